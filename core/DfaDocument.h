@@ -1,0 +1,136 @@
+// One automaton: its alphabet, its number of states and its state table,
+// all kept as the texts the user sees.
+//
+// The state table is a grid of texts addressed by (row, column) from 0.
+// Without states it is a single empty cell. With StateCount() >= 1 and n
+// alphabet entries it has StateCount() + 1 rows and n + 2 columns:
+//   row 0      ""  | entry 1 | ... | entry n | "EOS"
+//   row r      "State r" | transition on entry 1 | ... | end-of-input cell
+// Transition cells hold "", "Error" or "State k"; end-of-input cells hold
+// "", "Error" or "Accept". A file can bring in any other text; the string
+// test judges it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "AlphabetTemplate.h"
+
+namespace morvane {
+
+inline constexpr std::string_view kStatePrefix = "State ";
+inline constexpr std::string_view kError = "Error";
+inline constexpr std::string_view kAccept = "Accept";
+inline constexpr std::string_view kEndOfString = "EOS";
+
+// "State " followed by k in plain decimal.
+[[nodiscard]] std::string StateName(int k);
+
+// The outcome of an editing operation: success, or the refusal text the
+// window shows.
+class [[nodiscard]] TEditResult {
+ public:
+  static TEditResult Success() { return TEditResult(); }
+  static TEditResult Refusal(std::string text) {
+    return TEditResult(std::move(text));
+  }
+  [[nodiscard]] bool ok() const { return error_.empty(); }
+  [[nodiscard]] const std::string& error() const { return error_; }
+
+ private:
+  TEditResult() = default;
+  explicit TEditResult(std::string text) : error_(std::move(text)) {}
+  std::string error_;
+};
+
+class TDfaDocument {
+ public:
+  TDfaDocument();
+
+  // --- Alphabet -----------------------------------------------------------
+
+  // Adds the template node `node` at the end of the alphabet. Refused, with
+  // nothing changed, when an ancestor of the node is already an entry; the
+  // text names the nearest such ancestor:
+  //   The superset "Letter" is already part of your alphabet.
+  // Otherwise the node and everything below it leave the alphabet, the node
+  // is appended, and every transition is cleared (while states exist).
+  TEditResult AddComponent(const TTemplateNode& node);
+
+  // Removes entry `index` (0-based; out of range does nothing) and clears
+  // every transition while states exist.
+  void RemoveItem(std::size_t index);
+
+  // Removes every entry; an empty alphabet is left alone.
+  void ClearAlphabet();
+
+  // Appends an entry as it stands, without the superset rule or duplicate
+  // removal, and without touching the table. Used when reading a file, whose
+  // alphabet comes before its states.
+  void AppendAlphabetItem(std::string name);
+
+  // The index of the first entry named exactly `name`, or -1.
+  [[nodiscard]] int FindAlphabetItem(std::string_view name) const;
+
+  // Removes every entry named after `node` or a node below it; the others
+  // keep their order. Does not touch the table.
+  void RemoveComponentItems(const TTemplateNode& node);
+
+  // --- States and transitions -----------------------------------------------
+
+  // Appends a state; only its new row of cells is cleared.
+  void AddState();
+
+  // Removes state k (1 to StateCount(); any other k does nothing). The rows
+  // below move up and the states after k are renumbered one lower, but the
+  // texts of transition cells are kept as they are, so "State 4" now names
+  // what was state 5. Removing the last state leaves the single empty cell.
+  void RemoveState(int k);
+
+  // Sets cell (row, col). Only cells of a state row and a symbol or "EOS"
+  // column (row and col >= 1, inside the table) can be set; false otherwise.
+  bool SetTransition(int row, int col, std::string text);
+
+  // The texts a cell of column `col` may be given, the default first:
+  // "Error", "Accept" for the "EOS" column; "Error", "State 1" ...
+  // "State StateCount()" for any other.
+  [[nodiscard]] std::vector<std::string> TransitionChoices(int col) const;
+
+  // Brings the table's size and headers in line with the alphabet and
+  // StateCount(), then clears all state rows or only the last. Does nothing
+  // while there are no states.
+  void RebuildStateTable(bool clearAllRows);
+
+  // --- Read access ----------------------------------------------------------
+
+  [[nodiscard]] const std::vector<std::string>& Alphabet() const {
+    return alphabet_;
+  }
+  [[nodiscard]] int StateCount() const { return stateCount_; }
+  [[nodiscard]] int RowCount() const { return rowCount_; }
+  [[nodiscard]] int ColCount() const { return colCount_; }
+  // The "EOS" column, the table's last.
+  [[nodiscard]] int EosColumn() const { return colCount_ - 1; }
+  // The text of cell (row, col); "" outside the table.
+  [[nodiscard]] const std::string& Cell(int row, int col) const;
+
+  // The whole state in a few lines, for tests: the alphabet entries joined
+  // by "|", then each table row's cells joined by "|".
+  [[nodiscard]] std::string Dump() const;
+
+ private:
+  void Resize(int rows, int cols);
+  std::string& At(int row, int col) {
+    return cells_[static_cast<std::size_t>(row) * colCount_ + col];
+  }
+
+  std::vector<std::string> alphabet_;
+  int stateCount_ = 0;
+  int rowCount_ = 1;
+  int colCount_ = 1;
+  std::vector<std::string> cells_;  // row-major, rowCount_ * colCount_
+};
+
+}  // namespace morvane

@@ -1,0 +1,109 @@
+// Running one input string through an automaton, and the trace the user
+// reads.
+//
+// A run starts in state 1 at position 0. For each byte it finds the first
+// symbol column whose header covers the byte (SymbolMatches), reads the
+// current state's cell there and follows "State k". The trace has one line
+// per byte consumed:
+//   "[" + bytes before i + " (" + state + ") " + bytes from i + "]"
+// and then, at the end of the input, "[" + input + " (s) ]" when the "EOS"
+// cell is "Error" and "[" + input + " ((s)) ]" otherwise, followed by
+// "String ACCEPTED!" or "ERROR at end of string (REJECTED)". A step that
+// fails ends the trace instead with one of
+//   ERROR at State s, symbol 'c'
+//   Fatal: the symbol 'c' is not part of the alphabet!
+//   Fatal: pointer to undefined state 'k'
+//
+// Every line repeats the whole input, so a run never holds its lines: it
+// keeps the input and the state at each step (one to four bytes a step) and
+// writes any line on demand. Memory is linear in the input.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "DfaDocument.h"
+
+namespace morvane {
+
+inline constexpr std::string_view kNoStatesRefusal =
+    "Please define one or more states.";
+
+enum class TRunEnding {
+  Accepted,          // String ACCEPTED!
+  RejectedAtEnd,     // ERROR at end of string (REJECTED)
+  ErrorTransition,   // ERROR at State s, symbol 'c'
+  NotInAlphabet,     // Fatal: the symbol 'c' is not part of the alphabet!
+  UndefinedState,    // Fatal: pointer to undefined state 'k'
+};
+
+// The states visited, one per position line, stored as narrow as the
+// automaton's state count allows.
+class TStateTrail {
+ public:
+  explicit TStateTrail(int stateCount);
+  void Reserve(std::size_t steps) { bytes_.reserve(steps * width_); }
+  void Push(int state);
+  [[nodiscard]] int At(std::size_t step) const;
+  [[nodiscard]] std::size_t Size() const { return bytes_.size() / width_; }
+
+ private:
+  std::size_t width_;  // 1, 2 or 4 bytes a state
+  std::vector<std::uint8_t> bytes_;
+};
+
+// The result of TestString: a refusal, or a finished run whose lines are
+// produced on demand.
+class TTestRun {
+ public:
+  // A document without states refuses to run; no line is produced.
+  [[nodiscard]] bool Refused() const { return refused_; }
+  [[nodiscard]] std::string_view Refusal() const {
+    return refused_ ? kNoStatesRefusal : std::string_view();
+  }
+
+  [[nodiscard]] TRunEnding Ending() const { return ending_; }
+  [[nodiscard]] bool Accepted() const {
+    return !refused_ && ending_ == TRunEnding::Accepted;
+  }
+  [[nodiscard]] const std::string& Input() const { return input_; }
+
+  // Number of trace lines (0 when refused).
+  [[nodiscard]] std::size_t LineCount() const;
+  // Line i of the trace, 0 <= i < LineCount(); "" otherwise.
+  [[nodiscard]] std::string Line(std::size_t i) const;
+  // The last line: the verdict or the error.
+  [[nodiscard]] std::string ClosingLine() const;
+  // The state of position line i (the state before consuming byte i), or
+  // the final state for the end-of-input line; 0 outside.
+  [[nodiscard]] int StateAt(std::size_t i) const;
+  // Every line, for tests and small inputs.
+  [[nodiscard]] std::vector<std::string> Lines() const;
+
+ private:
+  friend TTestRun TestString(const TDfaDocument& doc, std::string input);
+  TTestRun(std::string input, int stateCount);
+
+  bool refused_ = false;
+  std::string input_;
+  TStateTrail trail_;  // the state at each position line, and the last one
+  TRunEnding ending_ = TRunEnding::Accepted;
+  bool endLineShown_ = false;  // the run reached the end of the input
+  bool endCellIsError_ = false;  // the "EOS" cell read exactly "Error"
+  int undefinedState_ = 0;  // k of "Fatal: pointer to undefined state"
+};
+
+// Runs `input` (any bytes; used as it is) through `doc` from state 1.
+[[nodiscard]] TTestRun TestString(const TDfaDocument& doc, std::string input);
+
+// The number "State " + k names, read as the test reads it: the text after
+// the first six characters (which are not examined), leading blanks
+// skipped, an optional sign, then decimal digits up to the first non-digit.
+// No digits, or a text of six characters or fewer, gives 0; numbers beyond
+// the int range are clamped to it.
+[[nodiscard]] int ParseStateNumber(std::string_view cell);
+
+}  // namespace morvane
