@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds Morvane and starts it.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/packages.sh
+
+morvane_ensure_packages "${MORVANE_BUILD_PACKAGES[@]}"
+morvane_configure dev build
+cmake --build build --target morvane
+
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  echo "Morvane is a desktop program and needs a display to show its windows." >&2
+  echo "Start it from a graphical session (no DISPLAY or WAYLAND_DISPLAY is set here)." >&2
+  exit 1
+fi
+exec build/ui/morvane
