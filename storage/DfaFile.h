@@ -6,6 +6,7 @@
 // the "EOS" cell). Headers are not stored; the document derives them.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -23,11 +24,23 @@ class TWriteError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The largest state table, headers included, that a file may bring in:
+// eight times the biggest automaton the benchmarks read, and far beyond what
+// a window can show. Without a bound, a hostile file of a few megabytes
+// could ask for a table of billions of empty cells.
+inline constexpr std::size_t kMaxTableCells = std::size_t{1} << 24;
+
 // The document held by the text of a .dfa file, or nothing when its
-// "Alphabet" section lists no key.
+// "Alphabet" section lists no key or its table would exceed kMaxTableCells.
+// Any bytes are read by the rules of IniFile.h; the text is parsed once, in
+// time linear in its size.
 [[nodiscard]] std::optional<TDfaDocument> ParseDfa(std::string_view text);
 
-// The file's text for `doc`: CRLF line ends, "key=value" lines.
+// The file's text for `doc`: CRLF line ends, "key=value" lines, "[Alphabet]"
+// with keys "0" to n-1, then "[State r]" with keys "1" to n+1 for each
+// state. A text with blanks at either end or in enclosing quotes is written
+// in double quotes so that it reads back unchanged; a text holding a line
+// break cannot be stored whole (the editor produces none).
 [[nodiscard]] std::string FormatDfa(const TDfaDocument& doc);
 
 // Reads the file at `path`. A missing, unreadable or non-regular file holds

@@ -1,0 +1,105 @@
+// The .dfa layer over the initialization-file layer: ParseDfa and FormatDfa
+// hold the whole format; the file functions only move bytes.
+#include "DfaFile.h"
+
+#include <charconv>
+
+#include "AtomicSave.h"
+#include "FileBytes.h"
+#include "IniFile.h"
+
+namespace morvane {
+namespace {
+
+constexpr std::string_view kAlphabetSection = "Alphabet";
+
+std::string Decimal(std::size_t n) {
+  char digits[24];
+  auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), n);
+  return std::string(digits, end);
+}
+
+// The cells of the table of a document with `states` states and `columns`
+// state columns (the alphabet entries and "EOS"), headers included.
+std::size_t TableCells(std::size_t states, std::size_t columns) {
+  return (states + 1) * (columns + 1);
+}
+
+}  // namespace
+
+std::optional<TDfaDocument> ParseDfa(std::string_view text) {
+  const TIniFile ini = TIniFile::Parse(text);
+  const TIniSection* alphabet = ini.FindSection(kAlphabetSection);
+  if (alphabet == nullptr || alphabet->KeyCount() == 0) return std::nullopt;
+
+  // Every key listed counts, whatever its name, so keys 0 to m-1 are read;
+  // empty values add no entry.
+  TDfaDocument doc;
+  for (std::string_view name :
+       alphabet->NumberedValues(0, alphabet->KeyCount())) {
+    if (!name.empty()) doc.AppendAlphabetItem(std::string(name));
+  }
+
+  // Keys 1 to m+1 of a state section name its cells, but only the table's
+  // n+1 state columns can hold them; keys past those are dropped, which is
+  // also why only n+1 of them are looked up.
+  const std::size_t columns = doc.Alphabet().size() + 1;
+  for (std::size_t r = 1;; ++r) {
+    const TIniSection* state =
+        ini.FindSection(StateName(static_cast<int>(r)));
+    if (state == nullptr || state->KeyCount() == 0) break;
+    if (TableCells(r, columns) > kMaxTableCells) return std::nullopt;
+    doc.AddState();
+    const std::vector<std::string_view> cells =
+        state->NumberedValues(1, columns);
+    for (std::size_t c = 0; c < columns; ++c) {
+      doc.SetTransition(static_cast<int>(r), static_cast<int>(c + 1),
+                        std::string(cells[c]));
+    }
+  }
+  return doc;
+}
+
+std::string FormatDfa(const TDfaDocument& doc) {
+  const std::vector<std::string>& names = doc.Alphabet();
+  const int columns = doc.ColCount() - 1;  // the state columns, "EOS" last
+
+  std::vector<std::string> cellKeys;
+  for (int c = 1; c <= columns; ++c) cellKeys.push_back(Decimal(c));
+  std::size_t size = 0;
+  for (const std::string& name : names) size += name.size() + 16;
+  for (int r = 1; r <= doc.StateCount(); ++r) {
+    size += 24;
+    for (int c = 1; c <= columns; ++c) {
+      size += cellKeys[c - 1].size() + doc.Cell(r, c).size() + 3;
+    }
+  }
+
+  TIniWriter writer;
+  writer.Reserve(size);
+  writer.Section(kAlphabetSection);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    writer.Key(Decimal(i), names[i]);
+  }
+  for (int r = 1; r <= doc.StateCount(); ++r) {
+    writer.Section(StateName(r));
+    for (int c = 1; c <= columns; ++c) {
+      writer.Key(cellKeys[c - 1], doc.Cell(r, c));
+    }
+  }
+  return std::move(writer).Take();
+}
+
+std::optional<TDfaDocument> ReadDfaFile(const std::filesystem::path& path) {
+  const std::optional<std::string> bytes = ReadFileBytes(path);
+  if (!bytes) return std::nullopt;
+  return ParseDfa(*bytes);
+}
+
+void WriteDfaFile(const TDfaDocument& doc, const std::filesystem::path& path) {
+  if (!SaveAtomically(path, FormatDfa(doc))) {
+    throw TWriteError("Unable to write to " + path.string());
+  }
+}
+
+}  // namespace morvane

@@ -1,0 +1,110 @@
+// The initialization-file layout: sections of "key=value" lines.
+//
+// TIniFile parses a whole text once, in linear time, into sections and keys
+// that point into that text, and answers every lookup from memory. All the
+// reading rules live in IniFile.cpp, in one place:
+//   - CR LF, LF, a lone CR and any mix of them end lines; blank lines may
+//     stand anywhere. Any other byte, NUL and 128-255 included, is an
+//     ordinary byte of its line, and a line of any length is read whole.
+//   - Blanks are space, tab, LF, VT, FF, CR and Ctrl-Z (0x1A); they are
+//     trimmed around section names, keys and values. 0x85 and 0xA0 are not
+//     blanks.
+//   - A line whose first non-blank byte is ';' is a comment; '#' is an
+//     ordinary byte.
+//   - A line whose first non-blank byte is '[' is a section head when it
+//     holds a ']': the name runs to the last ']' and is trimmed; text after
+//     that ']' is ignored. Without a ']' the line carries nothing.
+//   - Any other line holding '=' is a key line: the key is the text before
+//     the first '=', the value the text after it, both trimmed. A value of
+//     two or more bytes that begins and ends with the same quote ('"' or
+//     '\'') loses those two quotes; a lone quote is kept. A key line with
+//     an empty key, or before the first section head, carries nothing, and
+//     so does every other line.
+//   - Section names are compared without regard to letter case (ASCII);
+//     when a name appears twice, only the first section counts and the keys
+//     of the later one are dropped.
+//   - Every key line of a section counts in its number of keys listed, also
+//     a key named twice; a lookup finds the first.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace morvane {
+
+struct TIniEntry {
+  std::string_view Key;
+  std::string_view Value;
+};
+
+class TIniSection {
+ public:
+  [[nodiscard]] std::string_view Name() const { return name_; }
+
+  // Every key line, in file order, duplicates included.
+  [[nodiscard]] std::span<const TIniEntry> Entries() const { return entries_; }
+  [[nodiscard]] std::size_t KeyCount() const { return entries_.size(); }
+
+  // The values of the keys named by the decimal numbers first to
+  // first + count - 1, "" for a key that is missing. Key names compare as
+  // text, so "01" or "+1" is not key 1. One pass over the section, so
+  // reading a whole section of numbered keys stays linear.
+  [[nodiscard]] std::vector<std::string_view> NumberedValues(
+      std::size_t first, std::size_t count) const;
+
+ private:
+  friend class TIniFile;
+  std::string_view name_;
+  std::span<const TIniEntry> entries_;
+};
+
+class TIniFile {
+ public:
+  // Sections point into the file's own key list; a copy would point into
+  // the original.
+  TIniFile(const TIniFile&) = delete;
+  TIniFile& operator=(const TIniFile&) = delete;
+  TIniFile(TIniFile&&) = default;
+  TIniFile& operator=(TIniFile&&) = default;
+
+  // The sections and keys of `text`, which must outlive the result.
+  [[nodiscard]] static TIniFile Parse(std::string_view text);
+
+  // The first section called `name` in any letter case, or nullptr.
+  [[nodiscard]] const TIniSection* FindSection(std::string_view name) const;
+
+  // The sections that count, in file order.
+  [[nodiscard]] const std::vector<TIniSection>& Sections() const {
+    return sections_;
+  }
+
+ private:
+  TIniFile() = default;
+
+  std::vector<TIniEntry> entries_;  // all sections' keys, section by section
+  std::vector<TIniSection> sections_;
+  std::unordered_map<std::string, std::size_t> byFoldedName_;
+};
+
+// Builds initialization-file text: "[name]" and "key=value" lines, each
+// ended by CR LF.
+class TIniWriter {
+ public:
+  void Reserve(std::size_t bytes) { text_.reserve(bytes); }
+  void Section(std::string_view name);
+  // A value that the reading rules would change (blanks at either end, or
+  // enclosing quotes) is written inside double quotes, which the reader
+  // strips again, so every value without a line break reads back as it was.
+  // Texts the editor produces never need them.
+  void Key(std::string_view key, std::string_view value);
+  [[nodiscard]] std::string Take() && { return std::move(text_); }
+
+ private:
+  std::string text_;
+};
+
+}  // namespace morvane
