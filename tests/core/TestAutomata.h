@@ -1,0 +1,77 @@
+// Helpers shared by the string-test suites: building an automaton from its
+// texts, and the checks every finished run must pass.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DfaDocument.h"
+#include "StringTest.h"
+
+namespace morvane::test {
+
+// An automaton with `alphabet` taken as it stands (duplicates and odd names
+// included, the way a file brings them in) and one state per row; row r - 1
+// holds state r's cells, one per entry and then the "EOS" cell. Missing
+// cells stay empty.
+inline TDfaDocument Automaton(
+    const std::vector<std::string>& alphabet,
+    const std::vector<std::vector<std::string>>& rows) {
+  TDfaDocument doc;
+  for (const std::string& name : alphabet) doc.AppendAlphabetItem(name);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    doc.AddState();
+    for (std::size_t c = 0; c < rows[r].size(); ++c) {
+      EXPECT_TRUE(doc.SetTransition(static_cast<int>(r + 1),
+                                    static_cast<int>(c + 1), rows[r][c]))
+          << "cell " << r + 1 << "," << c + 1 << " lies outside the table";
+    }
+  }
+  return doc;
+}
+
+// The accessors of a run must tell one story: Lines() is Line(0) ...
+// Line(LineCount() - 1), the last of them is ClosingLine(), and the ending
+// matches the closing line.
+inline void ExpectConsistentRun(const TTestRun& run) {
+  const std::vector<std::string> lines = run.Lines();
+  ASSERT_EQ(lines.size(), run.LineCount());
+  ASSERT_GE(lines.size(), 2u) << "a run has a position or end line and a "
+                                 "closing line";
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(run.Line(i), lines[i]) << "line " << i;
+  }
+  EXPECT_EQ(run.Line(lines.size()), "");
+  EXPECT_EQ(run.ClosingLine(), lines.back());
+  EXPECT_EQ(run.StateAt(lines.size() - 1), 0) << "the closing line";
+
+  const std::string& closing = lines.back();
+  auto startsWith = [&closing](const char* prefix) {
+    return closing.rfind(prefix, 0) == 0;
+  };
+  switch (run.Ending()) {
+    case TRunEnding::Accepted:
+      EXPECT_EQ(closing, "String ACCEPTED!");
+      break;
+    case TRunEnding::RejectedAtEnd:
+      EXPECT_EQ(closing, "ERROR at end of string (REJECTED)");
+      break;
+    case TRunEnding::ErrorTransition:
+      EXPECT_TRUE(startsWith("ERROR at State ")) << closing;
+      break;
+    case TRunEnding::NotInAlphabet:
+      EXPECT_TRUE(startsWith("Fatal: the symbol '")) << closing;
+      break;
+    case TRunEnding::UndefinedState:
+      EXPECT_TRUE(startsWith("Fatal: pointer to undefined state '"))
+          << closing;
+      break;
+  }
+  EXPECT_EQ(run.Accepted(), run.Ending() == TRunEnding::Accepted);
+  EXPECT_FALSE(run.Refused());
+  EXPECT_EQ(run.Refusal(), "");
+}
+
+}  // namespace morvane::test
