@@ -44,17 +44,26 @@ std::optional<TDfaDocument> ParseDfa(std::string_view text) {
   // n+1 state columns can hold them; keys past those are dropped, which is
   // also why only n+1 of them are looked up.
   const std::size_t columns = doc.Alphabet().size() + 1;
-  for (std::size_t r = 1;; ++r) {
+
+  // States are read in number order up to the first one missing. The size
+  // of the table is checked before any of it is built.
+  std::vector<const TIniSection*> states;
+  for (;;) {
     const TIniSection* state =
-        ini.FindSection(StateName(static_cast<int>(r)));
+        ini.FindSection(StateName(static_cast<int>(states.size() + 1)));
     if (state == nullptr || state->KeyCount() == 0) break;
-    if (TableCells(r, columns) > kMaxTableCells) return std::nullopt;
+    states.push_back(state);
+    if (TableCells(states.size(), columns) > kMaxTableCells) {
+      return std::nullopt;
+    }
+  }
+  for (std::size_t r = 1; r <= states.size(); ++r) {
     doc.AddState();
     const std::vector<std::string_view> cells =
-        state->NumberedValues(1, columns);
-    for (std::size_t c = 0; c < columns; ++c) {
-      doc.SetTransition(static_cast<int>(r), static_cast<int>(c + 1),
-                        std::string(cells[c]));
+        states[r - 1]->NumberedValues(1, columns);
+    for (std::size_t c = 1; c <= columns; ++c) {
+      doc.SetTransition(static_cast<int>(r), static_cast<int>(c),
+                        std::string(cells[c - 1]));
     }
   }
   return doc;
