@@ -1,0 +1,48 @@
+#include "CodePage.h"
+
+#include <array>
+
+namespace {
+
+// Characters of 0x80-0x9F. Everything else is its own code: 0x00-0x7F as in
+// ASCII, 0xA0-0xFF as in Latin-1.
+constexpr std::array<char16_t, 32> kHighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+constexpr bool IsHighControlCode(char16_t c) { return c >= 0x80 && c < 0xA0; }
+
+}  // namespace
+
+QString FromCodePage(std::string_view bytes) {
+  QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+  QChar* out = text.data();
+  for (const char byte : bytes) {
+    const auto code = static_cast<unsigned char>(byte);
+    *out++ = QChar(IsHighControlCode(code) ? kHighControls[code - 0x80]
+                                           : char16_t{code});
+  }
+  return text;
+}
+
+std::optional<std::string> ToCodePage(QStringView text) {
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(text.size()));
+  for (const QChar ch : text) {
+    const char16_t c = ch.unicode();
+    if (c < 0x100 && !IsHighControlCode(c)) {
+      bytes.push_back(static_cast<char>(c));
+      continue;
+    }
+    // The 32 characters of 0x80-0x9F; a C1 code is found here only if it
+    // stands for itself.
+    std::size_t i = 0;
+    while (i < kHighControls.size() && kHighControls[i] != c) ++i;
+    if (i == kHighControls.size()) return std::nullopt;
+    bytes.push_back(static_cast<char>(0x80 + i));
+  }
+  return bytes;
+}
