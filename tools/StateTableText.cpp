@@ -1,0 +1,54 @@
+#include "StateTableText.h"
+
+#include <string>
+#include <string_view>
+
+namespace morvane {
+namespace {
+
+void AppendCell(std::string& row, std::string_view cell) {
+  for (const char c : cell) {
+    switch (c) {
+      case '\t':
+        row += "\\t";
+        break;
+      case '\\':
+        row += "\\\\";
+        break;
+      case '\r':
+        row += "\\r";
+        break;
+      case '\n':
+        row += "\\n";
+        break;
+      default:
+        row += c;
+    }
+  }
+}
+
+}  // namespace
+
+void WriteStateTable(const TDfaDocument& doc, TLineWriter& out) {
+  // The header comes from the alphabet rather than row 0, which does not
+  // exist while there are no states.
+  std::string row;
+  for (const std::string& name : doc.Alphabet()) {
+    row += '\t';
+    AppendCell(row, name);
+  }
+  row += '\t';
+  row += kEndOfString;
+  out.Line(row);
+
+  for (int r = 1; r <= doc.StateCount(); ++r) {
+    row.clear();
+    for (int c = 0; c <= doc.EosColumn(); ++c) {
+      if (c > 0) row += '\t';
+      AppendCell(row, doc.Cell(r, c));
+    }
+    out.Line(row);
+  }
+}
+
+}  // namespace morvane

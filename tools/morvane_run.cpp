@@ -1,0 +1,102 @@
+// morvane-run: traces test strings through a .dfa automaton from the
+// command line, or prints its state table or its graph.
+#include <cstdio>
+#include <exception>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "AutomatonFile.h"
+#include "DotGraph.h"
+#include "LineReader.h"
+#include "LineWriter.h"
+#include "RunOptions.h"
+#include "RunPrinter.h"
+#include "StateTableText.h"
+#include "StringTest.h"
+
+namespace morvane {
+namespace {
+
+constexpr int kAllAccepted = 0;
+constexpr int kSomeRejected = 1;
+constexpr int kTrouble = 2;  // usage, file, automaton or output error
+
+int Fail(std::string_view message) {
+  TLineWriter err(stderr);
+  err.Line("morvane-run: " + std::string(message));
+  return kTrouble;
+}
+
+int FinishOutput(TLineWriter& out, int status) {
+  if (!out.Finish()) return Fail("cannot write the output: " + out.Error());
+  return status;
+}
+
+int RunStrings(const TDfaDocument& doc, const TRunOptions& options,
+               TLineWriter& out) {
+  TRunPrinter printer(doc, options.Mode == TRunMode::Verdict, out);
+  if (!options.Strings.empty()) {
+    for (const std::string& input : options.Strings) {
+      if (out.Failed()) break;
+      printer.Run(input);
+    }
+  } else {
+    // Each line is tested as soon as it is read, so a script can feed
+    // strings through a pipe and read the answers as they come.
+    TLineReader in(stdin);
+    std::string line;
+    while (!out.Failed() && in.Next(line)) printer.Run(std::move(line));
+    if (in.Failed()) {
+      return FinishOutput(
+          out, Fail("cannot read the standard input: " + in.Error()));
+    }
+  }
+  return FinishOutput(out,
+                      printer.AllAccepted() ? kAllAccepted : kSomeRejected);
+}
+
+int Main(const std::vector<std::string>& args) {
+  const TArgumentResult parsed = ParseRunArguments(args);
+  if (!parsed.ok()) return Fail(parsed.error() + " (see morvane-run --help)");
+  const TRunOptions& options = parsed.options();
+  TLineWriter out(stdout);
+  if (options.Mode == TRunMode::Help) {
+    out.Line(UsageText());
+    return FinishOutput(out, kAllAccepted);
+  }
+
+  const TLoadedAutomaton loaded = LoadAutomaton(options.File);
+  if (!loaded.Document) return Fail(loaded.Error);
+  const TDfaDocument& doc = *loaded.Document;
+  switch (options.Mode) {
+    case TRunMode::Table:
+      WriteStateTable(doc, out);
+      return FinishOutput(out, kAllAccepted);
+    case TRunMode::Dot:
+      WriteDotGraph(doc, out);
+      return FinishOutput(out, kAllAccepted);
+    case TRunMode::Trace:
+    case TRunMode::Verdict:
+    case TRunMode::Help:
+      break;
+  }
+  if (doc.StateCount() == 0) {
+    return Fail(options.File + ": " + std::string(kNoStatesRefusal));
+  }
+  return RunStrings(doc, options, out);
+}
+
+}  // namespace
+}  // namespace morvane
+
+int main(int argc, char** argv) {
+  try {
+    return morvane::Main(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::bad_alloc&) {
+    return morvane::Fail("out of memory");
+  } catch (const std::exception& e) {
+    return morvane::Fail(e.what());
+  }
+}
