@@ -150,6 +150,26 @@ TEST(TestString, TransitionToStateTwelveNeedsTwelveStates) {
   }
 }
 
+// The trail keeps states in one, two or four bytes, chosen by the state
+// count; every width must give back the states it was given.
+TEST(TestString, LargeStateNumbersSurviveTheTrail) {
+  for (int states : {255, 256, 65535, 65536, 70000}) {
+    SCOPED_TRACE(std::to_string(states) + " states");
+    std::vector<std::vector<std::string>> rows(states);
+    const int last = states;
+    const int middle = states / 2 + 1;
+    rows[0] = {StateName(last), "Error"};
+    rows[last - 1] = {StateName(middle), "Error"};
+    rows[middle - 1] = {"Error", "Accept"};
+    const TTestRun run = TestString(Automaton({"Letter"}, rows), "ab");
+    const std::string l = std::to_string(last);
+    const std::string m = std::to_string(middle);
+    EXPECT_EQ(run.Lines(), (Lines{"[ (1) ab]", "[a (" + l + ") b]",
+                                  "[ab ((" + m + ")) ]", "String ACCEPTED!"}));
+    EXPECT_EQ(run.StateAt(1), last);
+  }
+}
+
 TEST(TestString, StaleTransitionAfterStateRemoval) {
   TDfaDocument doc = Automaton(
       {"Digit"},
@@ -204,7 +224,8 @@ TEST(ParseStateNumber, ReadsTheNumberAfterSixCharacters) {
       {"State 007", 7},
       {"Xxxxxx9", 9},
       {"State   42", 42},
-      {"State\t\n\v\f\r 5", 5},
+      {"State \t\n\v\f\r5", 5},
+      {"State\t\t5", 5},
       {"State +5", 5},
       {"State -3", -3},
       {"State 5x", 5},
