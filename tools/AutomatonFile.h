@@ -8,15 +8,16 @@
 
 namespace morvane {
 
-// The automaton in the file at `path`, or the error line that says why
-// there is none, naming the file:
-//   PATH: cannot read: No such file or directory
-//   PATH: holds no automaton (its Alphabet section lists no key)
+// A document, or the error line that says why there is none.
 struct TLoadedAutomaton {
   std::optional<TDfaDocument> Document;
   std::string Error;
 };
 
+// The automaton in the file at `path`, or an error line naming the file
+// that tells an unreadable file from one without an automaton:
+//   PATH: cannot read: No such file or directory
+//   PATH: holds no automaton (its Alphabet section lists no key)
 [[nodiscard]] TLoadedAutomaton LoadAutomaton(const std::string& path);
 
 }  // namespace morvane

@@ -1,0 +1,270 @@
+// morvane-run end to end: the real binary on small fixture files, with
+// stdout, stderr and the exit status compared exactly.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "DfaDocument.h"
+#include "DfaFile.h"
+#include "ProcessRunner.h"
+
+namespace morvane {
+namespace {
+
+using namespace std::string_literals;
+
+const std::filesystem::path kFixtures =
+    std::filesystem::path(MORVANE_TEST_DATA) / "fixtures";
+
+// identifier.dfa: Letter, Digit; state 1 goes to 2 on a letter, state 2
+// stays on letters and digits and accepts.
+const std::string kTraceA1 =
+    "[ (1) a1]\n[a (2) 1]\n[a1 ((2)) ]\nString ACCEPTED!\n";
+const std::string kTrace1a = "[ (1) 1a]\nERROR at State 1, symbol '1'\n";
+const std::string kTraceEmpty = "[ (1) ]\nERROR at end of string (REJECTED)\n";
+
+const std::string kIdentifierDot = R"(digraph dfa {
+  rankdir=LR;
+  charset="latin1";
+  start [shape=point, style=invis];
+  1 [label="1", shape=circle];
+  2 [label="2", shape=doublecircle];
+  start -> 1;
+  1 -> 2 [label="Letter"];
+  2 -> 2 [label="Letter, Digit"];
+}
+)";
+
+// odd.dfa, edited by hand: entries '"', '\' and the byte 0xE9, cells with
+// a tab and a backslash, a stale "State 7" and "Accept" in a symbol column.
+const std::string kOddDot = R"(digraph dfa {
+  rankdir=LR;
+  charset="latin1";
+  start [shape=point, style=invis];
+  1 [label="1", shape=doublecircle];
+  2 [label="2", shape=circle];
+  start -> 1;
+  1 -> 2 [label="\", \\"];
+  1 -> 1 [label=")" "\xE9" R"("];
+  2 -> 1 [label="\\, )" "\xE9" R"("];
+}
+)";
+
+class MorvaneRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    scratch_ = std::filesystem::path(::testing::TempDir()) /
+               ("morvane_run_" + std::string(info->name()));
+    std::filesystem::remove_all(scratch_);
+    std::filesystem::create_directories(scratch_);
+  }
+  void TearDown() override { std::filesystem::remove_all(scratch_); }
+
+  TProcessResult Run(const std::vector<std::string>& args,
+                     const std::string& input = "",
+                     const std::filesystem::path& workDir = kFixtures) {
+    return RunProcess(MORVANE_RUN_PATH, args, input, workDir, scratch_);
+  }
+
+  std::filesystem::path scratch_;
+};
+
+struct TRunCase {
+  const char* Name;
+  std::vector<std::string> Args;
+  std::string Input;
+  std::string Out;
+  std::string Err;
+  int Status;
+};
+
+TEST_F(MorvaneRunTest, CasesOnFixtureFiles) {
+  const std::vector<TRunCase> cases = {
+      // Strings on the command line.
+      {"accepted", {"identifier.dfa", "a1"}, "", kTraceA1, "", 0},
+      {"runs apart by an empty line",
+       {"identifier.dfa", "a1", "1a", ""},
+       "",
+       kTraceA1 + "\n" + kTrace1a + "\n" + kTraceEmpty,
+       "",
+       1},
+      {"an argument after the file is a string",
+       {"identifier.dfa", "-q"},
+       "",
+       "[ (1) -q]\nFatal: the symbol '-' is not part of the alphabet!\n",
+       "",
+       1},
+      {"-- ends the options", {"--", "identifier.dfa", "a1"}, "", kTraceA1,
+       "", 0},
+      {"verdicts, one line per run",
+       {"--verdict", "identifier.dfa", "a1", "1a", ""},
+       "",
+       "String ACCEPTED!\nERROR at State 1, symbol '1'\n"
+       "ERROR at end of string (REJECTED)\n",
+       "",
+       1},
+      {"bytes of arguments kept",
+       {"odd.dfa", "\"", "\xE9", "5", "\"\""},
+       "",
+       "[ (1) \"]\n[\" (2) ]\nERROR at end of string (REJECTED)\n\n"
+       "[ (1) \xE9]\n[\xE9 ((1)) ]\nString ACCEPTED!\n\n"
+       "[ (1) 5]\nFatal: pointer to undefined state '7'\n\n"
+       "[ (1) \"\"]\n[\" (2) \"]\nFatal: pointer to undefined state '0'\n",
+       "",
+       1},
+
+      // Strings from standard input.
+      {"stdin, CR LF and a last line without LF",
+       {"-q", "identifier.dfa"},
+       "a1\r\n\nab\r\nzz",
+       "String ACCEPTED!\nERROR at end of string (REJECTED)\n"
+       "String ACCEPTED!\nString ACCEPTED!\n",
+       "",
+       1},
+      {"stdin, full traces", {"identifier.dfa"}, "a1\n1a\n",
+       kTraceA1 + "\n" + kTrace1a, "", 1},
+      {"stdin, a CR not before LF and a NUL are bytes of the line",
+       {"identifier.dfa"},
+       "a\rb\r\r\na\0\n"s,
+       "[ (1) a\rb\r]\n[a (2) \rb\r]\n"
+       "Fatal: the symbol '\r' is not part of the alphabet!\n\n"
+       "[ (1) a\0]\n[a (2) \0]\n"
+       "Fatal: the symbol '\0' is not part of the alphabet!\n"s,
+       "",
+       1},
+      {"empty stdin, no runs", {"identifier.dfa"}, "", "", "", 0},
+
+      // The table and the graph.
+      {"table",
+       {"--table", "identifier.dfa"},
+       "",
+       "\tLetter\tDigit\tEOS\nState 1\tState 2\tError\tError\n"
+       "State 2\tState 2\tState 2\tAccept\n",
+       "",
+       0},
+      {"table with escapes",
+       {"--table", "odd.dfa"},
+       "",
+       "\t\"\t\\\\\t\xE9\tDigit\tEOS\n"
+       "State 1\tState 2\tState 2\tState 1\tState 7\tYes\\ta\\\\b\n"
+       "State 2\tAccept\tState 1\tState 1\t\tError\n",
+       "",
+       0},
+      {"table without states", {"--table", "no_states.dfa"}, "",
+       "\tDigit\ta\tEOS\n", "", 0},
+      {"dot", {"--dot", "identifier.dfa"}, "", kIdentifierDot, "", 0},
+      {"dot, escapes and stale cells", {"--dot", "odd.dfa"}, "", kOddDot, "",
+       0},
+      {"dot without states",
+       {"--dot", "no_states.dfa"},
+       "",
+       "digraph dfa {\n  rankdir=LR;\n  charset=\"latin1\";\n}\n",
+       "",
+       0},
+
+      // Usage errors.
+      {"no arguments", {}, "", "",
+       "morvane-run: no automaton file given (see morvane-run --help)\n", 2},
+      {"only options", {"-q"}, "", "",
+       "morvane-run: no automaton file given (see morvane-run --help)\n", 2},
+      {"unknown option", {"--verbose", "identifier.dfa"}, "", "",
+       "morvane-run: unknown option \"--verbose\" (see morvane-run --help)\n",
+       2},
+      {"--table with --dot", {"--table", "--dot", "identifier.dfa"}, "", "",
+       "morvane-run: --table and --dot cannot be combined "
+       "(see morvane-run --help)\n",
+       2},
+      {"--verdict with --table", {"-q", "--table", "identifier.dfa"}, "", "",
+       "morvane-run: --verdict and --table cannot be combined "
+       "(see morvane-run --help)\n",
+       2},
+      {"--dot with strings", {"--dot", "identifier.dfa", "a1"}, "", "",
+       "morvane-run: --dot takes no test strings (see morvane-run --help)\n",
+       2},
+
+      // Files that give no run.
+      {"missing file", {"missing.dfa", "a"}, "", "",
+       "morvane-run: missing.dfa: cannot read: No such file or directory\n",
+       2},
+      {"a folder", {"--table", "."}, "", "",
+       "morvane-run: .: cannot read: Is a directory\n", 2},
+      {"not a regular file", {"/dev/null"}, "", "",
+       "morvane-run: /dev/null: cannot read: Not a regular file\n", 2},
+      {"no automaton", {"no_alphabet.dfa", "a"}, "", "",
+       "morvane-run: no_alphabet.dfa: holds no automaton "
+       "(its Alphabet section lists no key)\n",
+       2},
+      {"no states", {"no_states.dfa"}, "1\n", "",
+       "morvane-run: no_states.dfa: Please define one or more states.\n", 2},
+  };
+  for (const TRunCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TProcessResult result = Run(c.Args, c.Input);
+    EXPECT_EQ(result.Out, c.Out);
+    EXPECT_EQ(result.Err, c.Err);
+    EXPECT_EQ(result.Status, c.Status);
+  }
+}
+
+TEST_F(MorvaneRunTest, HelpPrintsUsage) {
+  for (const char* option : {"--help", "-h"}) {
+    SCOPED_TRACE(option);
+    const TProcessResult result = Run({"-q", option, "--bogus"});
+    EXPECT_EQ(result.Out.rfind("Usage: morvane-run [--verdict] FILE.dfa", 0),
+              0u)
+        << result.Out;
+    EXPECT_EQ(result.Err, "");
+    EXPECT_EQ(result.Status, 0);
+  }
+}
+
+TEST_F(MorvaneRunTest, ReadsAFileTheWriterWrote) {
+  TAlphabetTemplate tree;
+  TDfaDocument doc;
+  ASSERT_TRUE(doc.AddComponent(*tree.Find("Digit")).ok());
+  ASSERT_TRUE(doc.AddComponent(*tree.Find("\xE9")).ok());
+  doc.AddState();
+  doc.AddState();
+  ASSERT_TRUE(doc.SetTransition(1, 1, "State 2"));
+  ASSERT_TRUE(doc.SetTransition(1, 2, "Error"));
+  ASSERT_TRUE(doc.SetTransition(2, 1, "State 2"));
+  ASSERT_TRUE(doc.SetTransition(2, 2, "State 1"));
+  ASSERT_TRUE(doc.SetTransition(2, 3, "Accept"));
+  const std::filesystem::path file = scratch_ / "written by the writer.dfa";
+  WriteDfaFile(doc, file);
+
+  TProcessResult result = Run({"-q", file.filename().string(), "12", "1\xE9",
+                               "1\xE9" "3", "\xE9"},
+                              "", scratch_);
+  EXPECT_EQ(result.Out,
+            "String ACCEPTED!\n"
+            "ERROR at end of string (REJECTED)\n"
+            "String ACCEPTED!\n"
+            "ERROR at State 1, symbol '\xE9'\n");
+  EXPECT_EQ(result.Err, "");
+  EXPECT_EQ(result.Status, 1);
+
+  result = Run({"--table", file.filename().string()}, "", scratch_);
+  EXPECT_EQ(result.Out,
+            "\tDigit\t\xE9\tEOS\nState 1\tState 2\tError\t\n"
+            "State 2\tState 2\tState 1\tAccept\n");
+  EXPECT_EQ(result.Status, 0);
+}
+
+// Graphviz reads the graph without a warning, high bytes included.
+TEST_F(MorvaneRunTest, DotDrawsTheGraph) {
+  const TProcessResult graph = Run({"--dot", "odd.dfa"});
+  ASSERT_EQ(graph.Status, 0);
+  const TProcessResult svg =
+      RunProcess("dot", {"-Tsvg"}, graph.Out, kFixtures, scratch_);
+  if (svg.Status == -1) GTEST_SKIP() << "Graphviz's dot is not installed";
+  EXPECT_EQ(svg.Err, "");
+  EXPECT_EQ(svg.Status, 0);
+  EXPECT_NE(svg.Out.find("<svg"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace morvane
