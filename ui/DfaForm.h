@@ -1,0 +1,114 @@
+// The window of one automaton: a child of the main window's document area
+// with three pages, "Alphabet Configuration", "State Transitions" and "Test
+// String". It owns its document and its copy of the template tree; both die
+// with it.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+#include "AlphabetTemplate.h"
+#include "DfaDocument.h"
+
+class QCloseEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTreeView;
+class QTreeWidget;
+class TAlphabetModel;
+class TImageList;
+class TStateGrid;
+class TStateTableModel;
+class TTraceList;
+class TTraceModel;
+
+class TfrmDfa : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `images` is the main window's icon set; it must outlive the window.
+  explicit TfrmDfa(const TImageList& images, QWidget* parent = nullptr);
+  ~TfrmDfa() override;
+
+  [[nodiscard]] const morvane::TDfaDocument& Document() const { return doc_; }
+
+  // Shows `doc` in place of the present document (used when a file is
+  // opened).
+  void TakeDocument(morvane::TDfaDocument doc);
+
+  // Brings the "Test String" page to the front.
+  void ShowTestPage();
+
+  // The cell under the last mouse press over the grid, in table
+  // coordinates; both -1 when the press was over no cell.
+  int PressedRow = 0;
+  int PressedCol = 0;
+
+  // Alphabet page.
+  void cmdAddClick();
+  void cmdRemoveClick();
+  void cmdClearClick();
+  void lstAlphabetChange();
+  // Whether a drag from `source` may be dropped on the list: only nodes of
+  // this window's own tree are.
+  [[nodiscard]] bool lstAlphabetDragOver(const QObject* source) const;
+  void lstAlphabetDragDrop(const QObject* source);
+
+  // Transitions page.
+  void cmdAddStateClick();
+  void cmdRemoveStateClick();
+  void sgStateDblClick();
+  void sgStateMouseDown(int row, int col);
+
+  // Test page.
+  void cmdTestClick();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void FormClose(QCloseEvent* event);
+  QWidget* BuildAlphabetPage(const TImageList& images);
+  QWidget* BuildTransitionsPage();
+  QWidget* BuildTestPage();
+  void FillTemplateTree();
+  // Runs an alphabet change with both views of the table reset around it.
+  void ChangeAlphabet(const std::function<void()>& change);
+  // Enables the controls that depend on the document and the selection.
+  void UpdateControls();
+
+  morvane::TAlphabetTemplate template_;
+  morvane::TDfaDocument doc_;
+  TAlphabetModel* alphabetModel_ = nullptr;
+  TStateTableModel* stateModel_ = nullptr;
+  TTraceModel* traceModel_ = nullptr;
+
+  QTabWidget* PageControl1 = nullptr;
+  QWidget* TabSheet1 = nullptr;
+  QWidget* TabSheet2 = nullptr;
+  QWidget* TabSheet3 = nullptr;
+
+  QLabel* Label1 = nullptr;
+  QTreeView* lstAlphabet = nullptr;
+  QWidget* Panel3 = nullptr;
+  QPushButton* cmdAdd = nullptr;
+  QPushButton* cmdRemove = nullptr;
+  QPushButton* cmdClear = nullptr;
+  QLabel* Label2 = nullptr;
+  QTreeWidget* treeTemplate = nullptr;
+
+  QWidget* Panel1 = nullptr;
+  QPushButton* cmdAddState = nullptr;
+  QPushButton* cmdRemoveState = nullptr;
+  QLabel* Label4 = nullptr;
+  TStateGrid* sgState = nullptr;
+
+  QWidget* Panel2 = nullptr;
+  QLabel* Label3 = nullptr;
+  QLineEdit* txtString = nullptr;
+  QPushButton* cmdTest = nullptr;
+  TTraceList* lstResult = nullptr;
+};

@@ -1,0 +1,47 @@
+// The program's one way to ask for a file name, and the hook that lets tests
+// answer it without a modal loop.
+#pragma once
+
+#include <QFileDialog>
+#include <QString>
+#include <deque>
+#include <vector>
+
+struct TFileDialogRequest {
+  QFileDialog::AcceptMode AcceptMode = QFileDialog::AcceptOpen;
+  QFileDialog::FileMode FileMode = QFileDialog::ExistingFile;
+  QString Title;
+  QString Filter;          // Qt form: "Name (*.ext);;Other (*.*)"
+  QString SelectedFilter;  // one of Filter's entries
+  QString DefaultSuffix;   // without the dot
+  QString FileName;        // proposed name, may be empty
+  QFileDialog::Options Options;
+};
+
+// Shows a modal file dialog; returns the chosen path, or an empty string
+// when the user cancels.
+QString ShowFileDialog(QWidget* parent, const TFileDialogRequest& request);
+
+// While one of these lives, ShowFileDialog shows nothing: it records the
+// request and returns the next queued path, or "" (cancel) with none queued.
+class TFileDialogRecorder {
+ public:
+  TFileDialogRecorder();
+  ~TFileDialogRecorder();
+  // ShowFileDialog finds the recorder through one pointer; two at once would
+  // steal each other's answers.
+  TFileDialogRecorder(const TFileDialogRecorder&) = delete;
+  TFileDialogRecorder& operator=(const TFileDialogRecorder&) = delete;
+
+  void QueueAnswer(QString path) { answers_.push_back(std::move(path)); }
+  [[nodiscard]] const std::vector<TFileDialogRequest>& Requests() const {
+    return requests_;
+  }
+
+ private:
+  friend QString ShowFileDialog(QWidget*, const TFileDialogRequest&);
+  QString Answer(const TFileDialogRequest& request);
+
+  std::deque<QString> answers_;
+  std::vector<TFileDialogRequest> requests_;
+};
