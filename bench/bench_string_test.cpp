@@ -1,0 +1,210 @@
+// The string test over long inputs, against a plain next-state table walk
+// over the same bytes; the cost of writing single trace lines; and the peak
+// memory of a long run.
+//
+// Peak memory is counted by the global operator new/delete below, which
+// every allocation of this program goes through.
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <new>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "AlphabetTemplate.h"
+#include "DfaDocument.h"
+#include "StringTest.h"
+
+namespace {
+
+// --- Counting allocator -----------------------------------------------------
+
+// Each block carries its size in front of it, so delete knows what it frees.
+constexpr std::size_t kHeader = alignof(std::max_align_t);
+std::size_t gLiveBytes = 0;
+std::size_t gPeakBytes = 0;
+
+void* CountedAllocate(std::size_t size) {
+  void* block = std::malloc(size + kHeader);
+  if (block == nullptr) throw std::bad_alloc();
+  *static_cast<std::size_t*>(block) = size;
+  gLiveBytes += size;
+  if (gLiveBytes > gPeakBytes) gPeakBytes = gLiveBytes;
+  return static_cast<char*>(block) + kHeader;
+}
+
+void CountedRelease(void* pointer) noexcept {
+  if (pointer == nullptr) return;
+  void* block = static_cast<char*>(pointer) - kHeader;
+  gLiveBytes -= *static_cast<std::size_t*>(block);
+  std::free(block);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return CountedAllocate(size); }
+void* operator new[](std::size_t size) { return CountedAllocate(size); }
+void operator delete(void* pointer) noexcept { CountedRelease(pointer); }
+void operator delete[](void* pointer) noexcept { CountedRelease(pointer); }
+void operator delete(void* pointer, std::size_t) noexcept {
+  CountedRelease(pointer);
+}
+void operator delete[](void* pointer, std::size_t) noexcept {
+  CountedRelease(pointer);
+}
+
+namespace {
+
+using morvane::TDfaDocument;
+
+constexpr int kStates = 10;
+constexpr std::size_t kMiB = std::size_t{1} << 20;
+
+// Ten states over classes and single characters. Every cell names a state
+// and every state accepts, so each run reads its whole input.
+const TDfaDocument& Automaton() {
+  static const TDfaDocument doc = [] {
+    const morvane::TAlphabetTemplate tree;
+    TDfaDocument d;
+    for (const char* name :
+         {"Uppercase", "Digit", "Other", "a", "e", "z", "Extended"}) {
+      if (!d.AddComponent(*tree.Find(name)).ok()) std::abort();
+    }
+    for (int i = 0; i < kStates; ++i) d.AddState();
+    for (int r = 1; r <= kStates; ++r) {
+      for (int c = 1; c < d.EosColumn(); ++c) {
+        (void)d.SetTransition(r, c, morvane::StateName((r * 3 + c * 7) % 10 + 1));
+      }
+      (void)d.SetTransition(r, d.EosColumn(), "Accept");
+    }
+    return d;
+  }();
+  return doc;
+}
+
+// Random bytes, each covered by one of the automaton's entries.
+const std::string& Input(std::size_t size) {
+  static std::map<std::size_t, std::string> cache;  // references stay valid
+  if (auto found = cache.find(size); found != cache.end()) return found->second;
+  std::vector<char> covered;
+  for (int b = 0; b < 256; ++b) {
+    for (const std::string& name : Automaton().Alphabet()) {
+      if (morvane::SymbolMatches(static_cast<unsigned char>(b), name)) {
+        covered.push_back(static_cast<char>(b));
+        break;
+      }
+    }
+  }
+  std::mt19937 rng(1);
+  std::uniform_int_distribution<std::size_t> pick(0, covered.size() - 1);
+  std::string text(size, '\0');
+  for (char& c : text) c = covered[pick(rng)];
+  return cache.emplace(size, std::move(text)).first->second;
+}
+
+// The baseline: next[state * 256 + byte], 0 for no transition.
+std::vector<int> NextStateTable(const TDfaDocument& doc) {
+  std::vector<int> next(static_cast<std::size_t>(doc.StateCount() + 1) * 256);
+  for (int s = 1; s <= doc.StateCount(); ++s) {
+    for (int b = 0; b < 256; ++b) {
+      for (int c = 1; c < doc.EosColumn(); ++c) {
+        if (morvane::SymbolMatches(static_cast<unsigned char>(b),
+                                   doc.Cell(0, c))) {
+          next[static_cast<std::size_t>(s) * 256 + b] =
+              morvane::ParseStateNumber(doc.Cell(s, c));
+          break;
+        }
+      }
+    }
+  }
+  return next;
+}
+
+void BM_TableWalk(benchmark::State& state) {
+  const std::string& input = Input(static_cast<std::size_t>(state.range(0)));
+  const std::vector<int> next = NextStateTable(Automaton());
+  for (auto _ : state) {
+    int current = 1;
+    for (char c : input) {
+      current = next[static_cast<std::size_t>(current) * 256 +
+                     static_cast<unsigned char>(c)];
+      if (current == 0) break;
+    }
+    benchmark::DoNotOptimize(current);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          state.range(0));
+}
+
+// Includes copying the input into the run, as every caller's run does.
+void BM_TestString(benchmark::State& state) {
+  const std::string& input = Input(static_cast<std::size_t>(state.range(0)));
+  if (!morvane::TestString(Automaton(), input).Accepted()) {
+    state.SkipWithError("the run does not read the whole input");
+    return;
+  }
+  for (auto _ : state) {
+    const morvane::TTestRun run = morvane::TestString(Automaton(), input);
+    benchmark::DoNotOptimize(run.Ending());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          state.range(0));
+}
+
+// Arg 0: the first line, 1: a middle line, 2: the end-of-input line,
+// 3: the closing line, of a 1 MiB run.
+void BM_SingleLine(benchmark::State& state) {
+  static const morvane::TTestRun run =
+      morvane::TestString(Automaton(), Input(kMiB));
+  const std::size_t count = run.LineCount();
+  const std::size_t lines[] = {0, count / 2, count - 2, count - 1};
+  const char* labels[] = {"first line", "middle line", "end-of-input line",
+                          "closing line"};
+  const std::size_t which = static_cast<std::size_t>(state.range(0));
+  state.SetLabel(labels[which]);
+  for (auto _ : state) {
+    std::string line = run.Line(lines[which]);
+    benchmark::DoNotOptimize(line.data());
+  }
+}
+
+// Peak bytes live during a run, the input's copy included, over the input
+// size.
+void BM_PeakMemory(benchmark::State& state) {
+  const std::string& input = Input(static_cast<std::size_t>(state.range(0)));
+  std::size_t peak = 0;
+  for (auto _ : state) {
+    const std::size_t before = gLiveBytes;
+    gPeakBytes = before;
+    {
+      const morvane::TTestRun run = morvane::TestString(Automaton(), input);
+      benchmark::DoNotOptimize(run.Ending());
+    }
+    peak = gPeakBytes - before;
+  }
+  state.counters["peak_bytes"] = static_cast<double>(peak);
+  state.counters["peak_per_input_byte"] =
+      static_cast<double>(peak) / static_cast<double>(input.size());
+}
+
+BENCHMARK(BM_TableWalk)
+    ->Arg(kMiB)
+    ->Arg(16 * kMiB)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TestString)
+    ->Arg(kMiB)
+    ->Arg(16 * kMiB)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SingleLine)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PeakMemory)
+    ->Arg(16 * kMiB)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
