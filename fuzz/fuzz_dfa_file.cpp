@@ -1,0 +1,54 @@
+// Any bytes through the .dfa reader, a few test strings through what it
+// reads, and the writer's text read back as the same document.
+//
+// The round trip is checked for every document read: the writer puts a text
+// that the reading rules would change (blanks at either end, enclosing
+// quotes) in double quotes, and a text read from a file never holds a line
+// break, so whatever the reader produces the writer can store exactly. A
+// document without alphabet entries holds no automaton once written.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "DfaFile.h"
+#include "StringTest.h"
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+void RunStrings(const morvane::TDfaDocument& doc, std::string_view data) {
+  std::string everyByte;
+  for (int c = 0; c < 256; ++c) everyByte += static_cast<char>(c);
+  const std::string inputs[] = {"", std::string(data.substr(0, 32)),
+                                everyByte};
+  for (const std::string& input : inputs) {
+    const morvane::TTestRun run = morvane::TestString(doc, input);
+    for (std::size_t i = 0; i < run.LineCount(); ++i) {
+      Check(!run.Line(i).empty());
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const std::optional<morvane::TDfaDocument> doc = morvane::ParseDfa(text);
+  if (!doc) return 0;
+  RunStrings(*doc, text);
+
+  const std::optional<morvane::TDfaDocument> again =
+      morvane::ParseDfa(morvane::FormatDfa(*doc));
+  if (doc->Alphabet().empty()) {
+    Check(!again);
+  } else {
+    Check(again && again->Dump() == doc->Dump());
+  }
+  return 0;
+}

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds the .dfa fuzzer with AddressSanitizer and UndefinedBehaviorSanitizer
+# and runs it for about a minute from the seed corpus, on a scratch copy so
+# the corpus in the repository stays small. Exits non-zero on any crash,
+# sanitizer report, hang or failed round trip.
+#
+#   bash fuzz/run.sh [build-dir]     (default: build-fuzz in the repository)
+#
+# MORVANE_FUZZ_SECONDS changes the running time.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${1:-$root/build-fuzz}"
+seconds="${MORVANE_FUZZ_SECONDS:-60}"
+sanitizers="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all"
+
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_FLAGS="$sanitizers" -DCMAKE_CXX_FLAGS="$sanitizers" \
+  -DMORVANE_BUILD_FUZZ=ON -DMORVANE_BUILD_UI=OFF \
+  -DMORVANE_BUILD_TESTS=OFF -DMORVANE_BUILD_BENCH=OFF
+ninja -C "$build" fuzz_dfa_file
+
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+mkdir "$scratch/corpus" "$scratch/artifacts"
+cp "$root"/fuzz/corpus/* "$scratch/corpus/"
+
+status=0
+"$build/fuzz/fuzz_dfa_file" "$scratch/corpus" \
+  -dict="$root/fuzz/dfa.dict" \
+  -max_total_time="$seconds" -max_len=65536 -timeout=30 -rss_limit_mb=4096 \
+  -artifact_prefix="$scratch/artifacts/" -print_final_stats=1 || status=$?
+
+if [ "$status" -ne 0 ] || [ -n "$(ls -A "$scratch/artifacts")" ]; then
+  mkdir -p "$build/artifacts"
+  cp "$scratch"/artifacts/* "$build/artifacts/" 2>/dev/null || true
+  echo "fuzz run failed (status $status); inputs kept in $build/artifacts" >&2
+  exit 1
+fi
+echo "fuzz run clean"
