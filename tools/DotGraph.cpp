@@ -12,9 +12,19 @@
 namespace morvane {
 namespace {
 
+// A DOT string. Graphviz stops at a NUL, and SVG cannot hold most other
+// control bytes, so the bytes 0-31 and 127 are shown as the text \xHH.
 std::string Quoted(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string quoted = "\"";
   for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      quoted += "\\\\x";
+      quoted += kHex[byte >> 4];
+      quoted += kHex[byte & 0xF];
+      continue;
+    }
     if (c == '"' || c == '\\') quoted += '\\';
     quoted += c;
   }

@@ -15,9 +15,10 @@ namespace morvane {
 //     the alphabet entries whose cells lead there, in column order, joined
 //     by ", ". A cell is read as the test reads it; one naming no state of
 //     the automaton (a stale number, "Error", "") draws no edge.
-// Labels are DOT strings with quotes and backslashes escaped; other bytes
-// are kept, and the graph is declared Latin-1 so every byte 0-255 is one
-// character to Graphviz. Without states the graph has no nodes.
+// Labels are DOT strings with quotes and backslashes escaped and the
+// control bytes 0-31 and 127 shown as the text \xHH; other bytes are kept,
+// and the graph is declared Latin-1 so every byte 128-255 is one character
+// to Graphviz. Without states the graph has no nodes.
 void WriteDotGraph(const TDfaDocument& doc, TLineWriter& out);
 
 }  // namespace morvane

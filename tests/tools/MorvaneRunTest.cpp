@@ -158,6 +158,15 @@ TEST_F(MorvaneRunTest, CasesOnFixtureFiles) {
       {"dot", {"--dot", "identifier.dfa"}, "", kIdentifierDot, "", 0},
       {"dot, escapes and stale cells", {"--dot", "odd.dfa"}, "", kOddDot, "",
        0},
+      {"dot, control bytes",
+       {"--dot", "control_bytes.dfa"},
+       "",
+       "digraph dfa {\n  rankdir=LR;\n  charset=\"latin1\";\n"
+       "  start [shape=point, style=invis];\n"
+       "  1 [label=\"1\", shape=doublecircle];\n  start -> 1;\n"
+       "  1 -> 1 [label=\"\\\\x00, \\\\x7F\"];\n}\n",
+       "",
+       0},
       {"dot without states",
        {"--dot", "no_states.dfa"},
        "",
@@ -254,16 +263,20 @@ TEST_F(MorvaneRunTest, ReadsAFileTheWriterWrote) {
   EXPECT_EQ(result.Status, 0);
 }
 
-// Graphviz reads the graph without a warning, high bytes included.
+// Graphviz reads the graph without a warning, whatever bytes the names
+// hold.
 TEST_F(MorvaneRunTest, DotDrawsTheGraph) {
-  const TProcessResult graph = Run({"--dot", "odd.dfa"});
-  ASSERT_EQ(graph.Status, 0);
-  const TProcessResult svg =
-      RunProcess("dot", {"-Tsvg"}, graph.Out, kFixtures, scratch_);
-  if (svg.Status == -1) GTEST_SKIP() << "Graphviz's dot is not installed";
-  EXPECT_EQ(svg.Err, "");
-  EXPECT_EQ(svg.Status, 0);
-  EXPECT_NE(svg.Out.find("<svg"), std::string::npos);
+  for (const char* file : {"odd.dfa", "control_bytes.dfa"}) {
+    SCOPED_TRACE(file);
+    const TProcessResult graph = Run({"--dot", file});
+    ASSERT_EQ(graph.Status, 0);
+    const TProcessResult svg =
+        RunProcess("dot", {"-Tsvg"}, graph.Out, kFixtures, scratch_);
+    if (svg.Status == -1) GTEST_SKIP() << "Graphviz's dot is not installed";
+    EXPECT_EQ(svg.Err, "");
+    EXPECT_EQ(svg.Status, 0);
+    EXPECT_NE(svg.Out.find("</svg>"), std::string::npos);
+  }
 }
 
 }  // namespace
