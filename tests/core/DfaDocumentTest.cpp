@@ -55,6 +55,12 @@ class DfaDocumentTest : public ::testing::Test {
     }
   }
 
+  // The dump without its alphabet line.
+  std::string TableDump() const {
+    const std::string dump = doc_.Dump();
+    return dump.substr(dump.find('\n') + 1);
+  }
+
   // The table a successful alphabet change leaves: current headers, state
   // names, every other cell empty.
   void ExpectWipedTable() const {
@@ -164,12 +170,12 @@ TEST_F(DfaDocumentTest, RemoveComponentItemsLeavesOtherEntriesAndTable) {
     }
     AddStates(1);
     FillCells();
-    const std::string table = doc_.Dump().substr(doc_.Dump().find('\n'));
+    const std::string table = TableDump();
 
     doc_.RemoveComponentItems(Node(node));
 
     EXPECT_EQ(Joined(doc_.Alphabet()), after);
-    EXPECT_EQ(doc_.Dump().substr(doc_.Dump().find('\n')), table);
+    EXPECT_EQ(TableDump(), table);
   }
 }
 

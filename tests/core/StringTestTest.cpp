@@ -170,6 +170,41 @@ TEST(TestString, LargeStateNumbersSurviveTheTrail) {
   }
 }
 
+// A long run keeps every step: each line is written from the input and the
+// state of its step, whatever its position.
+TEST(TestString, LongInputKeepsEveryStep) {
+  const TDfaDocument doc = Automaton(
+      {"Digit", "Letter"},
+      {{"State 2", "State 1", "Accept"}, {"State 1", "State 2", "Error"}});
+  std::string input;
+  for (int i = 0; input.size() < 300000; ++i) {
+    input += static_cast<char>(i % 7 < 3 ? '0' + i % 10 : 'a' + i % 26);
+  }
+  const TTestRun run = TestString(doc, input);
+  ASSERT_EQ(run.LineCount(), input.size() + 2);
+
+  std::vector<int> states{1};  // a direct walk: digits toggle the state
+  for (char c : input) {
+    const bool digit = c >= '0' && c <= '9';
+    states.push_back(digit ? 3 - states.back() : states.back());
+  }
+  for (std::size_t i = 0; i < states.size(); ++i) {
+    ASSERT_EQ(run.StateAt(i), states[i]) << "line " << i;
+  }
+  const std::size_t middle = input.size() / 2;
+  EXPECT_EQ(run.Line(middle),
+            "[" + input.substr(0, middle) + " (" +
+                std::to_string(states[middle]) + ") " + input.substr(middle) +
+                "]");
+  const std::string last = std::to_string(states.back());
+  const bool accepted = states.back() == 1;
+  EXPECT_EQ(run.Line(input.size()),
+            "[" + input + (accepted ? " ((" + last + ")) " : " (" + last + ") ") +
+                "]");
+  EXPECT_EQ(run.ClosingLine(), accepted ? "String ACCEPTED!"
+                                        : "ERROR at end of string (REJECTED)");
+}
+
 TEST(TestString, StaleTransitionAfterStateRemoval) {
   TDfaDocument doc = Automaton(
       {"Digit"},
