@@ -1,0 +1,92 @@
+#include "StateTableModel.h"
+
+#include <QScopeGuard>
+#include <utility>
+
+#include "CodePage.h"
+
+namespace {
+
+// A string grid draws every cell, fixed ones included, from the left.
+constexpr Qt::Alignment kCellAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+
+}  // namespace
+
+TStateTableModel::TStateTableModel(morvane::TDfaDocument& doc,
+                                   QObject* parent)
+    : QAbstractTableModel(parent), doc_(doc) {}
+
+bool TStateTableModel::HasHeaders() const { return doc_.StateCount() > 0; }
+
+int TStateTableModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : doc_.RowCount() - Offset();
+}
+
+int TStateTableModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : doc_.ColCount() - Offset();
+}
+
+QVariant TStateTableModel::data(const QModelIndex& index, int role) const {
+  if (!checkIndex(index, CheckIndexOption::IndexIsValid |
+                             CheckIndexOption::ParentIsInvalid))
+    return {};
+  switch (role) {
+    case Qt::DisplayRole:
+      return FromCodePage(
+          doc_.Cell(index.row() + Offset(), index.column() + Offset()));
+    case Qt::TextAlignmentRole:
+      return QVariant::fromValue(kCellAlignment);
+    default:
+      return {};
+  }
+}
+
+QVariant TStateTableModel::headerData(int section, Qt::Orientation orientation,
+                                      int role) const {
+  const bool horizontal = orientation == Qt::Horizontal;
+  if (!HasHeaders() || section < 0 ||
+      section >= (horizontal ? columnCount() : rowCount()))
+    return {};
+  switch (role) {
+    case Qt::DisplayRole:
+      return FromCodePage(horizontal ? doc_.Cell(0, section + 1)
+                                     : doc_.Cell(section + 1, 0));
+    case Qt::TextAlignmentRole:
+      return QVariant::fromValue(kCellAlignment);
+    default:
+      return {};
+  }
+}
+
+Qt::ItemFlags TStateTableModel::flags(const QModelIndex& index) const {
+  if (!checkIndex(index, CheckIndexOption::IndexIsValid |
+                             CheckIndexOption::ParentIsInvalid))
+    return Qt::NoItemFlags;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+void TStateTableModel::ResetAround(const std::function<void()>& change) {
+  beginResetModel();
+  // The application goes on after an error escapes a handler; the views
+  // must not be left waiting for the end of a reset.
+  const auto end = qScopeGuard([this] { endResetModel(); });
+  change();
+}
+
+void TStateTableModel::AddState() {
+  if (!HasHeaders()) {
+    ResetAround([this] { doc_.AddState(); });
+    return;
+  }
+  const int row = rowCount();
+  beginInsertRows(QModelIndex(), row, row);
+  const auto end = qScopeGuard([this] { endInsertRows(); });
+  doc_.AddState();
+}
+
+bool TStateTableModel::SetTransition(int row, int col, std::string text) {
+  if (!doc_.SetTransition(row, col, std::move(text))) return false;
+  const QModelIndex cell = index(row - 1, col - 1);
+  emit dataChanged(cell, cell, {Qt::DisplayRole});
+  return true;
+}

@@ -1,0 +1,76 @@
+#include "TraceModel.h"
+
+#include <QScopeGuard>
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "CodePage.h"
+
+namespace {
+
+// How much of a long line is shown on either side of the state marker:
+// far more than any screen holds, far less than a line of megabytes.
+constexpr std::size_t kShownBefore = 512;
+constexpr std::size_t kShownAfter = 1536;
+
+// The mark of a cut: outside the code page, so no input byte looks like it.
+QString CutMark(std::size_t leftOut) {
+  return QStringLiteral("\u22EF%1 characters\u22EF").arg(leftOut);
+}
+
+}  // namespace
+
+TTraceModel::TTraceModel(QObject* parent) : QAbstractListModel(parent) {}
+
+int TTraceModel::rowCount(const QModelIndex& parent) const {
+  if (parent.isValid() || !run_) return 0;
+  // A view cannot hold more rows than an int counts; no line edit gets near.
+  return static_cast<int>(
+      std::min<std::size_t>(run_->LineCount(), INT_MAX));
+}
+
+QVariant TTraceModel::data(const QModelIndex& index, int role) const {
+  if (!checkIndex(index, CheckIndexOption::IndexIsValid |
+                             CheckIndexOption::ParentIsInvalid))
+    return {};
+  const auto row = static_cast<std::size_t>(index.row());
+  switch (role) {
+    case Qt::DisplayRole:
+      return ShownLine(row);
+    case kFullLineRole:
+      return FromCodePage(run_->Line(row));
+    default:
+      return {};
+  }
+}
+
+QString TTraceModel::ShownLine(std::size_t i) const {
+  const std::string line = run_->Line(i);
+  if (line.size() <= kLongLine) return FromCodePage(line);
+  // Line i shows the first i bytes of the input right after its opening
+  // "[", so its state marker starts at 1 + i; the end-of-input line has it
+  // after the whole input, which is the same place.
+  const std::size_t marker = std::min(1 + i, line.size());
+  const std::size_t first = marker > kShownBefore ? marker - kShownBefore : 0;
+  const std::size_t last = std::min(line.size(), marker + kShownAfter);
+  QString shown;
+  if (first > 0) shown += CutMark(first) + QLatin1Char(' ');
+  shown += FromCodePage(std::string_view(line).substr(first, last - first));
+  if (last < line.size()) shown += QLatin1Char(' ') + CutMark(line.size() - last);
+  return shown;
+}
+
+void TTraceModel::SetRun(morvane::TTestRun run) {
+  beginResetModel();
+  const auto end = qScopeGuard([this] { endResetModel(); });
+  run_.emplace(std::move(run));
+}
+
+void TTraceModel::Clear() {
+  beginResetModel();
+  run_.reset();
+  endResetModel();
+}
