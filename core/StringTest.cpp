@@ -6,9 +6,8 @@
 #include "StringTest.h"
 
 #include <array>
-#include <charconv>
+#include <algorithm>
 #include <climits>
-#include <cstring>
 #include <initializer_list>
 
 namespace morvane {
@@ -66,16 +65,23 @@ int ParseStateNumber(std::string_view cell) {
 TStateTrail::TStateTrail(int stateCount)
     : width_(stateCount <= 0xFF ? 1 : stateCount <= 0xFFFF ? 2 : 4) {}
 
+// Little-endian byte by byte, so the layout is the same on every machine.
 void TStateTrail::Push(int state) {
-  const auto value = static_cast<std::uint32_t>(state);
-  std::uint8_t bytes[4];
-  std::memcpy(bytes, &value, 4);
-  bytes_.insert(bytes_.end(), bytes, bytes + width_);
+  auto value = static_cast<std::uint32_t>(state);
+  if (width_ == 1) {
+    bytes_.push_back(static_cast<std::uint8_t>(value));
+    return;
+  }
+  for (std::size_t b = 0; b < width_; ++b, value >>= 8) {
+    bytes_.push_back(static_cast<std::uint8_t>(value & 0xFF));
+  }
 }
 
 int TStateTrail::At(std::size_t step) const {
   std::uint32_t value = 0;
-  std::memcpy(&value, bytes_.data() + step * width_, width_);
+  for (std::size_t b = width_; b-- > 0;) {
+    value = (value << 8) | bytes_[step * width_ + b];
+  }
   return static_cast<int>(value);
 }
 
