@@ -71,10 +71,15 @@ class TfrmDfa : public QWidget {
 
  private:
   void FormClose(QCloseEvent* event);
-  QWidget* BuildAlphabetPage(const TImageList& images);
+  QWidget* BuildAlphabetPage();
   QWidget* BuildTransitionsPage();
   QWidget* BuildTestPage();
   void FillTemplateTree();
+  // The tree's selected node, or nullptr when none is selected.
+  [[nodiscard]] const morvane::TTemplateNode* SelectedNode() const;
+  // Opens the chooser for cell (row, col) of the table and writes the
+  // chosen text; a header or a place outside the table does nothing.
+  void ChooseTransition(int row, int col);
   // Runs an alphabet change with both views of the table reset around it.
   void ChangeAlphabet(const std::function<void()>& change);
   // Enables the controls that depend on the document and the selection.

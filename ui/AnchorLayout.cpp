@@ -1,0 +1,75 @@
+#include "AnchorLayout.h"
+
+#include <QWidgetItem>
+#include <algorithm>
+
+namespace {
+
+// One axis of a place: its start and length after the parent grew by
+// `growth` along that axis.
+std::pair<int, int> Follow(int start, int length, int growth, bool nearEdge,
+                           bool farEdge) {
+  if (nearEdge && farEdge) return {start, std::max(0, length + growth)};
+  if (farEdge) return {start + growth, length};
+  return {start, length};
+}
+
+}  // namespace
+
+TAnchorLayout::TAnchorLayout(QSize designSize, QWidget* parent)
+    : QLayout(parent), designSize_(designSize) {
+  setContentsMargins(0, 0, 0, 0);
+}
+
+TAnchorLayout::~TAnchorLayout() {
+  while (QLayoutItem* item = takeAt(0)) delete item;
+}
+
+void TAnchorLayout::AddWidget(QWidget* widget, QRect designRect,
+                              Qt::Edges anchors) {
+  addChildWidget(widget);
+  places_.push_back({new QWidgetItem(widget), designRect, anchors});
+  invalidate();
+}
+
+void TAnchorLayout::addItem(QLayoutItem* item) {
+  places_.push_back({item, QRect(QPoint(0, 0), item->sizeHint()),
+                     Qt::LeftEdge | Qt::TopEdge});
+}
+
+QLayoutItem* TAnchorLayout::itemAt(int index) const {
+  if (index < 0 || index >= count()) return nullptr;
+  return places_[static_cast<std::size_t>(index)].Item;
+}
+
+QLayoutItem* TAnchorLayout::takeAt(int index) {
+  if (index < 0 || index >= count()) return nullptr;
+  QLayoutItem* item = places_[static_cast<std::size_t>(index)].Item;
+  places_.erase(places_.begin() + index);
+  return item;
+}
+
+int TAnchorLayout::count() const { return static_cast<int>(places_.size()); }
+
+QSize TAnchorLayout::sizeHint() const { return designSize_; }
+
+// The parent may shrink below its design size, as the window it sits in
+// can; stretched places then shrink, down to nothing.
+QSize TAnchorLayout::minimumSize() const { return QSize(0, 0); }
+
+void TAnchorLayout::setGeometry(const QRect& rect) {
+  QLayout::setGeometry(rect);
+  const int dx = rect.width() - designSize_.width();
+  const int dy = rect.height() - designSize_.height();
+  for (const TPlace& place : places_) {
+    const QRect& r = place.DesignRect;
+    const auto [x, width] =
+        Follow(r.x(), r.width(), dx, place.Anchors.testFlag(Qt::LeftEdge),
+               place.Anchors.testFlag(Qt::RightEdge));
+    const auto [y, height] =
+        Follow(r.y(), r.height(), dy, place.Anchors.testFlag(Qt::TopEdge),
+               place.Anchors.testFlag(Qt::BottomEdge));
+    place.Item->setGeometry(
+        QRect(rect.x() + x, rect.y() + y, width, height));
+  }
+}

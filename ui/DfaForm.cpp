@@ -1,0 +1,432 @@
+#include "DfaForm.h"
+
+#include <QCloseEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <limits>
+
+#include "AlphabetModel.h"
+#include "AnchorLayout.h"
+#include "Application.h"
+#include "CodePage.h"
+#include "Fonts.h"
+#include "MessageBox.h"
+#include "SelectState.h"
+#include "StateGrid.h"
+#include "StateTableModel.h"
+#include "StringTest.h"
+#include "TraceList.h"
+#include "TraceModel.h"
+
+namespace {
+
+// The pages' places are given for a page of this size; anchored edges
+// follow the page from there.
+constexpr QSize kPageDesignSize(420, 324);
+
+const Qt::Edges kLeftTop = Qt::LeftEdge | Qt::TopEdge;
+const Qt::Edges kAllEdges =
+    Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge;
+
+const QString kErrorCaption = QStringLiteral("Error");
+
+template <typename TWidget>
+TWidget* Named(TWidget* widget, const char* name) {
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
+// The selection stays drawn as selected when the view loses the focus.
+void KeepSelectionVisible(QAbstractItemView* view) {
+  QPalette palette = view->palette();
+  for (QPalette::ColorRole role : {QPalette::Highlight,
+                                   QPalette::HighlightedText}) {
+    palette.setBrush(QPalette::Inactive, role,
+                     palette.brush(QPalette::Active, role));
+  }
+  view->setPalette(palette);
+}
+
+QFont CourierNew13() {
+  return NamedFont(QStringLiteral("Courier New"), 13, QFont::TypeWriter);
+}
+
+QFont BoldTahoma(int pixelSize) {
+  return NamedFont(QStringLiteral("Tahoma"), pixelSize, QFont::SansSerif,
+                   QFont::Bold);
+}
+
+// The place of a label at `topLeft`, as large as its text.
+QRect LabelRect(const QLabel* label, QPoint topLeft) {
+  return QRect(topLeft, label->sizeHint());
+}
+
+// The first character of `text` that has no byte in the code page, with its
+// 1-based position; a surrogate pair counts as the one character it is.
+std::pair<QString, qsizetype> FirstCharacterWithoutByte(const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const qsizetype length =
+        text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    const QStringView character(text.constData() + i, length);
+    if (!ToCodePage(character)) return {character.toString(), i + 1};
+  }
+  return {QString(), 0};
+}
+
+}  // namespace
+
+TfrmDfa::TfrmDfa(const TImageList& images, QWidget* parent)
+    : QWidget(parent),
+      alphabetModel_(new TAlphabetModel(doc_, images, this)),
+      stateModel_(new TStateTableModel(doc_, this)),
+      traceModel_(new TTraceModel(this)) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setFont(NamedFont(QStringLiteral("Tahoma"), 11, QFont::SansSerif));
+  setBackgroundRole(QPalette::Button);
+  setAutoFillBackground(true);
+
+  PageControl1 = Named(new QTabWidget(this), "PageControl1");
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(PageControl1);
+
+  TabSheet1 = BuildAlphabetPage();
+  TabSheet2 = BuildTransitionsPage();
+  TabSheet3 = BuildTestPage();
+  PageControl1->addTab(TabSheet1, QStringLiteral("Alphabet Configuration"));
+  PageControl1->addTab(TabSheet2, QStringLiteral("State Transitions"));
+  PageControl1->addTab(TabSheet3, QStringLiteral("Test String"));
+  PageControl1->setCurrentWidget(TabSheet1);
+
+  FillTemplateTree();
+  UpdateControls();
+}
+
+TfrmDfa::~TfrmDfa() = default;
+
+QWidget* TfrmDfa::BuildAlphabetPage() {
+  auto* page = Named(new QWidget(PageControl1), "TabSheet1");
+
+  Label1 = Named(new QLabel(QStringLiteral("Total &Alphabet Contents:"), page),
+                 "Label1");
+  lstAlphabet = Named(new QTreeView(page), "lstAlphabet");
+  lstAlphabet->setFont(CourierNew13());
+  lstAlphabet->setModel(alphabetModel_);
+  lstAlphabet->setRootIsDecorated(false);
+  lstAlphabet->setItemsExpandable(false);
+  lstAlphabet->setUniformRowHeights(true);
+  lstAlphabet->setAllColumnsShowFocus(true);
+  lstAlphabet->setSelectionBehavior(QAbstractItemView::SelectRows);
+  lstAlphabet->setSelectionMode(QAbstractItemView::SingleSelection);
+  lstAlphabet->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lstAlphabet->setIconSize(QSize(16, 16));
+  lstAlphabet->header()->setStretchLastSection(false);
+  lstAlphabet->header()->resizeSection(0, 120);
+  lstAlphabet->viewport()->setAcceptDrops(true);
+  lstAlphabet->viewport()->installEventFilter(this);
+  KeepSelectionVisible(lstAlphabet);
+  Label1->setBuddy(lstAlphabet);
+
+  Panel3 = Named(new QWidget(page), "Panel3");
+  cmdAdd = Named(new QPushButton(QStringLiteral("< &Add"), Panel3), "cmdAdd");
+  cmdRemove =
+      Named(new QPushButton(QStringLiteral("&Remove >"), Panel3), "cmdRemove");
+  cmdClear = Named(new QPushButton(QStringLiteral("&Clear"), Panel3), "cmdClear");
+  auto* buttons = new TAnchorLayout(QSize(73, 93), Panel3);
+  buttons->AddWidget(cmdAdd, QRect(0, 0, 69, 23), kLeftTop);
+  buttons->AddWidget(cmdRemove, QRect(0, 35, 69, 23), kLeftTop);
+  buttons->AddWidget(cmdClear, QRect(0, 70, 69, 23), kLeftTop);
+
+  Label2 = Named(new QLabel(QStringLiteral("Alphabet &Components:"), page),
+                 "Label2");
+  treeTemplate = Named(new QTreeWidget(page), "treeTemplate");
+  treeTemplate->setFont(CourierNew13());
+  treeTemplate->setHeaderHidden(true);
+  treeTemplate->setIndentation(19);
+  treeTemplate->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  treeTemplate->setSelectionMode(QAbstractItemView::SingleSelection);
+  treeTemplate->setDragEnabled(true);
+  treeTemplate->setDragDropMode(QAbstractItemView::DragOnly);
+  KeepSelectionVisible(treeTemplate);
+  Label2->setBuddy(treeTemplate);
+
+  auto* places = new TAnchorLayout(kPageDesignSize, page);
+  places->AddWidget(Label1, LabelRect(Label1, QPoint(4, 4)), kLeftTop);
+  places->AddWidget(lstAlphabet, QRect(4, 20, 161, 299),
+                    kLeftTop | Qt::BottomEdge);
+  places->AddWidget(Panel3, QRect(172, 124, 73, 93), kLeftTop);
+  places->AddWidget(Label2, LabelRect(Label2, QPoint(252, 4)), kLeftTop);
+  places->AddWidget(treeTemplate, QRect(248, 20, 167, 299), kAllEdges);
+
+  connect(cmdAdd, &QPushButton::clicked, this, &TfrmDfa::cmdAddClick);
+  connect(cmdRemove, &QPushButton::clicked, this, &TfrmDfa::cmdRemoveClick);
+  connect(cmdClear, &QPushButton::clicked, this, &TfrmDfa::cmdClearClick);
+  connect(lstAlphabet->selectionModel(), &QItemSelectionModel::selectionChanged,
+          this, &TfrmDfa::lstAlphabetChange);
+  return page;
+}
+
+QWidget* TfrmDfa::BuildTransitionsPage() {
+  auto* page = Named(new QWidget(PageControl1), "TabSheet2");
+
+  Panel1 = Named(new QWidget(page), "Panel1");
+  Panel1->setFixedHeight(29);
+  cmdAddState = Named(new QPushButton(QStringLiteral("&Add State"), Panel1),
+                      "cmdAddState");
+  cmdRemoveState = Named(
+      new QPushButton(QStringLiteral("&Remove State"), Panel1), "cmdRemoveState");
+  Label4 = Named(new QLabel(QStringLiteral("[Double-click to change transition]"),
+                            Panel1),
+                 "Label4");
+  auto* places = new TAnchorLayout(QSize(kPageDesignSize.width(), 29), Panel1);
+  places->AddWidget(cmdAddState, QRect(3, 2, 85, 23), kLeftTop);
+  places->AddWidget(cmdRemoveState, QRect(95, 2, 85, 23), kLeftTop);
+  places->AddWidget(Label4, LabelRect(Label4, QPoint(198, 7)), kLeftTop);
+
+  sgState = Named(new TStateGrid(page), "sgState");
+  sgState->setModel(stateModel_);
+
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(Panel1);
+  layout->addWidget(sgState, 1);
+
+  connect(cmdAddState, &QPushButton::clicked, this, &TfrmDfa::cmdAddStateClick);
+  connect(cmdRemoveState, &QPushButton::clicked, this,
+          &TfrmDfa::cmdRemoveStateClick);
+  connect(sgState, &TStateGrid::MousePressed, this, &TfrmDfa::sgStateMouseDown);
+  connect(sgState, &TStateGrid::DoubleClicked, this, &TfrmDfa::sgStateDblClick);
+  connect(sgState, &TStateGrid::ChooseRequested, this,
+          &TfrmDfa::ChooseTransition);
+  return page;
+}
+
+QWidget* TfrmDfa::BuildTestPage() {
+  auto* page = Named(new QWidget(PageControl1), "TabSheet3");
+
+  Panel2 = Named(new QWidget(page), "Panel2");
+  Panel2->setFixedHeight(41);
+  Label3 = Named(new QLabel(QStringLiteral("&String to Test:"), Panel2),
+                 "Label3");
+  Label3->setFont(BoldTahoma(13));
+  Label3->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  txtString = Named(new QLineEdit(Panel2), "txtString");
+  txtString->setFont(BoldTahoma(17));
+  // A string of any length can be tested, and a paste is never cut.
+  txtString->setMaxLength(std::numeric_limits<int>::max());
+  Label3->setBuddy(txtString);
+  cmdTest = Named(new QPushButton(QStringLiteral("&Test!"), Panel2), "cmdTest");
+  cmdTest->setFont(BoldTahoma(13));
+  auto* places = new TAnchorLayout(QSize(kPageDesignSize.width(), 41), Panel2);
+  places->AddWidget(Label3, QRect(4, 8, 97, 25), kLeftTop);
+  places->AddWidget(txtString, QRect(104, 6, 207, 29),
+                    kLeftTop | Qt::RightEdge);
+  places->AddWidget(cmdTest, QRect(318, 8, 97, 25),
+                    Qt::TopEdge | Qt::RightEdge);
+
+  lstResult = Named(new TTraceList(page), "lstResult");
+  lstResult->setModel(traceModel_);
+
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(Panel2);
+  layout->addWidget(lstResult, 1);
+
+  connect(cmdTest, &QPushButton::clicked, this, &TfrmDfa::cmdTestClick);
+  return page;
+}
+
+void TfrmDfa::FillTemplateTree() {
+  const std::vector<morvane::TTemplateNode>& nodes = template_.Nodes();
+  std::vector<QTreeWidgetItem*> items;
+  items.reserve(nodes.size());
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    const morvane::TTemplateNode& node = nodes[i];
+    // Nodes come each before its children, so a parent's item exists.
+    auto* item =
+        node.Parent == nullptr
+            ? new QTreeWidgetItem(treeTemplate)
+            : new QTreeWidgetItem(
+                  items[static_cast<std::size_t>(node.Parent - nodes.data())]);
+    item->setText(0, FromCodePage(node.Name));
+    item->setData(0, Qt::UserRole, static_cast<int>(i));
+    items.push_back(item);
+  }
+  treeTemplate->expandItem(items.front());
+}
+
+const morvane::TTemplateNode* TfrmDfa::SelectedNode() const {
+  const QList<QTreeWidgetItem*> selected = treeTemplate->selectedItems();
+  if (selected.isEmpty()) return nullptr;
+  const int index = selected.front()->data(0, Qt::UserRole).toInt();
+  return &template_.Nodes()[static_cast<std::size_t>(index)];
+}
+
+void TfrmDfa::TakeDocument(morvane::TDfaDocument doc) {
+  ChangeAlphabet([&] { doc_ = std::move(doc); });
+}
+
+void TfrmDfa::ShowTestPage() { PageControl1->setCurrentWidget(TabSheet3); }
+
+void TfrmDfa::ChangeAlphabet(const std::function<void()>& change) {
+  alphabetModel_->ResetAround([&] { stateModel_->ResetAround(change); });
+  UpdateControls();
+}
+
+void TfrmDfa::UpdateControls() {
+  lstAlphabetChange();
+  const bool hasStates = doc_.StateCount() > 0;
+  cmdRemoveState->setEnabled(hasStates);
+  sgState->setEnabled(hasStates);
+}
+
+// --- Alphabet page ------------------------------------------------------------
+
+void TfrmDfa::cmdAddClick() {
+  const morvane::TTemplateNode* node = SelectedNode();
+  if (node == nullptr) return;
+  std::string refusal;
+  ChangeAlphabet([&] { refusal = doc_.AddComponent(*node).error(); });
+  if (!refusal.empty()) {
+    ShowMessage(this, FromCodePage(refusal), kErrorCaption,
+                TMessageIcon::Warning, TMessageButtons::Ok);
+  }
+}
+
+void TfrmDfa::cmdRemoveClick() {
+  const QModelIndexList rows = lstAlphabet->selectionModel()->selectedRows();
+  if (rows.isEmpty()) return;
+  const auto index = static_cast<std::size_t>(rows.front().row());
+  ChangeAlphabet([&] { doc_.RemoveItem(index); });
+}
+
+void TfrmDfa::cmdClearClick() {
+  if (doc_.Alphabet().empty()) return;
+  const TMessageAnswer answer = ShowMessage(
+      this,
+      QStringLiteral("Are you sure you want to clear all items from the "
+                     "alphabet?"),
+      windowTitle(), TMessageIcon::Question, TMessageButtons::YesNo);
+  if (answer == TMessageAnswer::Yes) {
+    ChangeAlphabet([&] { doc_.ClearAlphabet(); });
+  }
+}
+
+void TfrmDfa::lstAlphabetChange() {
+  cmdRemove->setEnabled(lstAlphabet->selectionModel()->hasSelection());
+}
+
+bool TfrmDfa::lstAlphabetDragOver(const QObject* source) const {
+  return source == treeTemplate;
+}
+
+void TfrmDfa::lstAlphabetDragDrop(const QObject* source) {
+  if (lstAlphabetDragOver(source)) cmdAddClick();
+}
+
+bool TfrmDfa::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != lstAlphabet->viewport()) {
+    return QWidget::eventFilter(watched, event);
+  }
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* drag = static_cast<QDragMoveEvent*>(event);
+      drag->setAccepted(lstAlphabetDragOver(drag->source()));
+      return true;
+    }
+    case QEvent::Drop: {
+      auto* drop = static_cast<QDropEvent*>(event);
+      drop->setAccepted(lstAlphabetDragOver(drop->source()));
+      lstAlphabetDragDrop(drop->source());
+      return true;
+    }
+    default:
+      return QWidget::eventFilter(watched, event);
+  }
+}
+
+// --- Transitions page ---------------------------------------------------------
+
+void TfrmDfa::cmdAddStateClick() {
+  stateModel_->AddState();
+  UpdateControls();
+}
+
+void TfrmDfa::cmdRemoveStateClick() {
+  if (PressedRow < 1 || PressedRow > doc_.StateCount()) return;
+  const TMessageAnswer answer = ShowMessage(
+      this,
+      QStringLiteral("Are you sure you want to remove State %1?")
+          .arg(PressedRow),
+      QString::fromLatin1(kApplicationTitle), TMessageIcon::Question,
+      TMessageButtons::YesNo);
+  if (answer != TMessageAnswer::Yes) return;
+  const int state = PressedRow;
+  stateModel_->ResetAround([&] { doc_.RemoveState(state); });
+  UpdateControls();
+}
+
+void TfrmDfa::sgStateDblClick() { ChooseTransition(PressedRow, PressedCol); }
+
+void TfrmDfa::sgStateMouseDown(int row, int col) {
+  PressedRow = row;
+  PressedCol = col;
+}
+
+void TfrmDfa::ChooseTransition(int row, int col) {
+  // Headers, and any place that names no cell, have nothing to choose.
+  if (row < 1 || col < 1 || row > doc_.StateCount() || col > doc_.EosColumn()) {
+    return;
+  }
+  const std::optional<std::string> chosen =
+      TfrmSelectState::Choose(this, doc_.TransitionChoices(col));
+  if (chosen) stateModel_->SetTransition(row, col, *chosen);
+}
+
+// --- Test page ----------------------------------------------------------------
+
+void TfrmDfa::cmdTestClick() {
+  const QString text = txtString->text();
+  std::optional<std::string> input = ToCodePage(text);
+  if (!input) {
+    // Testing a look-alike byte instead would judge a string the user
+    // never typed.
+    const auto [character, position] = FirstCharacterWithoutByte(text);
+    ShowMessage(this,
+                QStringLiteral("The character \"%1\" at position %2 cannot be "
+                               "tested: an automaton reads only the 256 "
+                               "characters of the Windows-1252 code page.")
+                    .arg(character)
+                    .arg(position),
+                kErrorCaption, TMessageIcon::Warning, TMessageButtons::Ok);
+    return;
+  }
+  morvane::TTestRun run = morvane::TestString(doc_, std::move(*input));
+  if (run.Refused()) {
+    ShowMessage(this, FromCodePage(run.Refusal()), kErrorCaption,
+                TMessageIcon::Warning, TMessageButtons::Ok);
+    return;
+  }
+  traceModel_->SetRun(std::move(run));
+}
+
+// --- Window -------------------------------------------------------------------
+
+void TfrmDfa::closeEvent(QCloseEvent* event) { FormClose(event); }
+
+void TfrmDfa::FormClose(QCloseEvent* event) {
+  // Nothing asks whether the automaton was saved: the window, and with it
+  // the document, goes for good (WA_DeleteOnClose).
+  event->accept();
+}

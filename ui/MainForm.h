@@ -1,0 +1,52 @@
+// The main window: the frame of every automaton window, with the commands
+// that create, open and save automata, the About box and Exit. It holds the
+// shared icon set.
+#pragma once
+
+#include <QMainWindow>
+
+#include "ImageList.h"
+
+class QAction;
+class QMdiArea;
+class QMenu;
+class QStatusBar;
+class TfrmDfa;
+
+class TfrmMain : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TfrmMain(QWidget* parent = nullptr);
+
+  // The automaton window in front, or nullptr when there is none.
+  [[nodiscard]] TfrmDfa* ActiveDfa() const;
+
+  void mnuNewClick();
+  void mnuOpenClick();
+  void mnuSaveClick();
+  void mnuAboutClick();
+  void Exit1Click();
+
+ private:
+  // The one place automaton windows are made: a window of its own inside
+  // the document area, captioned `caption`, owned by this window.
+  TfrmDfa* CreateDfaWindow(const QString& caption);
+
+  // Numbers the untitled automata; it never goes back, and windows opened
+  // from files take no number.
+  int UntitledCount = 0;
+
+  TImageList ImageList1;
+  QMdiArea* mdiArea = nullptr;
+  QStatusBar* StatusBar1 = nullptr;
+  QMenu* File1 = nullptr;
+  QAction* mnuNew = nullptr;
+  QAction* N1 = nullptr;
+  QAction* mnuOpen = nullptr;
+  QAction* mnuSave = nullptr;
+  QAction* N2 = nullptr;
+  QAction* Exit1 = nullptr;
+  QMenu* Help1 = nullptr;
+  QAction* mnuAbout = nullptr;
+};
