@@ -7,17 +7,11 @@
 #include <deque>
 
 #include "CodePage.h"
+#include "Fonts.h"
 
 namespace {
 
 constexpr QSize kClientSize(232, 102);
-
-QFont DialogFont() {
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(11);
-  return font;
-}
 
 // The test hook's state. nullopt in the queue stands for Cancel.
 struct TQueuedAnswers {
@@ -40,7 +34,7 @@ TfrmSelectState::TfrmSelectState(QWidget* owner)
       cmdOk(new QPushButton(tr("&OK"), this)),
       cmdCancel(new QPushButton(tr("&Cancel"), this)) {
   setWindowTitle(tr("Select Transition"));
-  setFont(DialogFont());
+  setFont(NamedFont(QStringLiteral("MS Sans Serif"), 11, QFont::SansSerif));
   setFixedSize(kClientSize);
 
   Label1->setObjectName(QStringLiteral("Label1"));

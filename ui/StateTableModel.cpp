@@ -27,8 +27,10 @@ int TStateTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant TStateTableModel::data(const QModelIndex& index, int role) const {
-  if (!checkIndex(index, CheckIndexOption::IndexIsValid |
-                             CheckIndexOption::ParentIsInvalid))
+  // Views ask about the invalid index as a matter of course; any other
+  // index must be one of ours, and checkIndex says so loudly when it is not.
+  if (!index.isValid() ||
+      !checkIndex(index, CheckIndexOption::ParentIsInvalid))
     return {};
   switch (role) {
     case Qt::DisplayRole:
@@ -59,8 +61,8 @@ QVariant TStateTableModel::headerData(int section, Qt::Orientation orientation,
 }
 
 Qt::ItemFlags TStateTableModel::flags(const QModelIndex& index) const {
-  if (!checkIndex(index, CheckIndexOption::IndexIsValid |
-                             CheckIndexOption::ParentIsInvalid))
+  if (!index.isValid() ||
+      !checkIndex(index, CheckIndexOption::ParentIsInvalid))
     return Qt::NoItemFlags;
   return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }

@@ -2,10 +2,10 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFont>
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
 
+#include "Fonts.h"
 #include "TraceModel.h"
 
 namespace {
@@ -40,18 +40,11 @@ class TTraceRowDelegate : public QStyledItemDelegate {
   }
 };
 
-QFont TraceFont() {
-  QFont font(QStringLiteral("Tahoma"));
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(17);
-  font.setBold(true);
-  return font;
-}
-
 }  // namespace
 
 TTraceList::TTraceList(QWidget* parent) : QListView(parent) {
-  setFont(TraceFont());
+  setFont(NamedFont(QStringLiteral("Tahoma"), 17, QFont::SansSerif,
+                    QFont::Bold));
   setItemDelegate(new TTraceRowDelegate(this));
   setUniformItemSizes(true);
   setEditTriggers(QAbstractItemView::NoEditTriggers);

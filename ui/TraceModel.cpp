@@ -33,8 +33,10 @@ int TTraceModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant TTraceModel::data(const QModelIndex& index, int role) const {
-  if (!checkIndex(index, CheckIndexOption::IndexIsValid |
-                             CheckIndexOption::ParentIsInvalid))
+  // Views ask about the invalid index as a matter of course; any other
+  // index must be one of ours, and checkIndex says so loudly when it is not.
+  if (!index.isValid() ||
+      !checkIndex(index, CheckIndexOption::ParentIsInvalid))
     return {};
   const auto row = static_cast<std::size_t>(index.row());
   switch (role) {
@@ -59,7 +61,8 @@ QString TTraceModel::ShownLine(std::size_t i) const {
   QString shown;
   if (first > 0) shown += CutMark(first) + QLatin1Char(' ');
   shown += FromCodePage(std::string_view(line).substr(first, last - first));
-  if (last < line.size()) shown += QLatin1Char(' ') + CutMark(line.size() - last);
+  if (last < line.size())
+    shown += QLatin1Char(' ') + CutMark(line.size() - last);
   return shown;
 }
 
