@@ -1,5 +1,6 @@
 #include "AnchorLayout.h"
 
+#include <QWidget>
 #include <QWidgetItem>
 #include <algorithm>
 
@@ -69,7 +70,13 @@ void TAnchorLayout::setGeometry(const QRect& rect) {
     const auto [y, height] =
         Follow(r.y(), r.height(), dy, place.Anchors.testFlag(Qt::TopEdge),
                place.Anchors.testFlag(Qt::BottomEdge));
-    place.Item->setGeometry(
-        QRect(rect.x() + x, rect.y() + y, width, height));
+    const QRect placed(rect.x() + x, rect.y() + y, width, height);
+    // A widget takes its place exactly; a widget item would bend it to
+    // its size policy (a button keeps its own height).
+    if (QWidget* widget = place.Item->widget()) {
+      widget->setGeometry(placed);
+    } else {
+      place.Item->setGeometry(placed);
+    }
   }
 }

@@ -110,7 +110,12 @@ TfrmDfa::TfrmDfa(const TImageList& images, QWidget* parent)
   UpdateControls();
 }
 
-TfrmDfa::~TfrmDfa() = default;
+TfrmDfa::~TfrmDfa() {
+  // The views ask their models for data while they are hidden on the way
+  // out, and the models read the document: the views must go while the
+  // document still lives, not with the window's children after it.
+  delete PageControl1;
+}
 
 QWidget* TfrmDfa::BuildAlphabetPage() {
   auto* page = Named(new QWidget(PageControl1), "TabSheet1");

@@ -1,0 +1,379 @@
+// The automaton window itself and its alphabet page.
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeView>
+#include <QTreeWidget>
+
+#include <limits>
+#include <memory>
+
+#include "DfaForm.h"
+#include "ImageList.h"
+#include "MessageBox.h"
+
+namespace {
+
+const QString kWindowCaption = QStringLiteral("Untitled DFA 7");
+
+}  // namespace
+
+class TestDfaForm : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  void startsEmptyOnAlphabetPage();
+  void layoutFollowsEdges_data();
+  void layoutFollowsEdges();
+  void addWithoutSelectedNodeDoesNothing();
+  void addAppendsAndRebuildsTable();
+  void addRefusal_data();
+  void addRefusal();
+  void charactersShownThroughCodePage();
+  void removeFollowsSelection();
+  void clear_data();
+  void clear();
+  void clearOfEmptyAlphabetAsksNothing();
+  void dropFromTreeAddsSelectedNode();
+  void dropFromElsewhereIsRefused();
+  void testRefusesCharacterWithoutByte();
+  void closeDiscardsWithoutQuestion();
+
+ private:
+  template <typename T>
+  T* Find(const char* name) const {
+    T* child = form_->findChild<T*>(QString::fromLatin1(name));
+    if (child == nullptr) qFatal("no child %s", name);
+    return child;
+  }
+  void SelectNode(const QString& name) const;
+  void ClickAdd(const QString& name) const;
+  [[nodiscard]] QStringList ListedEntries() const;
+
+  std::unique_ptr<TImageList> images_;
+  std::unique_ptr<TMessageBoxRecorder> boxes_;
+  QPointer<TfrmDfa> form_;
+};
+
+void TestDfaForm::initTestCase() { images_ = std::make_unique<TImageList>(); }
+
+void TestDfaForm::init() {
+  boxes_ = std::make_unique<TMessageBoxRecorder>();
+  form_ = new TfrmDfa(*images_);
+  form_->setWindowTitle(kWindowCaption);
+  form_->resize(420, 350);
+  form_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(form_));
+}
+
+void TestDfaForm::cleanup() {
+  delete form_;
+  boxes_.reset();
+}
+
+void TestDfaForm::SelectNode(const QString& name) const {
+  auto* tree = Find<QTreeWidget>("treeTemplate");
+  const QList<QTreeWidgetItem*> found =
+      tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+  QVERIFY2(found.size() == 1, qPrintable(name));
+  tree->setCurrentItem(found.front());
+}
+
+void TestDfaForm::ClickAdd(const QString& name) const {
+  SelectNode(name);
+  QTest::mouseClick(Find<QPushButton>("cmdAdd"), Qt::LeftButton);
+}
+
+QStringList TestDfaForm::ListedEntries() const {
+  const QAbstractItemModel* model = Find<QTreeView>("lstAlphabet")->model();
+  QStringList entries;
+  for (int row = 0; row < model->rowCount(); ++row) {
+    entries << model->index(row, 0).data().toString();
+  }
+  return entries;
+}
+
+void TestDfaForm::startsEmptyOnAlphabetPage() {
+  auto* pages = Find<QTabWidget>("PageControl1");
+  QCOMPARE(pages->count(), 3);
+  QCOMPARE(pages->tabText(0), QString("Alphabet Configuration"));
+  QCOMPARE(pages->tabText(1), QString("State Transitions"));
+  QCOMPARE(pages->tabText(2), QString("Test String"));
+  QCOMPARE(pages->currentWidget(), Find<QWidget>("TabSheet1"));
+
+  auto* tree = Find<QTreeWidget>("treeTemplate");
+  QCOMPARE(tree->topLevelItemCount(), 1);
+  QTreeWidgetItem* root = tree->topLevelItem(0);
+  QCOMPARE(root->text(0), QString("ASCII Character"));
+  QVERIFY(root->isExpanded());
+  QCOMPARE(root->childCount(), 4);
+  QVERIFY(!root->child(0)->isExpanded());
+  QVERIFY(tree->selectedItems().isEmpty());
+
+  auto* list = Find<QTreeView>("lstAlphabet");
+  QCOMPARE(list->model()->rowCount(), 0);
+  QCOMPARE(list->model()->headerData(0, Qt::Horizontal).toString(),
+           QString("Item"));
+  QCOMPARE(list->header()->sectionSize(0), 120);
+  QCOMPARE(list->editTriggers(), QAbstractItemView::NoEditTriggers);
+  QCOMPARE(list->selectionBehavior(), QAbstractItemView::SelectRows);
+
+  QCOMPARE(Find<QLabel>("Label1")->buddy(), list);
+  QCOMPARE(Find<QLabel>("Label2")->buddy(), tree);
+  QCOMPARE(Find<QLabel>("Label3")->buddy(), Find<QLineEdit>("txtString"));
+  QCOMPARE(Find<QPushButton>("cmdAdd")->text(), QString("< &Add"));
+  QCOMPARE(Find<QPushButton>("cmdRemove")->text(), QString("&Remove >"));
+  QCOMPARE(Find<QPushButton>("cmdClear")->text(), QString("&Clear"));
+  QVERIFY(Find<QPushButton>("cmdAdd")->isEnabled());
+  QVERIFY(!Find<QPushButton>("cmdRemove")->isEnabled());
+  QVERIFY(!Find<QPushButton>("cmdRemoveState")->isEnabled());
+  QVERIFY(!Find<QWidget>("sgState")->isEnabled());
+  QCOMPARE(form_->PressedRow, 0);
+  QCOMPARE(form_->PressedCol, 0);
+  QCOMPARE(Find<QLineEdit>("txtString")->maxLength(),
+           std::numeric_limits<int>::max());
+  QVERIFY(form_->testAttribute(Qt::WA_DeleteOnClose));
+}
+
+// The places are those of a 420 x 324 page; anchored edges move with the
+// page's real size.
+void TestDfaForm::layoutFollowsEdges_data() {
+  QTest::addColumn<QSize>("windowSize");
+  QTest::newRow("small") << QSize(436, 380);
+  QTest::newRow("large") << QSize(800, 600);
+  QTest::newRow("shrunk") << QSize(300, 250);
+}
+
+void TestDfaForm::layoutFollowsEdges() {
+  QFETCH(QSize, windowSize);
+  form_->resize(windowSize);
+  auto* pages = Find<QTabWidget>("PageControl1");
+  for (int page = 0; page < pages->count(); ++page) {
+    pages->setCurrentIndex(page);  // a hidden page is laid out when shown
+  }
+  const QSize page = Find<QWidget>("TabSheet1")->size();
+  const int dx = page.width() - 420;
+  const int dy = page.height() - 324;
+
+  QCOMPARE(Find<QWidget>("lstAlphabet")->geometry(),
+           QRect(4, 20, 161, std::max(0, 299 + dy)));
+  QCOMPARE(Find<QWidget>("Panel3")->geometry(), QRect(172, 124, 73, 93));
+  QCOMPARE(Find<QWidget>("cmdAdd")->geometry(), QRect(0, 0, 69, 23));
+  QCOMPARE(Find<QWidget>("treeTemplate")->geometry(),
+           QRect(248, 20, std::max(0, 167 + dx), std::max(0, 299 + dy)));
+  QCOMPARE(Find<QWidget>("Label2")->pos(), QPoint(252, 4));
+
+  QCOMPARE(Find<QWidget>("Panel1")->geometry(), QRect(0, 0, page.width(), 29));
+  QCOMPARE(Find<QWidget>("cmdAddState")->geometry(), QRect(3, 2, 85, 23));
+  QCOMPARE(Find<QWidget>("cmdRemoveState")->geometry(), QRect(95, 2, 85, 23));
+  QCOMPARE(Find<QWidget>("sgState")->geometry(),
+           QRect(0, 29, page.width(), page.height() - 29));
+
+  QCOMPARE(Find<QWidget>("Label3")->geometry(), QRect(4, 8, 97, 25));
+  QCOMPARE(Find<QWidget>("txtString")->geometry(),
+           QRect(104, 6, std::max(0, 207 + dx), 29));
+  QCOMPARE(Find<QWidget>("cmdTest")->geometry(), QRect(318 + dx, 8, 97, 25));
+  QCOMPARE(Find<QWidget>("lstResult")->geometry(),
+           QRect(0, 41, page.width(), page.height() - 41));
+}
+
+void TestDfaForm::addWithoutSelectedNodeDoesNothing() {
+  QTest::mouseClick(Find<QPushButton>("cmdAdd"), Qt::LeftButton);
+  QVERIFY(ListedEntries().isEmpty());
+  QVERIFY(boxes_->Requests().empty());
+}
+
+void TestDfaForm::addAppendsAndRebuildsTable() {
+  QTest::mouseClick(Find<QPushButton>("cmdAddState"), Qt::LeftButton);
+  QVERIFY(Find<QWidget>("sgState")->isEnabled());
+  QVERIFY(Find<QPushButton>("cmdRemoveState")->isEnabled());
+
+  ClickAdd("Digit");
+  ClickAdd("a");
+  ClickAdd("b");
+  QCOMPARE(ListedEntries(), QStringList({"Digit", "a", "b"}));
+  // A class takes the place of the characters inside it, at the end.
+  ClickAdd("Lowercase");
+  QCOMPARE(ListedEntries(), QStringList({"Digit", "Lowercase"}));
+  QVERIFY(boxes_->Requests().empty());
+
+  const QAbstractItemModel* grid =
+      Find<QAbstractItemView>("sgState")->model();
+  QCOMPARE(grid->columnCount(), 3);
+  QCOMPARE(grid->headerData(0, Qt::Horizontal).toString(), QString("Digit"));
+  QCOMPARE(grid->headerData(1, Qt::Horizontal).toString(),
+           QString("Lowercase"));
+  QCOMPARE(grid->headerData(2, Qt::Horizontal).toString(), QString("EOS"));
+  QCOMPARE(form_->Document().Dump(),
+           std::string("Digit|Lowercase\n|Digit|Lowercase|EOS\nState 1|||\n"));
+}
+
+void TestDfaForm::addRefusal_data() {
+  QTest::addColumn<QString>("first");
+  QTest::addColumn<QString>("second");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("class under root")
+      << "ASCII Character" << "Digit"
+      << "The superset \"ASCII Character\" is already part of your alphabet.";
+  QTest::newRow("letter under class")
+      << "Letter" << "q"
+      << "The superset \"Letter\" is already part of your alphabet.";
+  QTest::newRow("character two levels down")
+      << "ASCII Character" << QString(QChar(0x00E9))
+      << "The superset \"ASCII Character\" is already part of your alphabet.";
+  QTest::newRow("class under class")
+      << "Letter" << "Uppercase"
+      << "The superset \"Letter\" is already part of your alphabet.";
+}
+
+void TestDfaForm::addRefusal() {
+  QFETCH(QString, first);
+  QFETCH(QString, second);
+  QFETCH(QString, message);
+  ClickAdd(first);
+  ClickAdd(second);
+  QCOMPARE(boxes_->Requests().size(), std::size_t{1});
+  const TMessageRequest& box = boxes_->Requests().front();
+  QCOMPARE(box.Text, message);
+  QCOMPARE(box.Caption, QString("Error"));
+  QCOMPARE(box.Icon, TMessageIcon::Warning);
+  QCOMPARE(box.Buttons, TMessageButtons::Ok);
+  QCOMPARE(ListedEntries(), QStringList({first}));
+}
+
+void TestDfaForm::charactersShownThroughCodePage() {
+  const QString euro(QChar(0x20AC));     // byte 0x80
+  const QString eAcute(QChar(0x00E9));   // byte 0xE9
+  const QString undefined(QChar(0x81));  // byte 0x81, undefined in 1252
+  for (const QString& name : {euro, eAcute, undefined}) ClickAdd(name);
+  QCOMPARE(ListedEntries(), QStringList({euro, eAcute, undefined}));
+  QCOMPARE(form_->Document().Alphabet(),
+           (std::vector<std::string>{"\x80", "\xE9", "\x81"}));
+}
+
+void TestDfaForm::removeFollowsSelection() {
+  ClickAdd("Digit");
+  ClickAdd("Other");
+  ClickAdd("Extended");
+  auto* list = Find<QTreeView>("lstAlphabet");
+  auto* remove = Find<QPushButton>("cmdRemove");
+  QVERIFY(!remove->isEnabled());
+
+  list->setCurrentIndex(list->model()->index(1, 0));
+  QVERIFY(remove->isEnabled());
+  QTest::mouseClick(remove, Qt::LeftButton);
+  QCOMPARE(ListedEntries(), QStringList({"Digit", "Extended"}));
+  QVERIFY(!remove->isEnabled());
+
+  list->setCurrentIndex(list->model()->index(0, 0));
+  list->clearSelection();
+  QVERIFY(!remove->isEnabled());
+  QVERIFY(boxes_->Requests().empty());
+}
+
+void TestDfaForm::clear_data() {
+  QTest::addColumn<TMessageAnswer>("answer");
+  QTest::addColumn<QStringList>("left");
+  QTest::newRow("yes") << TMessageAnswer::Yes << QStringList();
+  QTest::newRow("no") << TMessageAnswer::No << QStringList({"Digit", "Letter"});
+}
+
+void TestDfaForm::clear() {
+  QFETCH(TMessageAnswer, answer);
+  QFETCH(QStringList, left);
+  ClickAdd("Digit");
+  ClickAdd("Letter");
+  boxes_->QueueAnswer(answer);
+  QTest::mouseClick(Find<QPushButton>("cmdClear"), Qt::LeftButton);
+  QCOMPARE(boxes_->Requests().size(), std::size_t{1});
+  const TMessageRequest& box = boxes_->Requests().front();
+  QCOMPARE(box.Text,
+           QString("Are you sure you want to clear all items from the "
+                   "alphabet?"));
+  QCOMPARE(box.Caption, kWindowCaption);
+  QCOMPARE(box.Icon, TMessageIcon::Question);
+  QCOMPARE(box.Buttons, TMessageButtons::YesNo);
+  QCOMPARE(ListedEntries(), left);
+}
+
+void TestDfaForm::clearOfEmptyAlphabetAsksNothing() {
+  QTest::mouseClick(Find<QPushButton>("cmdClear"), Qt::LeftButton);
+  QVERIFY(boxes_->Requests().empty());
+}
+
+void TestDfaForm::dropFromTreeAddsSelectedNode() {
+  auto* tree = Find<QTreeWidget>("treeTemplate");
+  QVERIFY(form_->lstAlphabetDragOver(tree));
+  SelectNode("Letter");
+  form_->lstAlphabetDragDrop(tree);
+  QCOMPARE(ListedEntries(), QStringList({"Letter"}));
+  QVERIFY(boxes_->Requests().empty());
+
+  // The same refusal as the button's.
+  SelectNode("x");
+  form_->lstAlphabetDragDrop(tree);
+  QCOMPARE(ListedEntries(), QStringList({"Letter"}));
+  QCOMPARE(boxes_->Requests().size(), std::size_t{1});
+  QCOMPARE(boxes_->Requests().front().Text,
+           QString("The superset \"Letter\" is already part of your alphabet."));
+  QCOMPARE(boxes_->Requests().front().Caption, QString("Error"));
+}
+
+// A file from the desktop or a node of another window's tree names nothing
+// this window's tree could add.
+void TestDfaForm::dropFromElsewhereIsRefused() {
+  SelectNode("Digit");
+  TfrmDfa other(*images_);
+  QVERIFY(!form_->lstAlphabetDragOver(nullptr));
+  QVERIFY(!form_->lstAlphabetDragOver(other.findChild<QTreeWidget*>("treeTemplate")));
+
+  QWidget* viewport = Find<QTreeView>("lstAlphabet")->viewport();
+  QMimeData mime;
+  mime.setText(QStringLiteral("Digit"));
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton,
+                        Qt::NoModifier);
+  QCoreApplication::sendEvent(viewport, &enter);
+  QVERIFY(!enter.isAccepted());
+  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton,
+                  Qt::NoModifier);
+  QCoreApplication::sendEvent(viewport, &drop);
+  QVERIFY(!drop.isAccepted());
+  QVERIFY(ListedEntries().isEmpty());
+}
+
+void TestDfaForm::testRefusesCharacterWithoutByte() {
+  QTest::mouseClick(Find<QPushButton>("cmdAddState"), Qt::LeftButton);
+  auto* input = Find<QLineEdit>("txtString");
+  input->setText(QString("ab") + QChar(0x0105) + "c");  // a-ogonek: no byte
+  QTest::mouseClick(Find<QPushButton>("cmdTest"), Qt::LeftButton);
+  QCOMPARE(boxes_->Requests().size(), std::size_t{1});
+  const TMessageRequest& box = boxes_->Requests().front();
+  QCOMPARE(box.Text,
+           QString("The character \"") + QChar(0x0105) +
+               "\" at position 3 cannot be tested: an automaton reads only "
+               "the 256 characters of the Windows-1252 code page.");
+  QCOMPARE(box.Caption, QString("Error"));
+  QCOMPARE(box.Icon, TMessageIcon::Warning);
+  QCOMPARE(box.Buttons, TMessageButtons::Ok);
+  QCOMPARE(Find<QAbstractItemView>("lstResult")->model()->rowCount(), 0);
+}
+
+void TestDfaForm::closeDiscardsWithoutQuestion() {
+  ClickAdd("Digit");
+  QVERIFY(form_->close());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QVERIFY(form_.isNull());
+  QVERIFY(boxes_->Requests().empty());
+}
+
+QTEST_MAIN(TestDfaForm)
+#include "test_dfaform.moc"
