@@ -1,10 +1,8 @@
 // Test strings read from a stream, one per line.
 #pragma once
 
-#include <cstddef>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 namespace morvane {
 
@@ -12,9 +10,13 @@ namespace morvane {
 // just before that LF is dropped; any other byte, CR and NUL included,
 // belongs to its line. A last line without LF still counts; an empty
 // stream has no lines. Lines of any length are read whole.
+//
+// A line is handed over as soon as its LF arrives: the reader takes bytes
+// from the stream's buffer and waits only when that is empty, so someone
+// typing, or a script talking through a pipe, gets each answer in turn.
 class TLineReader {
  public:
-  explicit TLineReader(std::FILE* in);
+  explicit TLineReader(std::FILE* in) : in_(in) {}
   TLineReader(const TLineReader&) = delete;
   TLineReader& operator=(const TLineReader&) = delete;
 
@@ -27,12 +29,7 @@ class TLineReader {
   [[nodiscard]] std::string Error() const;
 
  private:
-  bool Fill();
-
   std::FILE* in_;
-  std::vector<char> buffer_;
-  std::size_t pos_ = 0;
-  std::size_t end_ = 0;
   int errorNumber_ = 0;
 };
 

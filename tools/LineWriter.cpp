@@ -18,10 +18,14 @@ void TLineWriter::Write(std::string_view bytes) {
   }
 }
 
-bool TLineWriter::Finish() {
+void TLineWriter::Flush() {
   if (!Failed() && std::fflush(out_) != 0) {
     errorNumber_ = errno != 0 ? errno : EIO;
   }
+}
+
+bool TLineWriter::Finish() {
+  Flush();
   return !Failed();
 }
 

@@ -19,7 +19,9 @@ class TLineWriter {
 
   void Line(std::string_view text);
 
-  // Flushes the stream; true when every line reached it.
+  // Hands the buffered lines to the stream's file.
+  void Flush();
+  // Flushes; true when every line reached the stream's file.
   [[nodiscard]] bool Finish();
   [[nodiscard]] bool Failed() const { return errorNumber_ != 0; }
   // Why the output failed, for the error line; "" while it has not.

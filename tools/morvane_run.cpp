@@ -43,11 +43,14 @@ int RunStrings(const TDfaDocument& doc, const TRunOptions& options,
       printer.Run(input);
     }
   } else {
-    // Each line is tested as soon as it is read, so a script can feed
-    // strings through a pipe and read the answers as they come.
+    // Each answer goes out before the next line is awaited, also into a
+    // pipe, so a script can write a string and wait for its answer.
     TLineReader in(stdin);
     std::string line;
-    while (!out.Failed() && in.Next(line)) printer.Run(std::move(line));
+    while (!out.Failed() && in.Next(line)) {
+      printer.Run(std::move(line));
+      out.Flush();
+    }
     if (in.Failed()) {
       return FinishOutput(
           out, Fail("cannot read the standard input: " + in.Error()));
