@@ -1,0 +1,371 @@
+// The main window: its menu, the untitled count, open, save, About, Exit and
+// the error box of a failed save.
+#include <QAbstractItemView>
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+#include "Application.h"
+#include "DfaFile.h"
+#include "DfaForm.h"
+#include "FileDialog.h"
+#include "MainForm.h"
+#include "MessageBox.h"
+#include "PathText.h"
+
+namespace {
+
+// A small automaton: digits and "EOS", two states.
+morvane::TDfaDocument SmallAutomaton() {
+  morvane::TAlphabetTemplate tree;
+  morvane::TDfaDocument doc;
+  (void)doc.AddComponent(*tree.Find("Digit"));
+  (void)doc.AddComponent(*tree.Find("\xE9"));
+  doc.AddState();
+  doc.AddState();
+  doc.SetTransition(1, 1, "State 2");
+  doc.SetTransition(2, 3, "Accept");
+  return doc;
+}
+
+}  // namespace
+
+class TestMainForm : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void menuAndFrame_data();
+  void menuAndFrame();
+  void startsWithoutAutomata();
+  void untitledNumberingNeverGoesBack();
+  void openAsksForExistingDfaFile();
+  void openShowsFileOnTestPage();
+  void openOfFileWithoutAutomatonShowsNothing_data();
+  void openOfFileWithoutAutomatonShowsNothing();
+  void clearQuestionCaptionedWithPath();
+  void saveShowsNothingWithoutAlphabet();
+  void saveWritesAndCaptionsWithPath();
+  void saveCancelledChangesNothing();
+  void failedSaveShowsErrorBoxAndKeepsCaption();
+  void aboutBox();
+  void exitClosesWithoutQuestion();
+
+ private:
+  QAction* Action(const char* name) const {
+    auto* action = frmMain_->findChild<QAction*>(QString::fromLatin1(name));
+    if (action == nullptr) qFatal("no action %s", name);
+    return action;
+  }
+  [[nodiscard]] QMdiArea* Area() const {
+    return frmMain_->findChild<QMdiArea*>("mdiArea");
+  }
+  [[nodiscard]] QStringList Captions() const;
+  // Opens `path` through the menu, as the user picks it in the dialog.
+  void Open(const QString& path) const;
+  // A file path inside the test's own folder.
+  [[nodiscard]] QString PathOf(const QString& name) const {
+    return QDir::toNativeSeparators(dir_->filePath(name));
+  }
+
+  std::unique_ptr<QTemporaryDir> dir_;
+  std::unique_ptr<TMessageBoxRecorder> boxes_;
+  std::unique_ptr<TFileDialogRecorder> dialogs_;
+  std::unique_ptr<TfrmMain> frmMain_;
+};
+
+void TestMainForm::init() {
+  dir_ = std::make_unique<QTemporaryDir>();
+  QVERIFY(dir_->isValid());
+  boxes_ = std::make_unique<TMessageBoxRecorder>();
+  dialogs_ = std::make_unique<TFileDialogRecorder>();
+  frmMain_ = std::make_unique<TfrmMain>();
+  frmMain_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(frmMain_.get()));
+}
+
+void TestMainForm::cleanup() {
+  frmMain_.reset();
+  dialogs_.reset();
+  boxes_.reset();
+  dir_.reset();
+}
+
+QStringList TestMainForm::Captions() const {
+  QStringList captions;
+  for (QMdiSubWindow* window : Area()->subWindowList()) {
+    captions << window->widget()->windowTitle();
+  }
+  return captions;
+}
+
+void TestMainForm::Open(const QString& path) const {
+  dialogs_->QueueAnswer(path);
+  Action("mnuOpen")->trigger();
+}
+
+void TestMainForm::menuAndFrame_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<QKeySequence>("shortcut");
+  QTest::addColumn<bool>("hasIcon");
+  QTest::newRow("new") << "mnuNew" << "New DFA" << QKeySequence("Ctrl+N")
+                       << true;
+  QTest::newRow("open") << "mnuOpen" << "Open DFA..." << QKeySequence("Ctrl+O")
+                        << true;
+  QTest::newRow("save") << "mnuSave" << "Save DFA..." << QKeySequence("Ctrl+S")
+                        << true;
+  QTest::newRow("exit") << "Exit1" << "Exit" << QKeySequence() << false;
+  QTest::newRow("about") << "mnuAbout" << "About..." << QKeySequence("F1")
+                         << true;
+}
+
+void TestMainForm::menuAndFrame() {
+  QFETCH(QString, name);
+  QFETCH(QString, caption);
+  QFETCH(QKeySequence, shortcut);
+  QFETCH(bool, hasIcon);
+  auto* action = frmMain_->findChild<QAction*>(name);
+  QVERIFY(action != nullptr);
+  QCOMPARE(action->text(), caption);
+  QCOMPARE(action->shortcut(), shortcut);
+  QCOMPARE(!action->icon().isNull(), hasIcon);
+}
+
+void TestMainForm::startsWithoutAutomata() {
+  QCOMPARE(frmMain_->windowTitle(), QString("Morvane"));
+  auto* file = frmMain_->findChild<QMenu*>("File1");
+  auto* help = frmMain_->findChild<QMenu*>("Help1");
+  QCOMPARE(file->title(), QString("File"));
+  QCOMPARE(help->title(), QString("Help"));
+  QCOMPARE(file->actions(),
+           QList<QAction*>({Action("mnuNew"), Action("N1"), Action("mnuOpen"),
+                            Action("mnuSave"), Action("N2"), Action("Exit1")}));
+  QVERIFY(Action("N1")->isSeparator() && Action("N2")->isSeparator());
+  QCOMPARE(help->actions(), QList<QAction*>({Action("mnuAbout")}));
+
+  auto* status = frmMain_->findChild<QStatusBar*>("StatusBar1");
+  QVERIFY(status != nullptr && status->isVisible());
+  QVERIFY(status->currentMessage().isEmpty());
+  QVERIFY(Area()->subWindowList().isEmpty());
+  QVERIFY(frmMain_->ActiveDfa() == nullptr);
+  // Two automaton windows fit side by side.
+  QVERIFY(Area()->viewport()->width() >= 2 * 436);
+  QVERIFY(Area()->viewport()->height() >= 380);
+}
+
+void TestMainForm::untitledNumberingNeverGoesBack() {
+  for (int i = 0; i < 3; ++i) Action("mnuNew")->trigger();
+  QCOMPARE(Captions(), QStringList({"Untitled DFA 1", "Untitled DFA 2",
+                                    "Untitled DFA 3"}));
+  for (QMdiSubWindow* window : Area()->subWindowList()) {
+    QCOMPARE(window->size(), QSize(436, 380));
+    QCOMPARE(qobject_cast<QTabWidget*>(
+                 window->widget()->findChild<QTabWidget*>("PageControl1"))
+                 ->currentIndex(),
+             0);
+  }
+  QPointer<QWidget> first = Area()->subWindowList().front()->widget();
+  Area()->closeAllSubWindows();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QVERIFY(Area()->subWindowList().isEmpty());
+  QVERIFY(first.isNull());
+
+  // A window opened from a file takes no number.
+  const QString path = PathOf("numbering.dfa");
+  morvane::WriteDfaFile(SmallAutomaton(), ToPath(path));
+  Open(path);
+  Action("mnuNew")->trigger();
+  QCOMPARE(Captions(), QStringList({path, "Untitled DFA 4"}));
+  QVERIFY(boxes_->Requests().empty());
+}
+
+void TestMainForm::openAsksForExistingDfaFile() {
+  Action("mnuOpen")->trigger();  // no answer queued: the user cancels
+  QCOMPARE(dialogs_->Requests().size(), std::size_t{1});
+  const TFileDialogRequest& dialog = dialogs_->Requests().front();
+  QCOMPARE(dialog.AcceptMode, QFileDialog::AcceptOpen);
+  QCOMPARE(dialog.FileMode, QFileDialog::ExistingFile);
+  QCOMPARE(dialog.Title, QString("Open DFA File..."));
+  QCOMPARE(dialog.Filter, QString("DFA Files (*.dfa);;All Files (*.*)"));
+  QCOMPARE(dialog.SelectedFilter, QString("DFA Files (*.dfa)"));
+  QCOMPARE(dialog.DefaultSuffix, QString("dfa"));
+  QCOMPARE(dialog.Options, QFileDialog::Options());
+  QVERIFY(Area()->subWindowList().isEmpty());
+  QVERIFY(boxes_->Requests().empty());
+}
+
+void TestMainForm::openShowsFileOnTestPage() {
+  // A name beyond ASCII must reach the file system unchanged.
+  const QString path = PathOf(QString("Zust%1nde.dfa").arg(QChar(0x00E4)));
+  const morvane::TDfaDocument written = SmallAutomaton();
+  morvane::WriteDfaFile(written, ToPath(path));
+
+  Open(path);
+  Open(path);  // every open makes a window of its own
+  QCOMPARE(Captions(), QStringList({path, path}));
+  auto* form = qobject_cast<TfrmDfa*>(Area()->subWindowList().back()->widget());
+  QCOMPARE(frmMain_->ActiveDfa(), form);
+  QCOMPARE(form->Document().Dump(), written.Dump());
+  auto* pages = form->findChild<QTabWidget*>("PageControl1");
+  QCOMPARE(pages->currentWidget(), form->findChild<QWidget*>("TabSheet3"));
+  QVERIFY(form->findChild<QWidget*>("sgState")->isEnabled());
+  QVERIFY(form->findChild<QWidget*>("cmdRemoveState")->isEnabled());
+  QCOMPARE(form->findChild<QAbstractItemView*>("lstAlphabet")->model()->rowCount(),
+           2);
+  QVERIFY(boxes_->Requests().empty());
+}
+
+void TestMainForm::openOfFileWithoutAutomatonShowsNothing_data() {
+  QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<bool>("exists");
+  QTest::newRow("states but no alphabet")
+      << QByteArray("[State 1]\r\n1=Error\r\n") << true;
+  QTest::newRow("empty alphabet")
+      << QByteArray("[Alphabet]\r\n[State 1]\r\n1=Error\r\n") << true;
+  QTest::newRow("empty file") << QByteArray() << true;
+  QTest::newRow("missing file") << QByteArray() << false;
+}
+
+void TestMainForm::openOfFileWithoutAutomatonShowsNothing() {
+  QFETCH(QByteArray, content);
+  QFETCH(bool, exists);
+  const QString path = PathOf("nothing.dfa");
+  if (exists) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+  }
+  Open(path);
+  QVERIFY(Area()->subWindowList().isEmpty());
+  QVERIFY(boxes_->Requests().empty());
+}
+
+void TestMainForm::clearQuestionCaptionedWithPath() {
+  const QString path = PathOf("clear.dfa");
+  morvane::WriteDfaFile(SmallAutomaton(), ToPath(path));
+  Open(path);
+  auto* clear = frmMain_->ActiveDfa()->findChild<QPushButton*>("cmdClear");
+  clear->click();
+  QCOMPARE(boxes_->Requests().size(), std::size_t{1});
+  QCOMPARE(boxes_->Requests().front().Caption, path);
+}
+
+void TestMainForm::saveShowsNothingWithoutAlphabet() {
+  Action("mnuSave")->trigger();  // no automaton window
+  Action("mnuNew")->trigger();
+  frmMain_->ActiveDfa()->findChild<QPushButton*>("cmdAddState")->click();
+  Action("mnuSave")->trigger();  // states but an empty alphabet
+  QVERIFY(dialogs_->Requests().empty());
+  QVERIFY(boxes_->Requests().empty());
+}
+
+void TestMainForm::saveWritesAndCaptionsWithPath() {
+  const QString opened = PathOf("opened.dfa");
+  const morvane::TDfaDocument doc = SmallAutomaton();
+  morvane::WriteDfaFile(doc, ToPath(opened));
+  Action("mnuNew")->trigger();
+  Open(opened);
+
+  const QString saved = PathOf("saved.dfa");
+  dialogs_->QueueAnswer(saved);
+  Action("mnuSave")->trigger();
+  QCOMPARE(dialogs_->Requests().size(), std::size_t{2});
+  const TFileDialogRequest& dialog = dialogs_->Requests().back();
+  QCOMPARE(dialog.AcceptMode, QFileDialog::AcceptSave);
+  QCOMPARE(dialog.FileMode, QFileDialog::AnyFile);
+  QCOMPARE(dialog.Title, QString("Save DFA File..."));
+  QCOMPARE(dialog.Filter, QString("DFA Files (*.dfa);;All Files (*.*)"));
+  QCOMPARE(dialog.SelectedFilter, QString("DFA Files (*.dfa)"));
+  QCOMPARE(dialog.DefaultSuffix, QString("dfa"));
+  // Also for a window that came from a file.
+  QCOMPARE(dialog.FileName, QString("Untitled.dfa"));
+  QVERIFY(!dialog.Options.testFlag(QFileDialog::DontConfirmOverwrite));
+
+  QCOMPARE(Captions(), QStringList({"Untitled DFA 1", saved}));
+  const std::optional<morvane::TDfaDocument> back =
+      morvane::ReadDfaFile(ToPath(saved));
+  QVERIFY(back.has_value());
+  QCOMPARE(back->Dump(), doc.Dump());
+
+  Action("mnuNew")->trigger();
+  QCOMPARE(Captions().back(), QString("Untitled DFA 2"));
+  QVERIFY(boxes_->Requests().empty());
+}
+
+void TestMainForm::saveCancelledChangesNothing() {
+  const QString path = PathOf("kept.dfa");
+  morvane::WriteDfaFile(SmallAutomaton(), ToPath(path));
+  Open(path);
+  Action("mnuSave")->trigger();  // no answer queued: the user cancels
+  QCOMPARE(dialogs_->Requests().size(), std::size_t{2});
+  QCOMPARE(Captions(), QStringList({path}));
+}
+
+void TestMainForm::failedSaveShowsErrorBoxAndKeepsCaption() {
+  Action("mnuNew")->trigger();
+  TfrmDfa* form = frmMain_->ActiveDfa();
+  auto* tree = form->findChild<QTreeWidget*>("treeTemplate");
+  tree->setCurrentItem(tree->topLevelItem(0));
+  form->findChild<QPushButton*>("cmdAdd")->click();
+
+  const QString path = PathOf("no such folder/automaton.dfa");
+  dialogs_->QueueAnswer(path);
+  // Through the event loop, as a menu command arrives.
+  QMetaObject::invokeMethod(Action("mnuSave"), &QAction::trigger,
+                            Qt::QueuedConnection);
+  QTRY_COMPARE(boxes_->Requests().size(), std::size_t{1});
+  const TMessageRequest& box = boxes_->Requests().front();
+  QCOMPARE(box.Text, "Unable to write to " + path + ".");
+  QCOMPARE(box.Caption, QString("Morvane"));
+  QCOMPARE(box.Icon, TMessageIcon::Error);
+  QCOMPARE(box.Buttons, TMessageButtons::Ok);
+  QCOMPARE(Captions(), QStringList({"Untitled DFA 1"}));
+  QVERIFY(frmMain_->isVisible());
+}
+
+void TestMainForm::aboutBox() {
+  Action("mnuAbout")->trigger();
+  QCOMPARE(boxes_->Requests().size(), std::size_t{1});
+  const TMessageRequest& box = boxes_->Requests().front();
+  const QStringList lines = box.Text.split('\n');
+  QCOMPARE(lines.size(), 3);
+  QCOMPARE(lines[0], QString("Morvane"));
+  QVERIFY(lines[2].contains("the Morvane developers"));
+  QCOMPARE(box.Caption, QString("Morvane"));
+  QCOMPARE(box.Icon, TMessageIcon::Information);
+  QCOMPARE(box.Buttons, TMessageButtons::Ok);
+}
+
+void TestMainForm::exitClosesWithoutQuestion() {
+  Action("mnuNew")->trigger();
+  Action("mnuNew")->trigger();
+  Action("Exit1")->trigger();
+  QVERIFY(!frmMain_->isVisible());
+  QVERIFY(boxes_->Requests().empty());
+  QPointer<TfrmDfa> form = frmMain_->ActiveDfa();
+  frmMain_.reset();  // the program's end: the windows go with the frame
+  QVERIFY(form.isNull());
+}
+
+int main(int argc, char** argv) {
+  TApplication application(argc, argv);
+  TestMainForm test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_mainform.moc"
