@@ -2,6 +2,7 @@
 // stdout, stderr and the exit status compared exactly.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -216,6 +217,20 @@ TEST_F(MorvaneRunTest, CasesOnFixtureFiles) {
     EXPECT_EQ(result.Err, c.Err);
     EXPECT_EQ(result.Status, c.Status);
   }
+}
+
+// A script writing a string into a pipe and waiting for the answer gets it
+// before it writes the next.
+TEST_F(MorvaneRunTest, AnswersEachLineOfAPipeInTurn) {
+  TPipedProcess process(MORVANE_RUN_PATH, {"-q", "identifier.dfa"},
+                        kFixtures);
+  ASSERT_TRUE(process.Started());
+  constexpr std::chrono::seconds kPatience(10);
+  process.Write("a1\n");
+  EXPECT_EQ(process.ReadLine(kPatience), "String ACCEPTED!\n");
+  process.Write("1a\r\n");
+  EXPECT_EQ(process.ReadLine(kPatience), "ERROR at State 1, symbol '1'\n");
+  EXPECT_EQ(process.Finish(), 1);
 }
 
 TEST_F(MorvaneRunTest, HelpPrintsUsage) {

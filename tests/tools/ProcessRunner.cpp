@@ -1,6 +1,8 @@
 #include "ProcessRunner.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +14,29 @@
 extern char** environ;
 
 namespace morvane {
+
+namespace {
+
+// argv for posix_spawn: the program, the arguments, a null pointer. The
+// pointers point into `store`.
+std::vector<char*> ArgumentVector(std::vector<std::string>& store) {
+  std::vector<char*> argv;
+  for (std::string& arg : store) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  return argv;
+}
+
+int WaitForExit(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) == -1) {
+    if (errno != EINTR) return -1;
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+}  // namespace
 
 std::string FileText(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -30,9 +55,7 @@ TProcessResult RunProcess(const std::string& program,
 
   std::vector<std::string> argStore = {program};
   argStore.insert(argStore.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& arg : argStore) argv.push_back(arg.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = ArgumentVector(argStore);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -50,15 +73,91 @@ TProcessResult RunProcess(const std::string& program,
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return result;
 
-  int status = 0;
-  while (waitpid(pid, &status, 0) == -1) {
-    if (errno != EINTR) return result;
-  }
-  if (WIFEXITED(status)) result.Status = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) result.Status = 128 + WTERMSIG(status);
+  result.Status = WaitForExit(pid);
   result.Out = FileText(outPath);
   result.Err = FileText(errPath);
   return result;
+}
+
+TPipedProcess::TPipedProcess(const std::string& program,
+                             const std::vector<std::string>& args,
+                             const std::filesystem::path& workDir) {
+  int input[2];
+  int output[2];
+  if (pipe2(input, O_CLOEXEC) != 0) return;
+  if (pipe2(output, O_CLOEXEC) != 0) {
+    close(input[0]);
+    close(input[1]);
+    return;
+  }
+  std::vector<std::string> argStore = {program};
+  argStore.insert(argStore.end(), args.begin(), args.end());
+  std::vector<char*> argv = ArgumentVector(argStore);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, input[0], 0);
+  posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+  posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(),
+                   environ) == 0) {
+    pid_ = pid;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  close(input[0]);
+  close(output[1]);
+  toChild_ = input[1];
+  fromChild_ = output[0];
+}
+
+TPipedProcess::~TPipedProcess() {
+  if (Started()) {
+    kill(pid_, SIGKILL);
+    Finish();
+  }
+  if (fromChild_ != -1) close(fromChild_);
+}
+
+void TPipedProcess::Write(std::string_view bytes) {
+  while (!bytes.empty() && toChild_ != -1) {
+    const ssize_t written = write(toChild_, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+std::string TPipedProcess::ReadLine(std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (const std::size_t lf = pending_.find('\n'); lf != std::string::npos) {
+      std::string line = pending_.substr(0, lf + 1);
+      pending_.erase(0, lf + 1);
+      return line;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd fd = {fromChild_, POLLIN, 0};
+    if (left.count() <= 0 || poll(&fd, 1, static_cast<int>(left.count())) <= 0) {
+      return "";
+    }
+    char buffer[4096];
+    const ssize_t got = read(fromChild_, buffer, sizeof buffer);
+    if (got <= 0) return "";
+    pending_.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+int TPipedProcess::Finish() {
+  if (toChild_ != -1) {
+    close(toChild_);
+    toChild_ = -1;
+  }
+  if (!Started()) return -1;
+  const int status = WaitForExit(pid_);
+  pid_ = -1;
+  return status;
 }
 
 }  // namespace morvane

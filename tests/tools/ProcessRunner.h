@@ -1,8 +1,10 @@
 // Running a program the way a shell would, for end-to-end tests.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace morvane {
@@ -24,6 +26,33 @@ struct TProcessResult {
                                         const std::string& input,
                                         const std::filesystem::path& workDir,
                                         const std::filesystem::path& scratchDir);
+
+// A program talked to through pipes, a line at a time, for checking that it
+// answers each line before the next one is written.
+class TPipedProcess {
+ public:
+  TPipedProcess(const std::string& program,
+                const std::vector<std::string>& args,
+                const std::filesystem::path& workDir);
+  TPipedProcess(const TPipedProcess&) = delete;
+  TPipedProcess& operator=(const TPipedProcess&) = delete;
+  ~TPipedProcess();
+
+  [[nodiscard]] bool Started() const { return pid_ > 0; }
+  void Write(std::string_view bytes);
+  // The next line of output with its LF, or "" when none came within
+  // `timeout` or the output ended.
+  [[nodiscard]] std::string ReadLine(std::chrono::milliseconds timeout);
+  // Closes its standard input and returns its exit status as RunProcess
+  // does.
+  int Finish();
+
+ private:
+  int pid_ = -1;
+  int toChild_ = -1;
+  int fromChild_ = -1;
+  std::string pending_;  // output read past the last line handed out
+};
 
 // The bytes of a file, or "" when it cannot be read.
 [[nodiscard]] std::string FileText(const std::filesystem::path& path);
