@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "DfaFile.h"
@@ -43,8 +44,11 @@ TLoadedAutomaton LoadAutomaton(const std::string& path) {
   }
   std::optional<TDfaDocument> doc = ReadDfaFile(path);
   if (!doc) {
-    return {std::nullopt,
-            path + ": holds no automaton (its Alphabet section lists no key)"};
+    // The reader gives no reason, so both of its refusals are named.
+    return {std::nullopt, path +
+                              ": holds no automaton (no key in its Alphabet "
+                              "section, or a state table of more than " +
+                              std::to_string(kMaxTableCells) + " cells)"};
   }
   return {std::move(doc), ""};
 }

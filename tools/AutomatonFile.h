@@ -17,7 +17,7 @@ struct TLoadedAutomaton {
 // The automaton in the file at `path`, or an error line naming the file
 // that tells an unreadable file from one without an automaton:
 //   PATH: cannot read: No such file or directory
-//   PATH: holds no automaton (its Alphabet section lists no key)
+//   PATH: holds no automaton (no key in its Alphabet section, or ...)
 [[nodiscard]] TLoadedAutomaton LoadAutomaton(const std::string& path);
 
 }  // namespace morvane

@@ -204,8 +204,8 @@ TEST_F(MorvaneRunTest, CasesOnFixtureFiles) {
       {"not a regular file", {"/dev/null"}, "", "",
        "morvane-run: /dev/null: cannot read: Not a regular file\n", 2},
       {"no automaton", {"no_alphabet.dfa", "a"}, "", "",
-       "morvane-run: no_alphabet.dfa: holds no automaton "
-       "(its Alphabet section lists no key)\n",
+       "morvane-run: no_alphabet.dfa: holds no automaton (no key in its "
+       "Alphabet section, or a state table of more than 16777216 cells)\n",
        2},
       {"no states", {"no_states.dfa"}, "1\n", "",
        "morvane-run: no_states.dfa: Please define one or more states.\n", 2},
