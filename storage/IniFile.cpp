@@ -6,27 +6,24 @@
 #include "IniFile.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstring>
 
 namespace morvane {
 namespace {
 
-bool IsBlank(char c) {
-  switch (c) {
-    case ' ':
-    case '\t':
-    case '\n':
-    case '\v':
-    case '\f':
-    case '\r':
-    case '\x1a':
-      return true;
-    default:
-      return false;
+// Blanks as the reading rules define them, in a table because every byte
+// of a file is looked at once or twice.
+constexpr std::array<bool, 256> kBlanks = [] {
+  std::array<bool, 256> blanks{};
+  for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r', '\x1a'}) {
+    blanks[c] = true;
   }
-}
+  return blanks;
+}();
 
-bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool IsBlank(char c) { return kBlanks[static_cast<unsigned char>(c)]; }
 
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
@@ -63,20 +60,64 @@ bool ParseKeyNumber(std::string_view key, std::size_t& number) {
   return error == std::errc() && ptr == end;
 }
 
+// Finds line ends with memchr, which is much faster than a loop over bytes.
+// The next CR and the next LF are each remembered until passed, so every
+// byte is searched at most once for each, whatever the mix of line ends.
+class TLineEnds {
+ public:
+  explicit TLineEnds(std::string_view text)
+      : text_(text), nextCr_(Find('\r', 0)), nextLf_(Find('\n', 0)) {}
+
+  // The first CR or LF at or after `pos`, or the end of the text.
+  std::size_t After(std::size_t pos) {
+    if (nextCr_ < pos) nextCr_ = Find('\r', pos);
+    if (nextLf_ < pos) nextLf_ = Find('\n', pos);
+    return std::min(nextCr_, nextLf_);
+  }
+
+ private:
+  std::size_t Find(char c, std::size_t pos) const {
+    if (pos >= text_.size()) return text_.size();
+    const void* found =
+        std::memchr(text_.data() + pos, c, text_.size() - pos);
+    return found == nullptr
+               ? text_.size()
+               : static_cast<std::size_t>(static_cast<const char*>(found) -
+                                          text_.data());
+  }
+
+  std::string_view text_;
+  std::size_t nextCr_;
+  std::size_t nextLf_;
+};
+
+// An upper bound on the key lines of `text`, so the list of keys is
+// allocated once: a key line holds an '=' and ends at a line end or at the
+// end of the text. Counting is far cheaper than letting a list of millions
+// of keys grow step by step.
+std::size_t MostKeyLines(std::string_view text) {
+  std::size_t equalsSigns = 0;
+  std::size_t lineEnds = 0;
+  for (char c : text) {
+    equalsSigns += c == '=';
+    lineEnds += c == '\n' || c == '\r';
+  }
+  return std::min(equalsSigns, lineEnds + 1);
+}
+
 }  // namespace
 
 std::vector<std::string_view> TIniSection::NumberedValues(
     std::size_t first, std::size_t count) const {
+  // A slot still holding a view without data has not been found yet: every
+  // value found, even an empty one, points into the text.
   std::vector<std::string_view> values(count);
-  std::vector<bool> found(count, false);
   for (const TIniEntry& entry : entries_) {
     std::size_t number = 0;
-    if (!ParseKeyNumber(entry.Key, number) || number < first ||
-        number - first >= count || found[number - first]) {
-      continue;
+    if (ParseKeyNumber(entry.Key, number) && number >= first &&
+        number - first < count && values[number - first].data() == nullptr) {
+      values[number - first] = entry.Value;
     }
-    found[number - first] = true;
-    values[number - first] = entry.Value;
   }
   return values;
 }
@@ -87,10 +128,12 @@ TIniFile TIniFile::Parse(std::string_view text) {
   std::vector<std::size_t> firstEntry;
   bool inCountedSection = false;
 
+  ini.entries_.reserve(MostKeyLines(text));
+
+  TLineEnds lineEnd(text);
   std::size_t pos = 0;
   while (pos < text.size()) {
-    std::size_t end = pos;
-    while (end < text.size() && !IsLineEnd(text[end])) ++end;
+    const std::size_t end = lineEnd.After(pos);
     const std::string_view line = Trim(text.substr(pos, end - pos));
     pos = end + 1;  // CR LF leaves an empty line behind, which is nothing
     if (line.empty() || line.front() == ';') continue;
