@@ -3,6 +3,7 @@
 #include "DfaFile.h"
 
 #include <charconv>
+#include <new>
 
 #include "AtomicSave.h"
 #include "FileBytes.h"
@@ -25,9 +26,7 @@ std::size_t TableCells(std::size_t states, std::size_t columns) {
   return (states + 1) * (columns + 1);
 }
 
-}  // namespace
-
-std::optional<TDfaDocument> ParseDfa(std::string_view text) {
+std::optional<TDfaDocument> ReadDocument(std::string_view text) {
   const TIniFile ini = TIniFile::Parse(text);
   const TIniSection* alphabet = ini.FindSection(kAlphabetSection);
   if (alphabet == nullptr || alphabet->KeyCount() == 0) return std::nullopt;
@@ -67,6 +66,18 @@ std::optional<TDfaDocument> ParseDfa(std::string_view text) {
     }
   }
   return doc;
+}
+
+}  // namespace
+
+std::optional<TDfaDocument> ParseDfa(std::string_view text) {
+  // The key list of a text of hundreds of megabytes may not fit in memory;
+  // such a text holds no automaton that could be opened.
+  try {
+    return ReadDocument(text);
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
 }
 
 std::string FormatDfa(const TDfaDocument& doc) {

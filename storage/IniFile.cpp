@@ -1,14 +1,15 @@
-// The parse walks the text once, line by line. Keys and values are views
-// into the text; every key line of the sections that count is appended to
-// one vector, section after section, so a section's keys are a contiguous
-// run of it and the whole file costs a handful of allocations. Section names
-// are indexed by their folded spelling for lookups by name.
+// The parse walks the text once, line by line. Keys and values are kept as
+// positions in the text; every key line of the sections that count is
+// appended to one vector, section after section, so a section's keys are a
+// contiguous run of it and the whole file costs a handful of allocations.
+// Section names are indexed by their folded spelling for lookups by name.
 #include "IniFile.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <limits>
 
 namespace morvane {
 namespace {
@@ -105,18 +106,35 @@ std::size_t MostKeyLines(std::string_view text) {
   return std::min(equalsSigns, lineEnds + 1);
 }
 
+// Where `part` of `text` begins and how long it is; both fit in 32 bits
+// because Parse reads only texts that do.
+std::uint32_t Position(std::string_view text, std::string_view part) {
+  return static_cast<std::uint32_t>(part.data() - text.data());
+}
+std::uint32_t Length(std::string_view part) {
+  return static_cast<std::uint32_t>(part.size());
+}
+
 }  // namespace
+
+std::string_view TIniSection::Key(std::size_t i) const {
+  return {text_ + entries_[i].KeyBegin, entries_[i].KeyLength};
+}
+
+std::string_view TIniSection::Value(std::size_t i) const {
+  return {text_ + entries_[i].ValueBegin, entries_[i].ValueLength};
+}
 
 std::vector<std::string_view> TIniSection::NumberedValues(
     std::size_t first, std::size_t count) const {
   // A slot still holding a view without data has not been found yet: every
   // value found, even an empty one, points into the text.
   std::vector<std::string_view> values(count);
-  for (const TIniEntry& entry : entries_) {
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
     std::size_t number = 0;
-    if (ParseKeyNumber(entry.Key, number) && number >= first &&
+    if (ParseKeyNumber(Key(i), number) && number >= first &&
         number - first < count && values[number - first].data() == nullptr) {
-      values[number - first] = entry.Value;
+      values[number - first] = Value(i);
     }
   }
   return values;
@@ -124,6 +142,7 @@ std::vector<std::string_view> TIniSection::NumberedValues(
 
 TIniFile TIniFile::Parse(std::string_view text) {
   TIniFile ini;
+  if (text.size() > std::numeric_limits<std::uint32_t>::max()) return ini;
   // Offsets into entries_ while it grows; turned into spans at the end.
   std::vector<std::size_t> firstEntry;
   bool inCountedSection = false;
@@ -157,13 +176,15 @@ TIniFile TIniFile::Parse(std::string_view text) {
     if (!inCountedSection || equals == std::string_view::npos) continue;
     const std::string_view key = Trim(line.substr(0, equals));
     if (key.empty()) continue;
-    ini.entries_.push_back(
-        {key, StripQuotes(Trim(line.substr(equals + 1)))});
+    const std::string_view value = StripQuotes(Trim(line.substr(equals + 1)));
+    ini.entries_.push_back({Position(text, key), Length(key),
+                            Position(text, value), Length(value)});
   }
 
   firstEntry.push_back(ini.entries_.size());
   const std::span<const TIniEntry> all(ini.entries_);
   for (std::size_t i = 0; i < ini.sections_.size(); ++i) {
+    ini.sections_[i].text_ = text.data();
     ini.sections_[i].entries_ =
         all.subspan(firstEntry[i], firstEntry[i + 1] - firstEntry[i]);
   }

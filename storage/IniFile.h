@@ -28,6 +28,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,18 +37,24 @@
 
 namespace morvane {
 
+// A key line, as positions in the parsed text: 32 bits each, which halves
+// the memory of a file of millions of keys.
 struct TIniEntry {
-  std::string_view Key;
-  std::string_view Value;
+  std::uint32_t KeyBegin;
+  std::uint32_t KeyLength;
+  std::uint32_t ValueBegin;
+  std::uint32_t ValueLength;
 };
 
 class TIniSection {
  public:
   [[nodiscard]] std::string_view Name() const { return name_; }
 
-  // Every key line, in file order, duplicates included.
-  [[nodiscard]] std::span<const TIniEntry> Entries() const { return entries_; }
+  // The key lines, in file order, duplicates included: key line i has
+  // Key(i) and Value(i), 0 <= i < KeyCount().
   [[nodiscard]] std::size_t KeyCount() const { return entries_.size(); }
+  [[nodiscard]] std::string_view Key(std::size_t i) const;
+  [[nodiscard]] std::string_view Value(std::size_t i) const;
 
   // The values of the keys named by the decimal numbers first to
   // first + count - 1, "" for a key that is missing. Key names compare as
@@ -58,6 +65,7 @@ class TIniSection {
 
  private:
   friend class TIniFile;
+  const char* text_ = nullptr;
   std::string_view name_;
   std::span<const TIniEntry> entries_;
 };
@@ -71,7 +79,9 @@ class TIniFile {
   TIniFile(TIniFile&&) = default;
   TIniFile& operator=(TIniFile&&) = default;
 
-  // The sections and keys of `text`, which must outlive the result.
+  // The sections and keys of `text`, which must outlive the result. A text
+  // of 4 GiB or more, beyond the reach of 32-bit positions, holds no
+  // section.
   [[nodiscard]] static TIniFile Parse(std::string_view text);
 
   // The first section called `name` in any letter case, or nullptr.

@@ -16,9 +16,9 @@ std::string DumpSections(const TIniFile& ini) {
   std::string dump;
   for (const TIniSection& section : ini.Sections()) {
     dump += "[" + std::string(section.Name()) + "]";
-    for (const TIniEntry& entry : section.Entries()) {
-      if (dump.back() != ']') dump += '|';
-      dump += std::string(entry.Key) + "=" + std::string(entry.Value);
+    for (std::size_t i = 0; i < section.KeyCount(); ++i) {
+      if (i > 0) dump += '|';
+      dump += std::string(section.Key(i)) + "=" + std::string(section.Value(i));
     }
     dump += '\n';
   }
