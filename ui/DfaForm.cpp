@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,6 +63,18 @@ QFont CourierNew13() {
 QFont BoldTahoma(int pixelSize) {
   return NamedFont(QStringLiteral("Tahoma"), pixelSize, QFont::SansSerif,
                    QFont::Bold);
+}
+
+// A label of fixed size keeps its whole text: where the font found is
+// wider than the one asked for, it is made smaller a pixel at a time.
+void FitTextToWidth(QLabel* label, int width) {
+  QFont font = label->font();
+  while (font.pixelSize() > 8 &&
+         QFontMetrics(font).horizontalAdvance(label->text().remove('&')) >
+             width) {
+    font.setPixelSize(font.pixelSize() - 1);
+  }
+  label->setFont(font);
 }
 
 // The place of a label at `topLeft`, as large as its text.
@@ -224,6 +237,7 @@ QWidget* TfrmDfa::BuildTestPage() {
                  "Label3");
   Label3->setFont(BoldTahoma(13));
   Label3->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  FitTextToWidth(Label3, 97);
   txtString = Named(new QLineEdit(Panel2), "txtString");
   txtString->setFont(BoldTahoma(17));
   // A string of any length can be tested, and a paste is never cut.

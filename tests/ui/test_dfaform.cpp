@@ -178,7 +178,11 @@ void TestDfaForm::layoutFollowsEdges() {
   QCOMPARE(Find<QWidget>("sgState")->geometry(),
            QRect(0, 29, page.width(), page.height() - 29));
 
-  QCOMPARE(Find<QWidget>("Label3")->geometry(), QRect(4, 8, 97, 25));
+  auto* label3 = Find<QLabel>("Label3");
+  QCOMPARE(label3->geometry(), QRect(4, 8, 97, 25));
+  // Whatever font stands in for bold Tahoma, the text is not cut.
+  QVERIFY(QFontMetrics(label3->font()).horizontalAdvance("String to Test:") <=
+          97);
   QCOMPARE(Find<QWidget>("txtString")->geometry(),
            QRect(104, 6, std::max(0, 207 + dx), 29));
   QCOMPARE(Find<QWidget>("cmdTest")->geometry(), QRect(318 + dx, 8, 97, 25));
