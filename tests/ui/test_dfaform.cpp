@@ -1,4 +1,5 @@
 // The automaton window itself and its alphabet page.
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +35,8 @@ class TestDfaForm : public QObject {
   void startsEmptyOnAlphabetPage();
   void layoutFollowsEdges_data();
   void layoutFollowsEdges();
+  void tabOrderFollowsEachPage_data();
+  void tabOrderFollowsEachPage();
   void addWithoutSelectedNodeDoesNothing();
   void addAppendsAndRebuildsTable();
   void addRefusal_data();
@@ -188,6 +191,30 @@ void TestDfaForm::layoutFollowsEdges() {
   QCOMPARE(Find<QWidget>("cmdTest")->geometry(), QRect(318 + dx, 8, 97, 25));
   QCOMPARE(Find<QWidget>("lstResult")->geometry(),
            QRect(0, 41, page.width(), page.height() - 41));
+}
+
+void TestDfaForm::tabOrderFollowsEachPage_data() {
+  QTest::addColumn<int>("page");
+  QTest::addColumn<QStringList>("order");
+  // cmdRemove and cmdRemoveState start disabled and are passed over.
+  QTest::newRow("alphabet")
+      << 0 << QStringList({"lstAlphabet", "cmdAdd", "cmdClear", "treeTemplate"});
+  QTest::newRow("transitions") << 1 << QStringList({"cmdAddState"});
+  QTest::newRow("test") << 2
+                        << QStringList({"txtString", "cmdTest", "lstResult"});
+}
+
+void TestDfaForm::tabOrderFollowsEachPage() {
+  QFETCH(int, page);
+  QFETCH(QStringList, order);
+  Find<QTabWidget>("PageControl1")->setCurrentIndex(page);
+  form_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(form_));
+  Find<QWidget>(qPrintable(order.front()))->setFocus();
+  for (const QString& name : order) {
+    QCOMPARE(QApplication::focusWidget()->objectName(), name);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  }
 }
 
 void TestDfaForm::addWithoutSelectedNodeDoesNothing() {
