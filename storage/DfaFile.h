@@ -31,9 +31,10 @@ class TWriteError : public std::runtime_error {
 inline constexpr std::size_t kMaxTableCells = std::size_t{1} << 24;
 
 // The document held by the text of a .dfa file, or nothing when its
-// "Alphabet" section lists no key or its table would exceed kMaxTableCells.
-// Any bytes are read by the rules of IniFile.h; the text is parsed once, in
-// time linear in its size.
+// "Alphabet" section lists no key, its table would exceed kMaxTableCells,
+// or the text is too big to be read (4 GiB or more, or more than memory
+// holds). Any bytes are read by the rules of IniFile.h; the text is parsed
+// once, in time linear in its size.
 [[nodiscard]] std::optional<TDfaDocument> ParseDfa(std::string_view text);
 
 // The file's text for `doc`: CRLF line ends, "key=value" lines, "[Alphabet]"
