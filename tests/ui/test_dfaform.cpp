@@ -37,6 +37,7 @@ class TestDfaForm : public QObject {
   void layoutFollowsEdges();
   void tabOrderFollowsEachPage_data();
   void tabOrderFollowsEachPage();
+  void rightClickSelectsTreeNode();
   void addWithoutSelectedNodeDoesNothing();
   void addAppendsAndRebuildsTable();
   void addRefusal_data();
@@ -215,6 +216,16 @@ void TestDfaForm::tabOrderFollowsEachPage() {
     QCOMPARE(QApplication::focusWidget()->objectName(), name);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   }
+}
+
+void TestDfaForm::rightClickSelectsTreeNode() {
+  auto* tree = Find<QTreeWidget>("treeTemplate");
+  QTreeWidgetItem* digit = tree->topLevelItem(0)->child(1);
+  QTest::mouseClick(tree->viewport(), Qt::RightButton, Qt::NoModifier,
+                    tree->visualItemRect(digit).center());
+  QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem*>({digit}));
+  QTest::mouseClick(Find<QPushButton>("cmdAdd"), Qt::LeftButton);
+  QCOMPARE(ListedEntries(), QStringList({"Digit"}));
 }
 
 void TestDfaForm::addWithoutSelectedNodeDoesNothing() {

@@ -184,6 +184,7 @@ void TestMainForm::untitledNumberingNeverGoesBack() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QVERIFY(Area()->subWindowList().isEmpty());
   QVERIFY(first.isNull());
+  QVERIFY(frmMain_->ActiveDfa() == nullptr);
 
   // A window opened from a file takes no number.
   const QString path = PathOf("numbering.dfa");
