@@ -1,7 +1,6 @@
 #include "DfaForm.h"
 
 #include <QCloseEvent>
-#include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -359,15 +358,17 @@ bool TfrmDfa::eventFilter(QObject* watched, QEvent* event) {
   }
   switch (event->type()) {
     case QEvent::DragEnter:
-    case QEvent::DragMove: {
-      auto* drag = static_cast<QDragMoveEvent*>(event);
-      drag->setAccepted(lstAlphabetDragOver(drag->source()));
-      return true;
-    }
+    case QEvent::DragMove:
     case QEvent::Drop: {
-      auto* drop = static_cast<QDropEvent*>(event);
-      drop->setAccepted(lstAlphabetDragOver(drop->source()));
-      lstAlphabetDragDrop(drop->source());
+      auto* drag = static_cast<QDropEvent*>(event);
+      if (!lstAlphabetDragOver(drag->source())) {
+        drag->ignore();
+        return true;
+      }
+      // A copy: a move would have the tree remove the node it gave.
+      drag->setDropAction(Qt::CopyAction);
+      drag->accept();
+      if (event->type() == QEvent::Drop) lstAlphabetDragDrop(drag->source());
       return true;
     }
     default:

@@ -6,8 +6,7 @@
 static void LoadResources() { Q_INIT_RESOURCE(morvane); }
 
 TImageList::TImageList() {
-  static const bool loaded = (LoadResources(), true);
-  (void)loaded;
+  LoadResources();  // registering again is harmless
   icons_ = {QIcon(":/icons/about.png"),   QIcon(":/icons/new.png"),
             QIcon(":/icons/save.png"),    QIcon(":/icons/open.png"),
             QIcon(":/icons/entry.png"),   QIcon(":/icons/header.png")};
