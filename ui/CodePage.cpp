@@ -1,5 +1,6 @@
 #include "CodePage.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -15,6 +16,21 @@ constexpr std::array<char16_t, 32> kHighControls = {
 
 constexpr bool IsHighControlCode(char16_t c) { return c >= 0x80 && c < 0xA0; }
 
+// The way back, one entry for every character up to the highest that has a
+// byte: the byte, or 0 for none (the character U+0000 aside). A table
+// rather than a search, since a pasted string may hold megabytes.
+constexpr std::size_t kBackSize =
+    *std::max_element(kHighControls.begin(), kHighControls.end()) + 1;
+constexpr std::array<unsigned char, kBackSize> kBytes = [] {
+  std::array<unsigned char, kBackSize> bytes{};
+  for (std::size_t c = 0; c < 0x100; ++c)
+    if (!IsHighControlCode(static_cast<char16_t>(c)))
+      bytes[c] = static_cast<unsigned char>(c);
+  for (std::size_t i = 0; i < kHighControls.size(); ++i)
+    bytes[kHighControls[i]] = static_cast<unsigned char>(0x80 + i);
+  return bytes;
+}();
+
 }  // namespace
 
 QString FromCodePage(std::string_view bytes) {
@@ -29,20 +45,13 @@ QString FromCodePage(std::string_view bytes) {
 }
 
 std::optional<std::string> ToCodePage(QStringView text) {
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(text.size()));
+  std::string bytes(static_cast<std::size_t>(text.size()), '\0');
+  char* out = bytes.data();
   for (const QChar ch : text) {
     const char16_t c = ch.unicode();
-    if (c < 0x100 && !IsHighControlCode(c)) {
-      bytes.push_back(static_cast<char>(c));
-      continue;
-    }
-    // The 32 characters of 0x80-0x9F; a C1 code is found here only if it
-    // stands for itself.
-    std::size_t i = 0;
-    while (i < kHighControls.size() && kHighControls[i] != c) ++i;
-    if (i == kHighControls.size()) return std::nullopt;
-    bytes.push_back(static_cast<char>(0x80 + i));
+    const unsigned char byte = c < kBackSize ? kBytes[c] : 0;
+    if (byte == 0 && c != 0) return std::nullopt;
+    *out++ = static_cast<char>(byte);
   }
   return bytes;
 }

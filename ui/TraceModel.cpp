@@ -11,11 +11,6 @@
 
 namespace {
 
-// How much of a long line is shown on either side of the state marker:
-// far more than any screen holds, far less than a line of megabytes.
-constexpr std::size_t kShownBefore = 512;
-constexpr std::size_t kShownAfter = 1536;
-
 // The mark of a cut: outside the code page, so no input byte looks like it.
 QString CutMark(std::size_t leftOut) {
   return QStringLiteral("\u22EF%1 characters\u22EF").arg(leftOut);
@@ -26,10 +21,14 @@ QString CutMark(std::size_t leftOut) {
 TTraceModel::TTraceModel(QObject* parent) : QAbstractListModel(parent) {}
 
 int TTraceModel::rowCount(const QModelIndex& parent) const {
-  if (parent.isValid() || !run_) return 0;
-  // A view cannot hold more rows than an int counts; no line edit gets near.
-  return static_cast<int>(
-      std::min<std::size_t>(run_->LineCount(), INT_MAX));
+  return parent.isValid() ? 0 : rows_;
+}
+
+QModelIndex TTraceModel::index(int row, int column,
+                               const QModelIndex& parent) const {
+  const bool inside =
+      row >= 0 && row < rows_ && column == 0 && !parent.isValid();
+  return inside ? createIndex(row, 0) : QModelIndex();
 }
 
 QVariant TTraceModel::data(const QModelIndex& index, int role) const {
@@ -54,10 +53,13 @@ QString TTraceModel::ShownLine(std::size_t i) const {
   if (line.size() <= kLongLine) return FromCodePage(line);
   // Line i shows the first i bytes of the input right after its opening
   // "[", so its state marker starts at 1 + i; the end-of-input line has it
-  // after the whole input, which is the same place.
-  const std::size_t marker = std::min(1 + i, line.size());
-  const std::size_t first = marker > kShownBefore ? marker - kShownBefore : 0;
-  const std::size_t last = std::min(line.size(), marker + kShownAfter);
+  // after the whole input, which is the same place. Every window is as
+  // long, so the rows stay as wide as each other.
+  const std::size_t marker = 1 + i;
+  const std::size_t first =
+      std::min(marker > kShownBefore ? marker - kShownBefore : 0,
+               line.size() - kShownLength);
+  const std::size_t last = first + kShownLength;
   QString shown;
   if (first > 0) shown += CutMark(first) + QLatin1Char(' ');
   shown += FromCodePage(std::string_view(line).substr(first, last - first));
@@ -70,10 +72,13 @@ void TTraceModel::SetRun(morvane::TTestRun run) {
   beginResetModel();
   const auto end = qScopeGuard([this] { endResetModel(); });
   run_.emplace(std::move(run));
+  // A view cannot hold more rows than an int counts; no line edit gets near.
+  rows_ = static_cast<int>(std::min<std::size_t>(run_->LineCount(), INT_MAX));
 }
 
 void TTraceModel::Clear() {
   beginResetModel();
   run_.reset();
+  rows_ = 0;
   endResetModel();
 }

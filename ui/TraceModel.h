@@ -5,9 +5,11 @@
 // only the lines asked for.
 //
 // A trace line repeats the whole input. A line longer than kLongLine
-// characters is shown as a window around its state marker, with the count
-// of characters left out at each cut side; shorter lines are shown exactly.
-// kFullLineRole always gives the whole line.
+// characters is shown as a window of kShownLength characters that holds its
+// state marker kShownBefore characters from its start (or as near as the
+// line allows), with the count of characters left out at each cut side;
+// shorter lines are shown exactly. kFullLineRole always gives the whole
+// line.
 #pragma once
 
 #include <cstddef>
@@ -22,11 +24,17 @@ class TTraceModel : public QAbstractListModel {
 
  public:
   static constexpr int kFullLineRole = Qt::UserRole;
-  static constexpr std::size_t kLongLine = 4096;
+  static constexpr std::size_t kLongLine = 2048;
+  static constexpr std::size_t kShownBefore = 128;
+  static constexpr std::size_t kShownLength = 512;
 
   explicit TTraceModel(QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  // A list view asks for the index of every row when it lays out, so a
+  // trace of a million lines wants this answered without further calls.
+  QModelIndex index(int row, int column = 0,
+                    const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
 
   // Shows the lines of `run` in place of any earlier trace, as one reset.
@@ -39,4 +47,5 @@ class TTraceModel : public QAbstractListModel {
   [[nodiscard]] QString ShownLine(std::size_t i) const;
 
   std::optional<morvane::TTestRun> run_;
+  int rows_ = 0;  // run_'s LineCount, as far as an int counts
 };

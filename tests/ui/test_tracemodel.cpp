@@ -137,16 +137,22 @@ void TestTraceModel::longLinesShowAWindowAroundTheMarker() {
     QCOMPARE(shown, full);
     return;
   }
-  QVERIFY(shown.size() < 2500);
-  const QString mark = QStringLiteral("\u22EF");
-  QCOMPARE(shown.startsWith(mark), cutBefore);
-  QCOMPARE(shown.endsWith(mark), cutAfter);
-  // The marker and what stands around it are shown as they are.
+  // A window of kShownLength characters with the marker kShownBefore
+  // characters in, or as near as the line's ends allow.
   const qsizetype marker = 1 + row;
-  const QString around = full.mid(std::max<qsizetype>(0, marker - 100), 200);
-  QVERIFY2(shown.contains(around), qPrintable(around));
+  const qsizetype length = qsizetype(TTraceModel::kShownLength);
+  const qsizetype before = qsizetype(TTraceModel::kShownBefore);
+  const qsizetype first = std::min(std::max<qsizetype>(0, marker - before),
+                                   full.size() - length);
+  const qsizetype after = full.size() - first - length;
+  QString expected = full.mid(first, length);
   if (cutBefore)
-    QVERIFY(shown.startsWith(mark + QString::number(marker - 512) + " "));
+    expected.prepend(QStringLiteral("\u22EF%1 characters\u22EF ").arg(first));
+  if (cutAfter)
+    expected.append(QStringLiteral(" \u22EF%1 characters\u22EF").arg(after));
+  QCOMPARE(shown, expected);
+  QVERIFY(full.mid(marker, 5) == QStringLiteral(" (1) ") ||
+          full.mid(marker, 6) == QStringLiteral(" ((1))"));
 }
 
 void TestTraceModel::listRowsAreUniformAndCopyGivesWholeLine() {
@@ -156,17 +162,24 @@ void TestTraceModel::listRowsAreUniformAndCopyGivesWholeLine() {
   list.resize(400, 300);
   list.show();
   QVERIFY(QTest::qWaitForWindowExposed(&list));
-  QVERIFY(list.uniformItemSizes());
   QCOMPARE(list.font().pixelSize(), 17);
   QVERIFY(list.font().bold());
   QCOMPARE(list.visualRect(model_->index(0, 0)).height(), 21);
   QCOMPARE(list.visualRect(model_->index(5, 0)).top(),
            list.visualRect(model_->index(0, 0)).top() + 5 * 21);
+  // No row, cut on one side or both or not at all, is wider than the list.
+  for (const int row : {0, 1000, 20000, 20001})
+    QVERIFY2(list.sizeHintForIndex(model_->index(row, 0)).width() <=
+                 list.columnWidth(0),
+             qPrintable(QString::number(row)));
 
   list.setCurrentIndex(model_->index(3, 0));
   QTest::keySequence(&list, QKeySequence::Copy);
   QCOMPARE(QApplication::clipboard()->text(),
            FromCodePage(TestString(doc_, std::string(20000, 'z')).Line(3)));
+
+  model_->SetRun(TestString(doc_, "z"));
+  QCOMPARE(list.columnWidth(0), list.viewport()->width());
 }
 
 void TestTraceModel::controlCharactersPaint() {

@@ -1,0 +1,181 @@
+// The desktop program's two heavy moments, each beside what the core alone
+// needs for the same work plus the first paint of a blank window of the
+// same size, all in one run so the two can be compared:
+//   - opening a .dfa file of 2,000 states x 40 symbols through "Open
+//     DFA...": read, window created and shown, its grid painted;
+//   - "&Test!" on a string of 1 MiB: the run, and the trace list painted.
+// Painting is forced with grab(), which draws the widget as the screen
+// would. Runs on the offscreen platform unless another one is asked for.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "CodePage.h"
+#include "DfaDocument.h"
+#include "DfaFile.h"
+#include "DfaForm.h"
+#include "FileDialog.h"
+#include "ImageList.h"
+#include "MainForm.h"
+#include "StringTest.h"
+#include "TraceList.h"
+
+namespace {
+
+using morvane::TDfaDocument;
+namespace fs = std::filesystem;
+using TClock = std::chrono::steady_clock;
+
+constexpr int kStates = 2000;
+constexpr int kSymbols = 40;
+constexpr unsigned char kFirstSymbol = 123;
+constexpr std::size_t kInputSize = std::size_t{1} << 20;
+const QSize kWindowSize(436, 380);
+
+// Transitions spread over all states; "EOS" cells alternate.
+TDfaDocument MakeAutomaton() {
+  TDfaDocument doc;
+  for (int i = 0; i < kSymbols; ++i)
+    doc.AppendAlphabetItem(std::string(1, char(kFirstSymbol + i)));
+  unsigned next = 12345;
+  for (int r = 1; r <= kStates; ++r) {
+    doc.AddState();
+    for (int c = 1; c <= kSymbols; ++c) {
+      next = next * 1103515245u + 12345u;
+      doc.SetTransition(r, c, morvane::StateName(1 + int(next % kStates)));
+    }
+    doc.SetTransition(r, kSymbols + 1, r % 2 ? "Accept" : "Error");
+  }
+  return doc;
+}
+
+// Bytes of the alphabet only, so the run goes to the end of the input.
+std::string MakeInput() {
+  std::string input(kInputSize, '\0');
+  unsigned next = 777;
+  for (char& c : input) {
+    next = next * 1103515245u + 12345u;
+    c = char(kFirstSymbol + (next >> 16) % kSymbols);
+  }
+  return input;
+}
+
+const fs::path& AutomatonFile() {
+  static const fs::path path = [] {
+    fs::path file = fs::temp_directory_path() /
+                    ("morvane-bench-ui-" + std::to_string(::getpid()) + ".dfa");
+    morvane::WriteDfaFile(MakeAutomaton(), file);
+    return file;
+  }();
+  return path;
+}
+
+double SecondsSince(TClock::time_point start) {
+  return std::chrono::duration<double>(TClock::now() - start).count();
+}
+
+// A first paint of a window that holds nothing.
+void PaintBlankWindow() {
+  QWidget blank;
+  blank.resize(kWindowSize);
+  blank.show();
+  benchmark::DoNotOptimize(blank.grab());
+}
+
+template <typename T>
+T* Child(QObject* parent, const char* name) {
+  return parent->findChild<T*>(QString::fromLatin1(name));
+}
+
+void BM_OpenFileIntoWindow(benchmark::State& state) {
+  TfrmMain main;
+  main.show();
+  const QString path = QString::fromStdString(AutomatonFile().string());
+  for (auto _ : state) {
+    TFileDialogRecorder dialogs;
+    dialogs.QueueAnswer(path);
+    const TClock::time_point start = TClock::now();
+    main.mnuOpenClick();
+    TfrmDfa* form = main.ActiveDfa();
+    Child<QTabWidget>(form, "PageControl1")->setCurrentIndex(1);
+    benchmark::DoNotOptimize(form->grab());
+    state.SetIterationTime(SecondsSince(start));
+    form->window()->close();
+    delete form->parentWidget();  // the sub-window, with the form inside
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(BM_OpenFileIntoWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_CoreReadPlusBlankPaint(benchmark::State& state) {
+  for (auto _ : state) {
+    const TClock::time_point start = TClock::now();
+    benchmark::DoNotOptimize(morvane::ReadDfaFile(AutomatonFile()));
+    PaintBlankWindow();
+    state.SetIterationTime(SecondsSince(start));
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(BM_CoreReadPlusBlankPaint)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_TestOneMiBIntoTrace(benchmark::State& state) {
+  const TImageList images;
+  TfrmDfa form(images);
+  form.resize(kWindowSize);
+  form.TakeDocument(*morvane::ReadDfaFile(AutomatonFile()));
+  form.ShowTestPage();
+  form.show();
+  Child<QLineEdit>(&form, "txtString")
+      ->setText(FromCodePage(MakeInput()));
+  auto* test = Child<QPushButton>(&form, "cmdTest");
+  auto* trace = Child<TTraceList>(&form, "lstResult");
+  benchmark::DoNotOptimize(form.grab());
+  for (auto _ : state) {
+    const TClock::time_point start = TClock::now();
+    test->click();
+    benchmark::DoNotOptimize(trace->grab());
+    state.SetIterationTime(SecondsSince(start));
+  }
+  state.counters["lines"] = double(trace->model()->rowCount());
+}
+BENCHMARK(BM_TestOneMiBIntoTrace)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_CoreTestPlusBlankPaint(benchmark::State& state) {
+  const TDfaDocument doc = *morvane::ReadDfaFile(AutomatonFile());
+  const std::string input = MakeInput();
+  for (auto _ : state) {
+    const TClock::time_point start = TClock::now();
+    benchmark::DoNotOptimize(morvane::TestString(doc, input));
+    PaintBlankWindow();
+    state.SetIterationTime(SecondsSince(start));
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(BM_CoreTestPlusBlankPaint)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ignored;
+  fs::remove(AutomatonFile(), ignored);
+  return 0;
+}
