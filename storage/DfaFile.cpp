@@ -33,16 +33,16 @@ std::optional<TDfaDocument> ReadDocument(std::string_view text) {
 
   // Every key listed counts, whatever its name, so keys 0 to m-1 are read;
   // empty values add no entry.
-  TDfaDocument doc;
+  std::vector<std::string> names;
   for (std::string_view name :
        alphabet->NumberedValues(0, alphabet->KeyCount())) {
-    if (!name.empty()) doc.AppendAlphabetItem(std::string(name));
+    if (!name.empty()) names.emplace_back(name);
   }
 
   // Keys 1 to m+1 of a state section name its cells, but only the table's
   // n+1 state columns can hold them; keys past those are dropped, which is
   // also why only n+1 of them are looked up.
-  const std::size_t columns = doc.Alphabet().size() + 1;
+  const std::size_t columns = names.size() + 1;
 
   // States are read in number order up to the first one missing. The size
   // of the table is checked before any of it is built.
@@ -56,8 +56,16 @@ std::optional<TDfaDocument> ReadDocument(std::string_view text) {
       return std::nullopt;
     }
   }
+
+  // The same document as adding each state after the alphabet, built
+  // faster: states added while the alphabet is empty have rows of two
+  // cells, and one rebuild then sizes the whole table at once, instead of
+  // every AddState growing it and rewriting its header row.
+  TDfaDocument doc;
+  for (std::size_t r = 0; r < states.size(); ++r) doc.AddState();
+  for (std::string& name : names) doc.AppendAlphabetItem(std::move(name));
+  doc.RebuildStateTable(true);
   for (std::size_t r = 1; r <= states.size(); ++r) {
-    doc.AddState();
     const std::vector<std::string_view> cells =
         states[r - 1]->NumberedValues(1, columns);
     for (std::size_t c = 1; c <= columns; ++c) {
