@@ -114,7 +114,9 @@ void BM_OpenFileIntoWindow(benchmark::State& state) {
     QApplication::processEvents();
   }
 }
-BENCHMARK(BM_OpenFileIntoWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenFileIntoWindow)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_CoreReadPlusBlankPaint(benchmark::State& state) {
   for (auto _ : state) {
@@ -149,7 +151,9 @@ void BM_TestOneMiBIntoTrace(benchmark::State& state) {
   }
   state.counters["lines"] = double(trace->model()->rowCount());
 }
-BENCHMARK(BM_TestOneMiBIntoTrace)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TestOneMiBIntoTrace)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_CoreTestPlusBlankPaint(benchmark::State& state) {
   const TDfaDocument doc = *morvane::ReadDfaFile(AutomatonFile());

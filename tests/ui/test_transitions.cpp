@@ -94,7 +94,8 @@ void TestTransitions::init() {
   form_ = new TfrmDfa(*images_);
   form_->setWindowTitle(QStringLiteral("Untitled DFA 1"));
   form_->resize(436, 380);
-  Find<QTabWidget>("PageControl1")->setCurrentWidget(Find<QWidget>("TabSheet2"));
+  Find<QTabWidget>("PageControl1")
+      ->setCurrentWidget(Find<QWidget>("TabSheet2"));
   form_->show();
   QVERIFY(QTest::qWaitForWindowExposed(form_));
 }
