@@ -92,19 +92,11 @@ class TLineEnds {
   std::size_t nextLf_;
 };
 
-// An upper bound on the key lines of `text`, so the list of keys is
-// allocated once: a key line holds an '=' and ends at a line end or at the
-// end of the text. Counting is far cheaper than letting a list of millions
-// of keys grow step by step.
-std::size_t MostKeyLines(std::string_view text) {
-  std::size_t equalsSigns = 0;
-  std::size_t lineEnds = 0;
-  for (char c : text) {
-    equalsSigns += c == '=';
-    lineEnds += c == '\n' || c == '\r';
-  }
-  return std::min(equalsSigns, lineEnds + 1);
-}
+// Room for the key lines of a text made of the shortest lines the writer
+// writes ("1=Error" and CR LF), so the list of keys of a real file is
+// allocated once without a counting pass; a file of still shorter lines only
+// makes it grow.
+constexpr std::size_t kShortKeyLine = 9;
 
 // Where `part` of `text` begins and how long it is; both fit in 32 bits
 // because Parse reads only texts that do.
@@ -147,14 +139,17 @@ TIniFile TIniFile::Parse(std::string_view text) {
   std::vector<std::size_t> firstEntry;
   bool inCountedSection = false;
 
-  ini.entries_.reserve(MostKeyLines(text));
+  ini.entries_.reserve(text.size() / kShortKeyLine);
 
   TLineEnds lineEnd(text);
   std::size_t pos = 0;
   while (pos < text.size()) {
     const std::size_t end = lineEnd.After(pos);
     const std::string_view line = Trim(text.substr(pos, end - pos));
-    pos = end + 1;  // CR LF leaves an empty line behind, which is nothing
+    // CR LF ends one line; its LF is passed at once rather than read as the
+    // empty line it would otherwise end, which is nothing.
+    pos = end + 1;
+    if (pos < text.size() && text[end] == '\r' && text[pos] == '\n') ++pos;
     if (line.empty() || line.front() == ';') continue;
 
     if (line.front() == '[') {
