@@ -43,6 +43,11 @@ TStateGrid::TStateGrid(QWidget* parent) : QTableView(parent) {
     header->setHighlightSections(false);
     header->setSectionsMovable(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Lines between the fixed cells as between the others.
+    header->setStyleSheet(QStringLiteral(
+        "QHeaderView::section { background-color: palette(button);"
+        " border: none; border-right: 1px solid palette(mid);"
+        " border-bottom: 1px solid palette(mid); padding-left: 2px; }"));
     header->viewport()->installEventFilter(this);
   }
   viewport()->installEventFilter(this);

@@ -15,26 +15,34 @@ namespace {
 constexpr int kRowHeight = 21;
 constexpr char16_t kControlPictures = 0x2400;  // U+2400 SYMBOL FOR NULL
 constexpr char16_t kDeletePicture = 0x2421;
+constexpr char16_t kReplacement = 0xFFFD;
 
-// Draws the control characters 0-31 and 127 as their visible symbols: a
-// tab or line break of the input would otherwise wrap the row or hide part
-// of it.
+// Draws the control characters 0-31 and 127 as visible symbols: a tab or
+// line break of the input would otherwise wrap the row or hide part of it.
+// The symbols are those made for the purpose where a font of the list has
+// them, and the replacement character otherwise.
 class TTraceRowDelegate : public QStyledItemDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  TTraceRowDelegate(const QFont& font, QObject* parent)
+      : QStyledItemDelegate(parent),
+        pictures_(QFontMetrics(font).inFont(QChar(kControlPictures + 9))) {}
 
- protected:
-  void initStyleOption(QStyleOptionViewItem* option,
-                       const QModelIndex& index) const override {
-    QStyledItemDelegate::initStyleOption(option, index);
-    for (QChar& ch : option->text) {
+  QString displayText(const QVariant& value,
+                      const QLocale& /*locale*/) const override {
+    QString text = value.toString();
+    for (QChar& ch : text) {
       const char16_t c = ch.unicode();
-      if (c < 0x20)
-        ch = QChar(char16_t(kControlPictures + c));
-      else if (c == 0x7F)
-        ch = QChar(kDeletePicture);
+      if (c < 0x20 || c == 0x7F) {
+        const char16_t picture =
+            c == 0x7F ? kDeletePicture : char16_t(kControlPictures + c);
+        ch = QChar(pictures_ ? picture : kReplacement);
+      }
     }
+    return text;
   }
+
+ private:
+  bool pictures_;
 };
 
 }  // namespace
@@ -42,7 +50,7 @@ class TTraceRowDelegate : public QStyledItemDelegate {
 TTraceList::TTraceList(QWidget* parent) : QTableView(parent) {
   setFont(NamedFont(QStringLiteral("Tahoma"), 17, QFont::SansSerif,
                     QFont::Bold));
-  setItemDelegate(new TTraceRowDelegate(this));
+  setItemDelegate(new TTraceRowDelegate(font(), this));
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -72,22 +80,24 @@ void TTraceList::setModel(QAbstractItemModel* model) {
 void TTraceList::MeasureLines() {
   const QAbstractItemModel* lines = model();
   const int count = lines ? lines->rowCount() : 0;
+  const auto width = [&](int row) {
+    return row >= 0 && row < count
+               ? sizeHintForIndex(lines->index(row, 0)).width()
+               : 0;
+  };
   // Measuring every row would produce every line. Position lines hold the
   // same characters in another order, and the windows of long lines are
-  // all as long, so a few rows stand for all: the first, the first window
-  // cut on both sides, one from the middle, the end-of-input line and the
-  // verdict. The counts in the cut marks differ from row to row by a few
-  // digits at most; the slack covers them.
-  const int samples[] = {0, int(TTraceModel::kShownBefore) + 1, count / 2,
-                         count - 2, count - 1};
-  int widest = 0;
-  for (const int row : samples) {
-    if (row >= 0 && row < count)
-      widest =
-          std::max(widest, sizeHintForIndex(lines->index(row, 0)).width());
-  }
-  linesWidth_ =
-      widest + fontMetrics().horizontalAdvance(QStringLiteral("00000000"));
+  // all as long, so a few rows stand for all of them: the first, the first
+  // window cut on both sides and one from the middle. Their state numbers
+  // differ from row to row by a few digits at most; the slack covers them.
+  // The last two lines, the end of the input and the verdict, are measured
+  // as they are.
+  int positions = 0;
+  for (const int row : {0, int(TTraceModel::kShownBefore) + 1, count / 2})
+    positions = std::max(positions, width(row));
+  const int slack = fontMetrics().horizontalAdvance(QStringLiteral("0000"));
+  linesWidth_ = std::max({positions > 0 ? positions + slack : 0,
+                          width(count - 2), width(count - 1)});
   FitColumn();
 }
 

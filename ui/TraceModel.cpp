@@ -12,9 +12,7 @@
 namespace {
 
 // The mark of a cut: outside the code page, so no input byte looks like it.
-QString CutMark(std::size_t leftOut) {
-  return QStringLiteral("\u22EF%1 characters\u22EF").arg(leftOut);
-}
+const QString kCutMark = QStringLiteral("\u22EF");
 
 }  // namespace
 
@@ -61,10 +59,9 @@ QString TTraceModel::ShownLine(std::size_t i) const {
                line.size() - kShownLength);
   const std::size_t last = first + kShownLength;
   QString shown;
-  if (first > 0) shown += CutMark(first) + QLatin1Char(' ');
+  if (first > 0) shown += kCutMark;
   shown += FromCodePage(std::string_view(line).substr(first, last - first));
-  if (last < line.size())
-    shown += QLatin1Char(' ') + CutMark(line.size() - last);
+  if (last < line.size()) shown += kCutMark;
   return shown;
 }
 

@@ -7,9 +7,9 @@
 // A trace line repeats the whole input. A line longer than kLongLine
 // characters is shown as a window of kShownLength characters that holds its
 // state marker kShownBefore characters from its start (or as near as the
-// line allows), with the count of characters left out at each cut side;
-// shorter lines are shown exactly. kFullLineRole always gives the whole
-// line.
+// line allows), so the marker stays in sight at the list's left while the
+// input slides past it, and with a mark at each cut side; shorter lines are
+// shown exactly. kFullLineRole always gives the whole line.
 #pragma once
 
 #include <cstddef>
@@ -25,7 +25,7 @@ class TTraceModel : public QAbstractListModel {
  public:
   static constexpr int kFullLineRole = Qt::UserRole;
   static constexpr std::size_t kLongLine = 2048;
-  static constexpr std::size_t kShownBefore = 128;
+  static constexpr std::size_t kShownBefore = 16;
   static constexpr std::size_t kShownLength = 512;
 
   explicit TTraceModel(QObject* parent = nullptr);

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QTest>
 
 #include <memory>
@@ -144,12 +145,9 @@ void TestTraceModel::longLinesShowAWindowAroundTheMarker() {
   const qsizetype before = qsizetype(TTraceModel::kShownBefore);
   const qsizetype first = std::min(std::max<qsizetype>(0, marker - before),
                                    full.size() - length);
-  const qsizetype after = full.size() - first - length;
   QString expected = full.mid(first, length);
-  if (cutBefore)
-    expected.prepend(QStringLiteral("\u22EF%1 characters\u22EF ").arg(first));
-  if (cutAfter)
-    expected.append(QStringLiteral(" \u22EF%1 characters\u22EF").arg(after));
+  if (cutBefore) expected.prepend(QChar(0x22EF));
+  if (cutAfter) expected.append(QChar(0x22EF));
   QCOMPARE(shown, expected);
   QVERIFY(full.mid(marker, 5) == QStringLiteral(" (1) ") ||
           full.mid(marker, 6) == QStringLiteral(" ((1))"));
@@ -195,6 +193,18 @@ void TestTraceModel::controlCharactersPaint() {
   QCOMPARE(list.visualRect(model_->index(10, 0)).height(), 21);
   QCOMPARE(model_->index(10, 0).data().toString(),
            FromCodePage(TestString(doc_, input).Line(10)));
+
+  // Each control character is drawn as one visible symbol, and nothing
+  // turns into a line break.
+  const auto* rows = qobject_cast<QStyledItemDelegate*>(list.itemDelegate());
+  QVERIFY(rows);
+  const QString drawn = rows->displayText(QString("a\tb\nc\r\x7f"), {});
+  QCOMPARE(drawn.size(), 7);
+  for (const QChar ch : drawn) {
+    QVERIFY(ch.unicode() >= 0x20 && ch.unicode() != 0x7F);
+    QVERIFY(ch != QChar::LineSeparator && ch != QChar::ParagraphSeparator);
+  }
+  QCOMPARE(drawn[0], QChar('a'));
 }
 
 QTEST_MAIN(TestTraceModel)
