@@ -1,9 +1,11 @@
-// Saving on the real disk: what a save leaves behind, and that a failed one
-// leaves the earlier file as it was.
+// The file functions on the real disk: what a save leaves behind, that a
+// failed one leaves the earlier file as it was, and a file that cannot be
+// read.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <sstream>
