@@ -14,9 +14,25 @@ constexpr int kColumnWidth = 50;
 constexpr int kRowHeight = 18;
 const QPoint kNoCell(-1, -1);  // x is the row, y the column, as everywhere here
 
+// The state names: "State 1" to "State n", each at least as wide as the
+// ones before. A header otherwise measures two hundred of its sections
+// each time the table changes, to find its width.
+class TStateNameHeader : public QHeaderView {
+ public:
+  explicit TStateNameHeader(QWidget* parent)
+      : QHeaderView(Qt::Vertical, parent) {}
+
+  QSize sizeHint() const override {
+    if (count() == 0) return QHeaderView::sizeHint();
+    return sectionSizeFromContents(0).expandedTo(
+        sectionSizeFromContents(count() - 1));
+  }
+};
+
 }  // namespace
 
 TStateGrid::TStateGrid(QWidget* parent) : QTableView(parent) {
+  setVerticalHeader(new TStateNameHeader(this));
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setSelectionBehavior(QAbstractItemView::SelectItems);
