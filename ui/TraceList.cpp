@@ -111,6 +111,15 @@ void TTraceList::resizeEvent(QResizeEvent* event) {
   FitColumn();
 }
 
+QModelIndex TTraceList::moveCursor(CursorAction action,
+                                  Qt::KeyboardModifiers modifiers) {
+  // A table's Home and End stay in the row; in a list they go to the first
+  // and the last line, the verdict.
+  if (action == MoveHome || action == MoveEnd)
+    modifiers |= Qt::ControlModifier;
+  return QTableView::moveCursor(action, modifiers);
+}
+
 void TTraceList::keyPressEvent(QKeyEvent* event) {
   if (event->matches(QKeySequence::Copy) && currentIndex().isValid()) {
     QApplication::clipboard()->setText(

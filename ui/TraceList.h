@@ -26,6 +26,8 @@ class TTraceList : public QTableView {
   void setModel(QAbstractItemModel* model) override;
 
  protected:
+  QModelIndex moveCursor(CursorAction action,
+                         Qt::KeyboardModifiers modifiers) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 

@@ -171,6 +171,11 @@ void TestTraceModel::listRowsAreUniformAndCopyGivesWholeLine() {
                  list.columnWidth(0),
              qPrintable(QString::number(row)));
 
+  QTest::keyClick(&list, Qt::Key_End);
+  QCOMPARE(list.currentIndex().row(), model_->rowCount() - 1);
+  QTest::keyClick(&list, Qt::Key_Home);
+  QCOMPARE(list.currentIndex().row(), 0);
+
   list.setCurrentIndex(model_->index(3, 0));
   QTest::keySequence(&list, QKeySequence::Copy);
   QCOMPARE(QApplication::clipboard()->text(),
