@@ -90,8 +90,8 @@ void TTraceList::MeasureLines() {
   // all as long, so a few rows stand for all of them: the first, the first
   // window cut on both sides and one from the middle. Their state numbers
   // differ from row to row by a few digits at most; the slack covers them.
-  // The last two lines, the end of the input and the verdict, are measured
-  // as they are.
+  // The last two lines (the end of the input, or the last step before an
+  // error, and the verdict or the error) are measured as they are.
   int positions = 0;
   for (const int row : {0, int(TTraceModel::kShownBefore) + 1, count / 2})
     positions = std::max(positions, width(row));
