@@ -67,6 +67,14 @@ void TDfaDocument::AddState() {
   RebuildStateTable(false);
 }
 
+// The rows before the last are new as well, and a resized table starts its
+// new rows empty, so clearing the last row clears them all.
+void TDfaDocument::AddStates(int count) {
+  if (count <= 0) return;
+  stateCount_ += count;
+  RebuildStateTable(false);
+}
+
 void TDfaDocument::RemoveState(int k) {
   if (k < 1 || k > stateCount_) return;
   // Cells move up a row; the name column stays, which renumbers the states.
@@ -82,12 +90,12 @@ void TDfaDocument::RemoveState(int k) {
   }
 }
 
-bool TDfaDocument::SetTransition(int row, int col, std::string text) {
+bool TDfaDocument::SetTransition(int row, int col, std::string_view text) {
   if (stateCount_ == 0 || row < 1 || row >= rowCount_ || col < 1 ||
       col >= colCount_) {
     return false;
   }
-  At(row, col) = std::move(text);
+  At(row, col).assign(text);
   return true;
 }
 

@@ -83,6 +83,9 @@ class TDfaDocument {
   // Appends a state; only its new row of cells is cleared.
   void AddState();
 
+  // The same as `count` calls of AddState, with the table sized once.
+  void AddStates(int count);
+
   // Removes state k (1 to StateCount(); any other k does nothing). The rows
   // below move up and the states after k are renumbered one lower, but the
   // texts of transition cells are kept as they are, so "State 4" now names
@@ -91,7 +94,7 @@ class TDfaDocument {
 
   // Sets cell (row, col). Only cells of a state row and a symbol or "EOS"
   // column (row and col >= 1, inside the table) can be set; false otherwise.
-  bool SetTransition(int row, int col, std::string text);
+  bool SetTransition(int row, int col, std::string_view text);
 
   // The texts a cell of column `col` may be given, the default first:
   // "Error", "Accept" for the "EOS" column; "Error", "State 1" ...

@@ -57,20 +57,14 @@ std::optional<TDfaDocument> ReadDocument(std::string_view text) {
     }
   }
 
-  // The same document as adding each state after the alphabet, built
-  // faster: states added while the alphabet is empty have rows of two
-  // cells, and one rebuild then sizes the whole table at once, instead of
-  // every AddState growing it and rewriting its header row.
   TDfaDocument doc;
-  for (std::size_t r = 0; r < states.size(); ++r) doc.AddState();
   for (std::string& name : names) doc.AppendAlphabetItem(std::move(name));
-  doc.RebuildStateTable(true);
+  doc.AddStates(static_cast<int>(states.size()));
   for (std::size_t r = 1; r <= states.size(); ++r) {
     const std::vector<std::string_view> cells =
         states[r - 1]->NumberedValues(1, columns);
     for (std::size_t c = 1; c <= columns; ++c) {
-      doc.SetTransition(static_cast<int>(r), static_cast<int>(c),
-                        std::string(cells[c - 1]));
+      doc.SetTransition(static_cast<int>(r), static_cast<int>(c), cells[c - 1]);
     }
   }
   return doc;

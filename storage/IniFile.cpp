@@ -7,9 +7,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
-#include <cstring>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace morvane {
 namespace {
@@ -61,35 +65,71 @@ bool ParseKeyNumber(std::string_view key, std::size_t& number) {
   return error == std::errc() && ptr == end;
 }
 
-// Finds line ends with memchr, which is much faster than a loop over bytes.
-// The next CR and the next LF are each remembered until passed, so every
-// byte is searched at most once for each, whatever the mix of line ends.
-class TLineEnds {
+// The parse stops only at CR, LF and '='. Lines of a .dfa file are a few
+// bytes long: a search per line would mispredict its end on nearly every
+// line, so the scanner finds every stop of a 64-byte block at once, as a bit
+// mask, and hands them out in order.
+class TStopScanner {
  public:
-  explicit TLineEnds(std::string_view text)
-      : text_(text), nextCr_(Find('\r', 0)), nextLf_(Find('\n', 0)) {}
+  explicit TStopScanner(std::string_view text) : text_(text) { Load(0); }
 
-  // The first CR or LF at or after `pos`, or the end of the text.
-  std::size_t After(std::size_t pos) {
-    if (nextCr_ < pos) nextCr_ = Find('\r', pos);
-    if (nextLf_ < pos) nextLf_ = Find('\n', pos);
-    return std::min(nextCr_, nextLf_);
+  // The next CR, LF or '=' after those already handed out, or the end of
+  // the text.
+  std::size_t Next() {
+    while (mask_ == 0) {
+      if (base_ + kBlock >= text_.size()) return text_.size();
+      Load(base_ + kBlock);
+    }
+    const std::size_t stop =
+        base_ + static_cast<std::size_t>(std::countr_zero(mask_));
+    mask_ &= mask_ - 1;
+    return stop;
   }
 
  private:
-  std::size_t Find(char c, std::size_t pos) const {
-    if (pos >= text_.size()) return text_.size();
-    const void* found =
-        std::memchr(text_.data() + pos, c, text_.size() - pos);
-    return found == nullptr
-               ? text_.size()
-               : static_cast<std::size_t>(static_cast<const char*>(found) -
-                                          text_.data());
+  static constexpr std::size_t kBlock = 64;
+
+  static bool IsStop(char c) { return c == '\r' || c == '\n' || c == '='; }
+
+  void Load(std::size_t base) {
+    base_ = base;
+    const char* block = text_.data() + base;
+    const std::size_t size = std::min(kBlock, text_.size() - base);
+#if defined(__SSE2__)
+    if (size == kBlock) {
+      mask_ = FullBlockMask(block);
+      return;
+    }
+#endif
+    mask_ = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+      if (IsStop(block[i])) mask_ |= std::uint64_t{1} << i;
+    }
   }
 
+#if defined(__SSE2__)
+  static std::uint64_t FullBlockMask(const char* block) {
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i equals = _mm_set1_epi8('=');
+    std::uint64_t mask = 0;
+    for (int part = 0; part < 4; ++part) {
+      const __m128i bytes = _mm_loadu_si128(
+          reinterpret_cast<const __m128i*>(block + 16 * part));
+      const __m128i stops = _mm_or_si128(
+          _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
+          _mm_cmpeq_epi8(bytes, equals));
+      mask |= static_cast<std::uint64_t>(
+                  static_cast<unsigned>(_mm_movemask_epi8(stops)))
+              << (16 * part);
+    }
+    return mask;
+  }
+#endif
+
   std::string_view text_;
-  std::size_t nextCr_;
-  std::size_t nextLf_;
+  std::size_t base_ = 0;
+  std::uint64_t mask_ = 0;
 };
 
 // Room for the key lines of a text made of the shortest lines the writer
@@ -141,15 +181,26 @@ TIniFile TIniFile::Parse(std::string_view text) {
 
   ini.entries_.reserve(text.size() / kShortKeyLine);
 
-  TLineEnds lineEnd(text);
+  TStopScanner stops(text);
   std::size_t pos = 0;
   while (pos < text.size()) {
-    const std::size_t end = lineEnd.After(pos);
-    const std::string_view line = Trim(text.substr(pos, end - pos));
+    // The line runs from pos to end; equals is the first '=' in it, if any.
+    std::size_t end = stops.Next();
+    std::size_t equals = std::string_view::npos;
+    while (end < text.size() && text[end] == '=') {
+      if (equals == std::string_view::npos) equals = end;
+      end = stops.Next();
+    }
+    const std::string_view raw = text.substr(pos, end - pos);
+    const std::size_t rawBegin = pos;
     // CR LF ends one line; its LF is passed at once rather than read as the
     // empty line it would otherwise end, which is nothing.
     pos = end + 1;
-    if (pos < text.size() && text[end] == '\r' && text[pos] == '\n') ++pos;
+    if (pos < text.size() && text[end] == '\r' && text[pos] == '\n') {
+      stops.Next();
+      ++pos;
+    }
+    const std::string_view line = Trim(raw);
     if (line.empty() || line.front() == ';') continue;
 
     if (line.front() == '[') {
@@ -167,11 +218,11 @@ TIniFile TIniFile::Parse(std::string_view text) {
       continue;
     }
 
-    const std::size_t equals = line.find('=');
     if (!inCountedSection || equals == std::string_view::npos) continue;
-    const std::string_view key = Trim(line.substr(0, equals));
+    const std::size_t split = equals - rawBegin;
+    const std::string_view key = Trim(raw.substr(0, split));
     if (key.empty()) continue;
-    const std::string_view value = StripQuotes(Trim(line.substr(equals + 1)));
+    const std::string_view value = StripQuotes(Trim(raw.substr(split + 1)));
     ini.entries_.push_back({Position(text, key), Length(key),
                             Position(text, value), Length(value)});
   }

@@ -95,6 +95,27 @@ TEST(IniFileTest, ReadingRules) {
   }
 }
 
+// The parse looks at the text in blocks of bytes; where a line end, a CR LF
+// pair or an '=' falls against a block's edge must not matter. Shifting the
+// same lines by a comment of every length moves each byte across the edges.
+TEST(IniFileTest, LinesReadTheSameWhereverBlockEdgesFall) {
+  const std::string lines =
+      "[A]\r\n0=first value\r\n1=x=y\r2=z\n\r\n3='quoted'\r\n"
+      "4=a long value that runs across more than one block of the text\r\n"
+      "[B]\r5=\r\n=no key\r\n6 = six";
+  const std::string expected =
+      "[A]0=first value|1=x=y|2=z|3=quoted|"
+      "4=a long value that runs across more than one block of the text\n"
+      "[B]5=|6=six\n";
+  for (std::size_t shift = 0; shift < 140; ++shift) {
+    SCOPED_TRACE("comment of " + std::to_string(shift) + " bytes before");
+    const std::string text = ";" + std::string(shift, '-') + "\r\n" + lines;
+    EXPECT_EQ(DumpSections(TIniFile::Parse(text)), expected);
+    EXPECT_EQ(DumpSections(TIniFile::Parse(text.substr(0, text.size() - 1))),
+              expected.substr(0, expected.size() - 2) + "\n");
+  }
+}
+
 TEST(IniFileTest, WriterQuotesOnlyValuesTheReaderWouldChange) {
   TIniWriter writer;
   writer.Section("S");
