@@ -88,14 +88,15 @@ std::string FormatDfa(const TDfaDocument& doc) {
 
   std::vector<std::string> cellKeys;
   for (int c = 1; c <= columns; ++c) cellKeys.push_back(Decimal(c));
+  // Room for the usual file, guessed without a pass over the cells: lines
+  // of about "12=State 345"; longer texts only make the text grow.
+  constexpr std::size_t kUsualCell = 10;
+  const std::size_t cellLine =
+      (cellKeys.empty() ? 0 : cellKeys.back().size()) + 3 + kUsualCell;
   std::size_t size = 0;
   for (const std::string& name : names) size += name.size() + 16;
-  for (int r = 1; r <= doc.StateCount(); ++r) {
-    size += 24;
-    for (int c = 1; c <= columns; ++c) {
-      size += cellKeys[c - 1].size() + doc.Cell(r, c).size() + 3;
-    }
-  }
+  size += static_cast<std::size_t>(doc.StateCount()) *
+          (24 + static_cast<std::size_t>(columns) * cellLine);
 
   TIniWriter writer;
   writer.Reserve(size);
