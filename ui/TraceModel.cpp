@@ -51,13 +51,13 @@ QString TTraceModel::ShownLine(std::size_t i) const {
   if (line.size() <= kLongLine) return FromCodePage(line);
   // Line i shows the first i bytes of the input right after its opening
   // "[", so its state marker starts at 1 + i; the end-of-input line has it
-  // after the whole input, which is the same place. Every window is as
-  // long, so the rows stay as wide as each other.
+  // after the whole input, which is the same place. The window always
+  // starts the same distance before the marker, so the state stands in the
+  // same column of every row, also near the end of the input, where the
+  // window is cut short by the end of the line.
   const std::size_t marker = 1 + i;
-  const std::size_t first =
-      std::min(marker > kShownBefore ? marker - kShownBefore : 0,
-               line.size() - kShownLength);
-  const std::size_t last = first + kShownLength;
+  const std::size_t first = marker > kShownBefore ? marker - kShownBefore : 0;
+  const std::size_t last = std::min(first + kShownLength, line.size());
   QString shown;
   if (first > 0) shown += kCutMark;
   shown += FromCodePage(std::string_view(line).substr(first, last - first));

@@ -5,10 +5,10 @@
 // only the lines asked for.
 //
 // A trace line repeats the whole input. A line longer than kLongLine
-// characters is shown as a window of kShownLength characters that holds its
-// state marker kShownBefore characters from its start (or as near as the
-// line allows), so the marker stays in sight at the list's left while the
-// input slides past it, and with a mark at each cut side; shorter lines are
+// characters is shown as a window of up to kShownLength characters that
+// holds its state marker kShownBefore characters from its start, so the
+// marker stays in sight at the list's left while the input slides past it,
+// with a mark at each cut side; shorter lines are
 // shown exactly. kFullLineRole always gives the whole line.
 #pragma once
 

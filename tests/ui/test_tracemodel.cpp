@@ -115,6 +115,8 @@ void TestTraceModel::longLinesShowAWindowAroundTheMarker_data() {
   QTest::newRow("one more: first line") << longest + 1 << 0 << false << true;
   QTest::newRow("1 MiB: first line") << (1 << 20) << 0 << false << true;
   QTest::newRow("1 MiB: middle") << (1 << 20) << (1 << 19) << true << true;
+  QTest::newRow("1 MiB: last byte") << (1 << 20) << (1 << 20) - 1 << true
+                                    << false;
   QTest::newRow("1 MiB: end of input") << (1 << 20) << (1 << 20) << true
                                        << false;
 }
@@ -138,13 +140,13 @@ void TestTraceModel::longLinesShowAWindowAroundTheMarker() {
     QCOMPARE(shown, full);
     return;
   }
-  // A window of kShownLength characters with the marker kShownBefore
-  // characters in, or as near as the line's ends allow.
+  // A window of up to kShownLength characters with the marker kShownBefore
+  // characters in, or at its place when the line starts nearer; so the
+  // state stays in sight in every row, the last ones included.
   const qsizetype marker = 1 + row;
   const qsizetype length = qsizetype(TTraceModel::kShownLength);
   const qsizetype before = qsizetype(TTraceModel::kShownBefore);
-  const qsizetype first = std::min(std::max<qsizetype>(0, marker - before),
-                                   full.size() - length);
+  const qsizetype first = std::max<qsizetype>(0, marker - before);
   QString expected = full.mid(first, length);
   if (cutBefore) expected.prepend(QChar(0x22EF));
   if (cutAfter) expected.append(QChar(0x22EF));
