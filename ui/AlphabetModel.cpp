@@ -24,7 +24,7 @@ QVariant TAlphabetModel::data(const QModelIndex& index, int role) const {
   }
   switch (role) {
     case Qt::DisplayRole:
-      return FromCodePage(doc_.Alphabet()[static_cast<std::size_t>(index.row())]);
+      return ShownText(doc_.Alphabet()[static_cast<std::size_t>(index.row())]);
     case Qt::DecorationRole:
       return images_.Icon(kIconAlphabetEntry);
     default:

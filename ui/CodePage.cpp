@@ -55,3 +55,8 @@ std::optional<std::string> ToCodePage(QStringView text) {
   }
   return bytes;
 }
+
+QString ShownText(std::string_view bytes) {
+  if (bytes.size() <= kShownTextLength) return FromCodePage(bytes);
+  return FromCodePage(bytes.substr(0, kShownTextLength)) + QChar(0x2026);
+}

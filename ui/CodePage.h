@@ -8,6 +8,7 @@
 // is the view's business.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,3 +23,10 @@
 // outside the code page, half of a surrogate pair, a C1 control other than
 // the five above) has no byte.
 [[nodiscard]] std::optional<std::string> ToCodePage(QStringView text);
+
+// The text a grid cell, a header or a list row shows for `bytes`: all of
+// it, or its first kShownTextLength characters and "…" when it is longer.
+// Texts the editor makes are a few characters; a hand-edited file can hold
+// names and cells of megabytes, and measuring those freezes the views.
+inline constexpr std::size_t kShownTextLength = 64;
+[[nodiscard]] QString ShownText(std::string_view bytes);

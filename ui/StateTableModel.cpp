@@ -34,7 +34,7 @@ QVariant TStateTableModel::data(const QModelIndex& index, int role) const {
     return {};
   switch (role) {
     case Qt::DisplayRole:
-      return FromCodePage(
+      return ShownText(
           doc_.Cell(index.row() + Offset(), index.column() + Offset()));
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(kCellAlignment);
@@ -51,8 +51,8 @@ QVariant TStateTableModel::headerData(int section, Qt::Orientation orientation,
     return {};
   switch (role) {
     case Qt::DisplayRole:
-      return FromCodePage(horizontal ? doc_.Cell(0, section + 1)
-                                     : doc_.Cell(section + 1, 0));
+      return ShownText(horizontal ? doc_.Cell(0, section + 1)
+                                  : doc_.Cell(section + 1, 0));
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(kCellAlignment);
     default:

@@ -30,6 +30,7 @@ class TestStateTableModel : public QObject {
   void alphabetChangeIsOneReset();
   void removingLastStateLeavesOneBlankCell();
   void cellsAreNotEditable();
+  void hugeTextsFromAFileAreShownCut();
 
  private:
   void AddComponent(const char* name);
@@ -181,6 +182,25 @@ void TestStateTableModel::cellsAreNotEditable() {
   QVERIFY(flags & Qt::ItemIsSelectable);
   QVERIFY(!(flags & Qt::ItemIsEditable));
   QVERIFY(!model_->setData(model_->index(0, 0), "State 1"));
+}
+
+// A hand-edited file can hold a name or a cell of megabytes; the grid shows
+// its start, or laying it out would freeze the window.
+void TestStateTableModel::hugeTextsFromAFileAreShownCut() {
+  const std::string huge(5 << 20, 'x');
+  model_->ResetAround([&] {
+    doc_->AppendAlphabetItem(huge);
+    doc_->RebuildStateTable(true);
+  });
+  AddStates(1);
+  QVERIFY(model_->SetTransition(1, 1, huge));
+  const QString shown =
+      QString(kShownTextLength, QLatin1Char('x')) + QChar(0x2026);
+  QCOMPARE(model_->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), shown);
+  QCOMPARE(model_->index(0, 0).data().toString(), shown);
+  // Texts of normal length are shown whole.
+  QCOMPARE(model_->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+           QStringLiteral("Digit"));
 }
 
 QTEST_GUILESS_MAIN(TestStateTableModel)
