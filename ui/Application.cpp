@@ -1,5 +1,7 @@
 #include "Application.h"
 
+#include <QMainWindow>
+
 #include "MessageBox.h"
 
 std::string ErrorBoxText(std::string message) {
@@ -9,9 +11,25 @@ std::string ErrorBoxText(std::string message) {
   return message;
 }
 
+namespace {
+
+// The window the box belongs to: the active one, or, when a closed dialog
+// left none active, the program's main window.
+QWidget* ErrorBoxOwner() {
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (qobject_cast<QMainWindow*>(window) != nullptr && window->isVisible()) {
+      return window;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void ShowErrorBox(const std::exception& error) {
   // Error texts carry file paths, which are in the system's 8-bit encoding.
-  ShowMessage(QApplication::activeWindow(),
+  ShowMessage(ErrorBoxOwner(),
               QString::fromLocal8Bit(ErrorBoxText(error.what())),
               QString::fromLatin1(kApplicationTitle), TMessageIcon::Error,
               TMessageButtons::Ok);

@@ -1,5 +1,7 @@
 #include "MainForm.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -117,6 +119,16 @@ TfrmDfa* TfrmMain::CreateDfaWindow(const QString& caption) {
   QMdiSubWindow* window = mdiArea->addSubWindow(form);
   window->resize(kDfaWindowSize);
   window->show();
+  // The area puts a new window beside the others even where the frame
+  // cannot show it; such a window is cascaded over the others instead.
+  const QRect area = mdiArea->viewport()->rect();
+  if (!area.contains(window->geometry())) {
+    constexpr int kCascadeStep = 24;
+    const int step = kCascadeStep *
+                     static_cast<int>(mdiArea->subWindowList().size() - 1);
+    window->move(step % std::max(1, area.width() - window->width()),
+                 step % std::max(1, area.height() - window->height()));
+  }
   return form;
 }
 

@@ -172,6 +172,13 @@ void TestMainForm::untitledNumberingNeverGoesBack() {
   for (int i = 0; i < 3; ++i) Action("mnuNew")->trigger();
   QCOMPARE(Captions(), QStringList({"Untitled DFA 1", "Untitled DFA 2",
                                     "Untitled DFA 3"}));
+  for (int i = 0; i < 5; ++i) Action("mnuNew")->trigger();
+  for (QMdiSubWindow* window : Area()->subWindowList()) {
+    // Every new window lies inside the frame, however many there are.
+    QVERIFY(Area()->viewport()->rect().contains(window->geometry()));
+  }
+  for (int i = 0; i < 5; ++i) Area()->subWindowList().back()->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   for (QMdiSubWindow* window : Area()->subWindowList()) {
     QCOMPARE(window->size(), QSize(436, 380));
     QCOMPARE(qobject_cast<QTabWidget*>(
@@ -186,12 +193,13 @@ void TestMainForm::untitledNumberingNeverGoesBack() {
   QVERIFY(first.isNull());
   QVERIFY(frmMain_->ActiveDfa() == nullptr);
 
-  // A window opened from a file takes no number.
+  // A window opened from a file takes no number; nor does the count go
+  // back for the windows closed.
   const QString path = PathOf("numbering.dfa");
   morvane::WriteDfaFile(SmallAutomaton(), ToPath(path));
   Open(path);
   Action("mnuNew")->trigger();
-  QCOMPARE(Captions(), QStringList({path, "Untitled DFA 4"}));
+  QCOMPARE(Captions(), QStringList({path, "Untitled DFA 9"}));
   QVERIFY(boxes_->Requests().empty());
 }
 
