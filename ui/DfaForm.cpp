@@ -221,6 +221,9 @@ QWidget* TfrmDfa::BuildTransitionsPage() {
   connect(cmdRemoveState, &QPushButton::clicked, this,
           &TfrmDfa::cmdRemoveStateClick);
   connect(sgState, &TStateGrid::MousePressed, this, &TfrmDfa::sgStateMouseDown);
+  // Moving with the arrow keys points at a cell as a press does, so that
+  // "&Remove State" works without a mouse.
+  connect(sgState, &TStateGrid::CursorMoved, this, &TfrmDfa::sgStateMouseDown);
   connect(sgState, &TStateGrid::DoubleClicked, this, &TfrmDfa::sgStateDblClick);
   connect(sgState, &TStateGrid::ChooseRequested, this,
           &TfrmDfa::ChooseTransition);
@@ -261,6 +264,7 @@ QWidget* TfrmDfa::BuildTestPage() {
   layout->addWidget(lstResult, 1);
 
   connect(cmdTest, &QPushButton::clicked, this, &TfrmDfa::cmdTestClick);
+  connect(txtString, &QLineEdit::returnPressed, this, &TfrmDfa::cmdTestClick);
   return page;
 }
 

@@ -145,4 +145,8 @@ void TStateGrid::keyPressEvent(QKeyEvent* event) {
       break;
   }
   QTableView::keyPressEvent(event);
+  const QModelIndex moved = currentIndex();
+  if (moved.isValid() && moved != current) {
+    emit CursorMoved(moved.row() + Offset(), moved.column() + Offset());
+  }
 }

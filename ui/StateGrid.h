@@ -34,6 +34,9 @@ class TStateGrid : public QTableView {
   // Enter, Return, Space or F2 on the current cell: the keyboard's way to
   // the transition chooser.
   void ChooseRequested(int row, int col);
+  // A key moved the current cell to table row `row`, column `col`: the
+  // keyboard's way of pointing at a cell, as a press is the mouse's.
+  void CursorMoved(int row, int col);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

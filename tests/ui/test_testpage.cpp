@@ -151,6 +151,12 @@ void TestTestPage::traceShownAndReplaced() {
   // Pressing again shows the one trace, not two.
   QTest::mouseClick(Find<QPushButton>(form_, "cmdTest"), Qt::LeftButton);
   QCOMPARE(ShownTrace(form_), CoreTrace(EvenDigits(), "123"));
+
+  // Return in the edit box tests as well.
+  auto* edit = Find<QLineEdit>(form_, "txtString");
+  edit->setText(QStringLiteral("1234"));
+  QTest::keyClick(edit, Qt::Key_Return);
+  QCOMPARE(ShownTrace(form_), CoreTrace(EvenDigits(), "1234"));
   QVERIFY(boxes_->Requests().empty());
 }
 

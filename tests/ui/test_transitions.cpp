@@ -57,6 +57,7 @@ class TestTransitions : public QObject {
   void doubleClickOffCellsChoosesNothing();
   void keyOnCurrentCellOpensChooser_data();
   void keyOnCurrentCellOpensChooser();
+  void arrowKeysPointAtTheStateToRemove();
   void columnWidthsCanBeDragged();
 
  private:
@@ -402,6 +403,23 @@ void TestTransitions::keyOnCurrentCellOpensChooser() {
   QTest::keyClick(grid, Qt::Key(key));
   QCOMPARE(TfrmSelectState::PendingAnswers(), 0);
   QCOMPARE(Shown(2, 1), QString("State 3"));
+}
+
+void TestTransitions::arrowKeysPointAtTheStateToRemove() {
+  AddComponent("Digit");
+  AddStates(3);
+  Press(TPlace::ColumnHeader, 0, 1);
+  TStateGrid* grid = Grid();
+  grid->setFocus();
+  grid->setCurrentIndex(grid->model()->index(0, 0));
+  QTest::keyClick(grid, Qt::Key_Down);  // to table cell (2, 1)
+  QCOMPARE(Pressed(), QPoint(2, 1));
+  boxes_->QueueAnswer(TMessageAnswer::Yes);
+  Find<QPushButton>("cmdRemoveState")->click();
+  QCOMPARE(boxes_->Requests().size(), std::size_t(1));
+  QCOMPARE(boxes_->Requests().front().Text,
+           QString("Are you sure you want to remove State 2?"));
+  QCOMPARE(form_->Document().StateCount(), 2);
 }
 
 void TestTransitions::columnWidthsCanBeDragged() {
