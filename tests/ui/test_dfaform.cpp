@@ -14,6 +14,7 @@
 #include <limits>
 #include <memory>
 
+#include "FindChild.h"
 #include "DfaForm.h"
 #include "ImageList.h"
 #include "MessageBox.h"
@@ -55,9 +56,7 @@ class TestDfaForm : public QObject {
  private:
   template <typename T>
   T* Find(const char* name) const {
-    T* child = form_->findChild<T*>(QString::fromLatin1(name));
-    if (child == nullptr) qFatal("no child %s", name);
-    return child;
+    return FindChild<T>(form_, name);
   }
   void SelectNode(const QString& name) const;
   void ClickAdd(const QString& name) const;

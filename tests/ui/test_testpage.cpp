@@ -16,6 +16,7 @@
 #include <string>
 #include <tuple>
 
+#include "FindChild.h"
 #include "AlphabetTemplate.h"
 #include "CodePage.h"
 #include "DfaDocument.h"
@@ -72,9 +73,7 @@ QStringList CoreTrace(const TDfaDocument& doc, const std::string& input) {
 
 template <typename T>
 T* Find(const QObject* parent, const char* name) {
-  T* child = parent->findChild<T*>(QString::fromLatin1(name));
-  if (child == nullptr) qFatal("no child %s", name);
-  return child;
+  return FindChild<T>(parent, name);
 }
 
 QStringList ShownTrace(const TfrmDfa* form) {

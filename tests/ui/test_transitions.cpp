@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "FindChild.h"
 #include "DfaForm.h"
 #include "ImageList.h"
 #include "MessageBox.h"
@@ -63,9 +64,7 @@ class TestTransitions : public QObject {
  private:
   template <typename T>
   T* Find(const char* name) const {
-    T* child = form_->findChild<T*>(QString::fromLatin1(name));
-    if (child == nullptr) qFatal("no child %s", name);
-    return child;
+    return FindChild<T>(form_, name);
   }
   TStateGrid* Grid() const { return Find<TStateGrid>("sgState"); }
   void AddComponent(const QString& name) const;
