@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include "StateGridPainting.h"
 #include "StateTableModel.h"
 
 namespace {
@@ -17,10 +18,10 @@ const QPoint kNoCell(-1, -1);  // x is the row, y the column, as everywhere here
 // The state names: "State 1" to "State n", each at least as wide as the
 // ones before. A header otherwise measures two hundred of its sections
 // each time the table changes, to find its width.
-class TStateNameHeader : public QHeaderView {
+class TStateNameHeader : public TGridHeader {
  public:
   explicit TStateNameHeader(QWidget* parent)
-      : QHeaderView(Qt::Vertical, parent) {}
+      : TGridHeader(Qt::Vertical, parent) {}
 
   QSize sizeHint() const override {
     if (count() == 0) return QHeaderView::sizeHint();
@@ -32,7 +33,9 @@ class TStateNameHeader : public QHeaderView {
 }  // namespace
 
 TStateGrid::TStateGrid(QWidget* parent) : QTableView(parent) {
+  setHorizontalHeader(new TGridHeader(Qt::Horizontal, this));
   setVerticalHeader(new TStateNameHeader(this));
+  setItemDelegate(new TGridCellDelegate(this));
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -59,11 +62,6 @@ TStateGrid::TStateGrid(QWidget* parent) : QTableView(parent) {
     header->setHighlightSections(false);
     header->setSectionsMovable(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // Lines between the fixed cells as between the others.
-    header->setStyleSheet(QStringLiteral(
-        "QHeaderView::section { background-color: palette(button);"
-        " border: none; border-right: 1px solid palette(mid);"
-        " border-bottom: 1px solid palette(mid); padding-left: 2px; }"));
     header->viewport()->installEventFilter(this);
   }
   viewport()->installEventFilter(this);

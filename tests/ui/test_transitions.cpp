@@ -2,6 +2,7 @@
 // buttons, the remembered cell and the transition chooser.
 #include <QAbstractButton>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -60,6 +61,7 @@ class TestTransitions : public QObject {
   void keyOnCurrentCellOpensChooser();
   void arrowKeysPointAtTheStateToRemove();
   void columnWidthsCanBeDragged();
+  void fixedCellsHaveLinesAsTheOthers();
 
  private:
   template <typename T>
@@ -433,6 +435,28 @@ void TestTransitions::columnWidthsCanBeDragged() {
   QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(edge + 30, y));
   QCOMPARE(columns->sectionSize(0), 80);
   QCOMPARE(columns->sectionSize(1), 50);
+}
+
+// The headers draw their sections themselves: the button colour, with a
+// line in the mid colour at the right and at the bottom of each.
+void TestTransitions::fixedCellsHaveLinesAsTheOthers() {
+  AddComponent("Digit");
+  AddStates(2);
+  for (QHeaderView* header :
+       {Grid()->horizontalHeader(), Grid()->verticalHeader()}) {
+    const QImage shown = header->viewport()->grab().toImage();
+    const QRect first =
+        header->orientation() == Qt::Horizontal
+            ? QRect(header->sectionViewportPosition(0), 0,
+                    header->sectionSize(0), header->height())
+            : QRect(0, header->sectionViewportPosition(0), header->width(),
+                    header->sectionSize(0));
+    const QRgb line = header->palette().color(QPalette::Mid).rgb();
+    QCOMPARE(shown.pixel(first.right(), first.center().y()), line);
+    QCOMPARE(shown.pixel(first.left() + 1, first.bottom()), line);
+    QCOMPARE(shown.pixel(first.left() + 1, first.top()),
+             header->palette().color(QPalette::Button).rgb());
+  }
 }
 
 QTEST_MAIN(TestTransitions)
