@@ -269,21 +269,25 @@ QWidget* TfrmDfa::BuildTestPage() {
 }
 
 void TfrmDfa::FillTemplateTree() {
+  // The items are built while the tree does not hold them yet and handed
+  // over at once: an item already in the tree tells the view of every text
+  // and every child, which costs more than the items themselves.
   const std::vector<morvane::TTemplateNode>& nodes = template_.Nodes();
   std::vector<QTreeWidgetItem*> items;
   items.reserve(nodes.size());
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     const morvane::TTemplateNode& node = nodes[i];
-    // Nodes come each before its children, so a parent's item exists.
-    auto* item =
-        node.Parent == nullptr
-            ? new QTreeWidgetItem(treeTemplate)
-            : new QTreeWidgetItem(
-                  items[static_cast<std::size_t>(node.Parent - nodes.data())]);
+    auto* item = new QTreeWidgetItem();
     item->setText(0, FromCodePage(node.Name));
     item->setData(0, Qt::UserRole, static_cast<int>(i));
+    // Nodes come each before its children, so a parent's item exists.
+    if (node.Parent != nullptr) {
+      items[static_cast<std::size_t>(node.Parent - nodes.data())]->addChild(
+          item);
+    }
     items.push_back(item);
   }
+  treeTemplate->addTopLevelItem(items.front());
   treeTemplate->expandItem(items.front());
 }
 
