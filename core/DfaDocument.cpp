@@ -116,7 +116,6 @@ void TDfaDocument::RebuildStateTable(bool clearAllRows) {
   At(0, 0).clear();
   for (int c = 1; c <= n; ++c) At(0, c) = alphabet_[c - 1];
   At(0, n + 1) = kEndOfString;
-  At(stateCount_, 0) = StateName(stateCount_);
   for (int r = clearAllRows ? 1 : stateCount_; r <= stateCount_; ++r) {
     for (int c = 1; c <= n + 1; ++c) At(r, c).clear();
   }

@@ -35,7 +35,7 @@ std::string Joined(std::initializer_list<std::string_view> parts) {
 }
 
 int Resolve(const std::string& cell, int stateCount) {
-  if (cell.empty() || cell == kError) return kErrorCell;
+  if (IsErrorCell(cell)) return kErrorCell;
   const int k = ParseStateNumber(cell);
   return (k >= 1 && k <= stateCount) ? k : kUndefinedCell;
 }
@@ -200,7 +200,7 @@ TTestRun TestString(const TDfaDocument& doc, std::string input) {
   run.endLineShown_ = true;
   const std::string& endCell = doc.Cell(state, eos);
   run.endCellIsError_ = endCell == kError;
-  run.ending_ = (endCell.empty() || endCell == kError)
+  run.ending_ = IsErrorCell(endCell)
                     ? TRunEnding::RejectedAtEnd
                     : TRunEnding::Accepted;
   return run;

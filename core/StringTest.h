@@ -96,6 +96,13 @@ class TTestRun {
   int undefinedState_ = 0;  // k of "Fatal: pointer to undefined state"
 };
 
+// Whether a cell stops the run: "" (nothing chosen) and "Error" reject, in
+// a symbol column and in the "EOS" column alike; any other "EOS" text
+// accepts.
+[[nodiscard]] inline bool IsErrorCell(std::string_view cell) {
+  return cell.empty() || cell == kError;
+}
+
 // Runs `input` (any bytes; used as it is) through `doc` from state 1.
 [[nodiscard]] TTestRun TestString(const TDfaDocument& doc, std::string input);
 

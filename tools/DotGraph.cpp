@@ -32,10 +32,6 @@ std::string Quoted(std::string_view text) {
   return quoted;
 }
 
-bool Accepts(std::string_view endCell) {
-  return !endCell.empty() && endCell != kError;
-}
-
 // The edges leaving state `source`: each target once, in the order of the
 // first column leading there, with the names of all columns leading there.
 std::vector<std::pair<int, std::string>> EdgesFrom(const TDfaDocument& doc,
@@ -67,7 +63,7 @@ void WriteDotGraph(const TDfaDocument& doc, TLineWriter& out) {
     for (int r = 1; r <= doc.StateCount(); ++r) {
       const std::string number = std::to_string(r);
       const char* shape =
-          Accepts(doc.Cell(r, doc.EosColumn())) ? "doublecircle" : "circle";
+          !IsErrorCell(doc.Cell(r, doc.EosColumn())) ? "doublecircle" : "circle";
       out.Line("  " + number + " [label=\"" + number + "\", shape=" + shape +
                "];");
     }

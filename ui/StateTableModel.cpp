@@ -86,8 +86,9 @@ void TStateTableModel::AddState() {
   doc_.AddState();
 }
 
-bool TStateTableModel::SetTransition(int row, int col, std::string text) {
-  if (!doc_.SetTransition(row, col, std::move(text))) return false;
+bool TStateTableModel::SetTransition(int row, int col,
+                                     std::string_view text) {
+  if (!doc_.SetTransition(row, col, text)) return false;
   const QModelIndex cell = index(row - 1, col - 1);
   emit dataChanged(cell, cell, {Qt::DisplayRole});
   return true;

@@ -13,7 +13,7 @@
 #pragma once
 
 #include <functional>
-#include <string>
+#include <string_view>
 
 #include <QAbstractTableModel>
 
@@ -47,7 +47,7 @@ class TStateTableModel : public QAbstractTableModel {
 
   // The document's SetTransition, in table coordinates. False, with nothing
   // changed, outside the state rows and symbol or "EOS" columns.
-  bool SetTransition(int row, int col, std::string text);
+  bool SetTransition(int row, int col, std::string_view text);
 
  private:
   [[nodiscard]] int Offset() const { return HasHeaders() ? 1 : 0; }
