@@ -39,7 +39,7 @@ std::vector<std::string> Listing(const fs::path& folder) {
 TDfaDocument StatesDocument(int states) {
   std::vector<std::vector<std::string>> rows(
       static_cast<std::size_t>(states), {"State 1", "Accept"});
-  return MakeDocument({"a"}, rows);
+  return Automaton({"a"}, rows);
 }
 
 class AtomicSaveTest : public ::testing::Test {

@@ -93,13 +93,13 @@ TEST(DfaFileTest, WritesTheExampleByteForByte) {
 }
 
 TEST(DfaFileTest, WritesEmptyCellsAsEmptyValues) {
-  const TDfaDocument doc = MakeDocument({"a", "b"}, {{"State 1"}});
+  const TDfaDocument doc = Automaton({"a", "b"}, {{"State 1"}});
   EXPECT_EQ(FormatDfa(doc),
             "[Alphabet]\r\n0=a\r\n1=b\r\n[State 1]\r\n1=State 1\r\n2=\r\n3=\r\n");
 }
 
 TEST(DfaFileTest, DocumentWithoutStatesWritesTheAlphabetAlone) {
-  const TDfaDocument doc = MakeDocument({"a", "Digit"}, {});
+  const TDfaDocument doc = Automaton({"a", "Digit"}, {});
   const std::string text = FormatDfa(doc);
   EXPECT_EQ(text, "[Alphabet]\r\n0=a\r\n1=Digit\r\n");
   const std::optional<TDfaDocument> read = ParseDfa(text);
@@ -119,9 +119,9 @@ TEST(DfaFileTest, EveryTextReadsBackAsWritten) {
   }
   const std::vector<TDfaDocument> docs = {
       ExampleDocument(),
-      MakeDocument({"a", "b"}, {{}, {"Error"}}),
-      MakeDocument({"\"", "'", "{", "\xff"}, rows),
-      MakeDocument({"Letter", "a", "Letter"}, {{"State 1", "", "x", "y"}}),
+      Automaton({"a", "b"}, {{}, {"Error"}}),
+      Automaton({"\"", "'", "{", "\xff"}, rows),
+      Automaton({"Letter", "a", "Letter"}, {{"State 1", "", "x", "y"}}),
   };
   for (const TDfaDocument& doc : docs) {
     SCOPED_TRACE(doc.Dump());
