@@ -17,7 +17,7 @@
 
 #include "AlphabetTemplate.h"
 #include "DfaDocument.h"
-#include "StringTest.h"
+#include "RunTrace.h"
 
 namespace {
 

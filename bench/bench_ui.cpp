@@ -26,7 +26,7 @@
 #include "FileDialog.h"
 #include "ImageList.h"
 #include "MainForm.h"
-#include "StringTest.h"
+#include "RunTrace.h"
 #include "TraceList.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "DfaFile.h"
-#include "StringTest.h"
+#include "RunTrace.h"
 
 namespace {
 

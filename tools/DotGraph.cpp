@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "StringTest.h"
+#include "RunTrace.h"
 
 namespace morvane {
 namespace {

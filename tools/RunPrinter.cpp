@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "StringTest.h"
+#include "RunTrace.h"
 
 namespace morvane {
 

@@ -14,7 +14,7 @@
 #include "RunOptions.h"
 #include "RunPrinter.h"
 #include "StateTableText.h"
-#include "StringTest.h"
+#include "RunTrace.h"
 
 namespace morvane {
 namespace {

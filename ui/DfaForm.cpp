@@ -22,7 +22,7 @@
 #include "SelectState.h"
 #include "StateGrid.h"
 #include "StateTableModel.h"
-#include "StringTest.h"
+#include "RunTrace.h"
 #include "TraceList.h"
 #include "TraceModel.h"
 

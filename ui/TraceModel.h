@@ -17,7 +17,7 @@
 
 #include <QAbstractListModel>
 
-#include "StringTest.h"
+#include "RunTrace.h"
 
 class TTraceModel : public QAbstractListModel {
   Q_OBJECT

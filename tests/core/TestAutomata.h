@@ -9,7 +9,7 @@
 
 #include "AutomatonBuilder.h"
 #include "DfaDocument.h"
-#include "StringTest.h"
+#include "RunTrace.h"
 
 namespace morvane::test {
 

@@ -11,7 +11,7 @@
 #include "AlphabetTemplate.h"
 #include "CodePage.h"
 #include "DfaDocument.h"
-#include "StringTest.h"
+#include "RunTrace.h"
 #include "TraceList.h"
 #include "TraceModel.h"
 
@@ -215,4 +215,4 @@ void TestTraceModel::controlCharactersPaint() {
 }
 
 QTEST_MAIN(TestTraceModel)
-#include "test_tracemodel.moc"
+#include "TraceModelTest.moc"

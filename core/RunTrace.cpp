@@ -3,7 +3,7 @@
 // reads it. The step loop is then two array look-ups a byte. The trace is
 // kept as the input plus the state of every position line (TStateTrail);
 // Line() writes any line from those on demand.
-#include "StringTest.h"
+#include "RunTrace.h"
 
 #include <array>
 #include <algorithm>

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "StringTest.h"
+#include "RunTrace.h"
 #include "TestAutomata.h"
 
 namespace morvane {

@@ -27,7 +27,7 @@
 #include "MessageBox.h"
 #include "SelectState.h"
 #include "StateGrid.h"
-#include "StringTest.h"
+#include "RunTrace.h"
 #include "TraceList.h"
 
 using morvane::TDfaDocument;
@@ -278,4 +278,4 @@ void TestTestPage::automatonBuiltSavedOpenedAndTested() {
 }
 
 QTEST_MAIN(TestTestPage)
-#include "test_testpage.moc"
+#include "TestPageTest.moc"

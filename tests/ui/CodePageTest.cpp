@@ -62,4 +62,4 @@ void TestCodePage::charactersWithoutByte() {
 }
 
 QTEST_GUILESS_MAIN(TestCodePage)
-#include "test_codepage.moc"
+#include "CodePageTest.moc"

@@ -1,4 +1,4 @@
-#include "StringTest.h"
+#include "RunTrace.h"
 
 #include <gtest/gtest.h>
 

@@ -92,4 +92,4 @@ void TestAlphabetModel::outsideIndexesGiveNothing() {
 }
 
 QTEST_MAIN(TestAlphabetModel)
-#include "test_alphabetmodel.moc"
+#include "AlphabetModelTest.moc"

@@ -377,4 +377,4 @@ int main(int argc, char** argv) {
   return QTest::qExec(&test, argc, argv);
 }
 
-#include "test_mainform.moc"
+#include "MainFormTest.moc"

@@ -417,4 +417,4 @@ void TestDfaForm::closeDiscardsWithoutQuestion() {
 }
 
 QTEST_MAIN(TestDfaForm)
-#include "test_dfaform.moc"
+#include "DfaFormTest.moc"

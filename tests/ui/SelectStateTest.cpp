@@ -167,4 +167,4 @@ void TestSelectState::chooseTakesQueuedAnswers() {
 }
 
 QTEST_MAIN(TestSelectState)
-#include "test_selectstate.moc"
+#include "SelectStateTest.moc"

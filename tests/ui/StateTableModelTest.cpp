@@ -204,4 +204,4 @@ void TestStateTableModel::hugeTextsFromAFileAreShownCut() {
 }
 
 QTEST_GUILESS_MAIN(TestStateTableModel)
-#include "test_statetablemodel.moc"
+#include "StateTableModelTest.moc"

@@ -460,4 +460,4 @@ void TestTransitions::fixedCellsHaveLinesAsTheOthers() {
 }
 
 QTEST_MAIN(TestTransitions)
-#include "test_transitions.moc"
+#include "TransitionsTest.moc"
