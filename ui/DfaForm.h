@@ -2,6 +2,12 @@
 // with three pages, "Alphabet Configuration", "State Transitions" and "Test
 // String". It owns its document and its copy of the template tree; both die
 // with it.
+//
+// Member names: the controls (PageControl1, TabSheet1 to TabSheet3, Label1 to
+// Label4, Panel1 to Panel3, lstAlphabet, cmdAdd, ..., lstResult), the
+// handlers (cmdAddClick, sgStateDblClick, FormClose, ...) and PressedRow and
+// PressedCol are the program's established names, controls prefixed by their
+// kind; every other member is Morvane's own and ends in an underscore.
 #pragma once
 
 #include <QWidget>

@@ -69,9 +69,9 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   setWindowIcon(ImageList1.Icon(kIconAlphabetEntry));
   setFont(NamedFont(QStringLiteral("MS Sans Serif"), 11, QFont::SansSerif));
 
-  mdiArea = new QMdiArea(this);
-  mdiArea->setObjectName(QStringLiteral("mdiArea"));
-  setCentralWidget(mdiArea);
+  mdiArea_ = new QMdiArea(this);
+  mdiArea_->setObjectName(QStringLiteral("mdiArea_"));
+  setCentralWidget(mdiArea_);
 
   StatusBar1 = new QStatusBar(this);
   StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -109,23 +109,23 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
 TfrmDfa* TfrmMain::ActiveDfa() const {
   // The current sub-window stays current while a dialog of this program
   // has the focus, unlike activeSubWindow().
-  QMdiSubWindow* window = mdiArea->currentSubWindow();
+  QMdiSubWindow* window = mdiArea_->currentSubWindow();
   return window == nullptr ? nullptr : qobject_cast<TfrmDfa*>(window->widget());
 }
 
 TfrmDfa* TfrmMain::CreateDfaWindow(const QString& caption) {
   auto* form = new TfrmDfa(ImageList1);
   form->setWindowTitle(caption);
-  QMdiSubWindow* window = mdiArea->addSubWindow(form);
+  QMdiSubWindow* window = mdiArea_->addSubWindow(form);
   window->resize(kDfaWindowSize);
   window->show();
   // The area puts a new window beside the others even where the frame
   // cannot show it; such a window is cascaded over the others instead.
-  const QRect area = mdiArea->viewport()->rect();
+  const QRect area = mdiArea_->viewport()->rect();
   if (!area.contains(window->geometry())) {
     constexpr int kCascadeStep = 24;
     const int step = kCascadeStep *
-                     static_cast<int>(mdiArea->subWindowList().size() - 1);
+                     static_cast<int>(mdiArea_->subWindowList().size() - 1);
     window->move(step % std::max(1, area.width() - window->width()),
                  step % std::max(1, area.height() - window->height()));
   }

@@ -1,6 +1,11 @@
 // The main window: the frame of every automaton window, with the commands
 // that create, open and save automata, the About box and Exit. It holds the
 // shared icon set.
+//
+// Member names: the menu and its items (File1, mnuNew, N1, ..., mnuAbout),
+// StatusBar1, ImageList1, UntitledCount and the handlers (mnuNewClick, ...)
+// are the program's established names, controls prefixed by their kind;
+// every other member is Morvane's own and ends in an underscore.
 #pragma once
 
 #include <QMainWindow>
@@ -38,7 +43,7 @@ class TfrmMain : public QMainWindow {
   int UntitledCount = 0;
 
   TImageList ImageList1;
-  QMdiArea* mdiArea = nullptr;
+  QMdiArea* mdiArea_ = nullptr;
   QStatusBar* StatusBar1 = nullptr;
   QMenu* File1 = nullptr;
   QAction* mnuNew = nullptr;

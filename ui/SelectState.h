@@ -8,6 +8,9 @@
 // Neither button is the default or the escape button: Enter presses only
 // the button that has the focus, and does nothing in the drop-down list.
 // Escape and the title bar's close button cancel, like cmdCancel.
+//
+// Member names: Label1, cbStuff, cmdOk and cmdCancel are the program's
+// established control names.
 #pragma once
 
 #include <optional>

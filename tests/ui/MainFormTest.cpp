@@ -72,7 +72,7 @@ class TestMainForm : public QObject {
     return action;
   }
   [[nodiscard]] QMdiArea* Area() const {
-    return frmMain_->findChild<QMdiArea*>("mdiArea");
+    return frmMain_->findChild<QMdiArea*>("mdiArea_");
   }
   [[nodiscard]] QStringList Captions() const;
   // Opens `path` through the menu, as the user picks it in the dialog.
