@@ -32,8 +32,9 @@ class TStateTableModel;
 class TTraceList;
 class TTraceModel;
 
-// The window edits its document only through its TDfaEditor functions,
-// which its history's Undo and Redo use as well.
+// Every edit of the document, from a handler or from the history's Undo
+// and Redo, goes through ChangeAlphabet or the TDfaEditor functions, which
+// tell every view.
 class TfrmDfa : public QWidget, private TDfaEditor {
   Q_OBJECT
 

@@ -107,7 +107,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   mnuUndo = AddAction(Edit1, "mnuUndo", QStringLiteral("&Undo"), QIcon(),
                       QKeySequence(Qt::CTRL | Qt::Key_Z));
   mnuRedo = AddAction(Edit1, "mnuRedo", QStringLiteral("&Redo"), QIcon(),
-                      QKeySequence(Qt::CTRL | Qt::Key_Y));
+                      QKeySequence());
   mnuRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y),
                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
   Help1 = menuBar()->addMenu(QStringLiteral("Help"));

@@ -251,10 +251,9 @@ void TestUndo::everyStepUndoneAndRedone() {
   QCOMPARE(edits.size(), texts.size());
   Action("mnuNew")->trigger();
   TfrmDfa* form = frmMain_->ActiveDfa();
-  QAbstractItemModelTester grid(Find<TStateGrid>("sgState")->model(),
-                                QAbstractItemModelTester::FailureReportingMode::QtTest);
-  QAbstractItemModelTester list(Find<QTreeView>("lstAlphabet")->model(),
-                                QAbstractItemModelTester::FailureReportingMode::QtTest);
+  const auto mode = QAbstractItemModelTester::FailureReportingMode::QtTest;
+  QAbstractItemModelTester grid(Find<TStateGrid>("sgState")->model(), mode);
+  QAbstractItemModelTester list(Find<QTreeView>("lstAlphabet")->model(), mode);
 
   QStringList dumps{DumpOf(form)};
   for (qsizetype i = 0; i < edits.size(); ++i) {
