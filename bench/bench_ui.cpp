@@ -1,18 +1,25 @@
-// The desktop program's two heavy moments, each beside what the core alone
-// needs for the same work plus the first paint of a blank window of the
-// same size, all in one run so the two can be compared:
+// The desktop program's three heavy moments, each beside what the core
+// alone needs for the same work (plus the first paint of a blank window of
+// the same size), all in one run so they can be compared:
 //   - opening a .dfa file of 2,000 states x 40 symbols through "Open
 //     DFA...": read, window created and shown, its grid painted;
-//   - "&Test!" on a string of 1 MiB: the run, and the trace list painted.
+//   - "&Test!" on a string of 1 MiB: the run, and the trace list painted;
+//   - Undo of an alphabet change that cleared that table, every cell of it
+//     filled: the cells put back and the grid painted, with the memory the
+//     step holds as "bytes"; beside it the same undo on the document alone
+//     and a copy of the whole document, what a history of snapshots would
+//     pay for every step, however small.
 // Painting is forced with grab(), which draws the widget as the screen
 // would. Runs on the offscreen platform unless another one is asked for.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTreeView>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +30,7 @@
 #include "DfaDocument.h"
 #include "DfaFile.h"
 #include "DfaForm.h"
+#include "DfaHistory.h"
 #include "FileDialog.h"
 #include "ImageList.h"
 #include "MainForm.h"
@@ -41,7 +49,8 @@ constexpr unsigned char kFirstSymbol = 123;
 constexpr std::size_t kInputSize = std::size_t{1} << 20;
 const QSize kWindowSize(436, 380);
 
-// Transitions spread over all states; "EOS" cells alternate.
+// Transitions spread over all states; "EOS" cells alternate: every cell
+// holds a text.
 TDfaDocument MakeAutomaton() {
   TDfaDocument doc;
   for (int i = 0; i < kSymbols; ++i)
@@ -169,6 +178,60 @@ void BM_CoreTestPlusBlankPaint(benchmark::State& state) {
 BENCHMARK(BM_CoreTestPlusBlankPaint)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+void BM_WindowUndoAlphabetChange(benchmark::State& state) {
+  const TImageList images;
+  TfrmDfa form(images);
+  form.resize(kWindowSize);
+  form.TakeDocument(MakeAutomaton());
+  Child<QTabWidget>(&form, "PageControl1")->setCurrentIndex(1);
+  form.show();
+  auto* list = Child<QTreeView>(&form, "lstAlphabet");
+  list->selectionModel()->select(
+      list->model()->index(0, 0),
+      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  const double cleared =
+      double(form.Document().StateCount()) * (form.Document().ColCount() - 1);
+  Child<QPushButton>(&form, "cmdRemove")->click();
+  TDfaHistory* history = form.History();
+  for (auto _ : state) {
+    const TClock::time_point start = TClock::now();
+    history->undo();
+    benchmark::DoNotOptimize(form.grab());
+    state.SetIterationTime(SecondsSince(start));
+    history->redo();
+  }
+  state.counters["bytes"] = double(history->Bytes());
+  state.counters["cells"] = cleared;
+}
+BENCHMARK(BM_WindowUndoAlphabetChange)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_CoreUndoAlphabetChange(benchmark::State& state) {
+  TDfaDocument doc = MakeAutomaton();
+  const std::vector<std::string> alphabet = doc.Alphabet();
+  const std::vector<std::string> cleared = doc.TransitionCells();
+  doc.RemoveItem(0);
+  const std::vector<std::string> changed = doc.Alphabet();
+  for (auto _ : state) {
+    doc.ReplaceAlphabet(alphabet);
+    benchmark::DoNotOptimize(doc.RestoreTransitionCells(cleared));
+    state.PauseTiming();
+    doc.ReplaceAlphabet(changed);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_CoreUndoAlphabetChange)->Unit(benchmark::kMillisecond);
+
+void BM_CopyWholeDocument(benchmark::State& state) {
+  const TDfaDocument doc = MakeAutomaton();
+  for (auto _ : state) {
+    TDfaDocument copy = doc;
+    benchmark::DoNotOptimize(copy);
+  }
+}
+BENCHMARK(BM_CopyWholeDocument)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -121,6 +121,74 @@ void TDfaDocument::RebuildStateTable(bool clearAllRows) {
   }
 }
 
+std::vector<std::string> TDfaDocument::StateCells(int k) const {
+  if (k < 1 || k > stateCount_) return {};
+  const auto row = cells_.begin() + static_cast<std::ptrdiff_t>(k) * colCount_;
+  return std::vector<std::string>(row + 1, row + colCount_);
+}
+
+bool TDfaDocument::InsertState(int k, std::vector<std::string> cells) {
+  // Without states the table is the single cell; the first state's row is
+  // as wide as the alphabet makes it.
+  const std::size_t width =
+      stateCount_ == 0 ? alphabet_.size() + 1
+                       : static_cast<std::size_t>(colCount_ - 1);
+  if (k < 1 || k > stateCount_ + 1 || cells.size() != width) return false;
+  ++stateCount_;
+  if (stateCount_ == 1) {
+    RebuildStateTable(false);
+  } else {
+    Resize(stateCount_ + 1, colCount_);
+  }
+  for (int r = stateCount_; r > k; --r) {
+    for (int c = 1; c < colCount_; ++c) At(r, c) = std::move(At(r - 1, c));
+  }
+  for (int c = 1; c < colCount_; ++c) At(k, c) = std::move(cells[c - 1]);
+  return true;
+}
+
+std::vector<std::string> TDfaDocument::TransitionCells() const {
+  std::vector<std::string> cells;
+  const auto anyText = [this] {
+    for (int r = 1; r <= stateCount_; ++r) {
+      for (int c = 1; c < colCount_; ++c) {
+        if (!Cell(r, c).empty()) return true;
+      }
+    }
+    return false;
+  };
+  if (!anyText()) return cells;
+  cells.reserve(static_cast<std::size_t>(stateCount_) * (colCount_ - 1));
+  for (int r = 1; r <= stateCount_; ++r) {
+    for (int c = 1; c < colCount_; ++c) cells.push_back(Cell(r, c));
+  }
+  return cells;
+}
+
+bool TDfaDocument::RestoreTransitionCells(std::vector<std::string> cells) {
+  const auto width =
+      static_cast<std::size_t>(stateCount_ == 0 ? 0 : colCount_ - 1);
+  const std::size_t size = static_cast<std::size_t>(stateCount_) * width;
+  if (!cells.empty() && cells.size() != size) return false;
+  for (int r = 1; r <= stateCount_; ++r) {
+    for (int c = 1; c < colCount_; ++c) {
+      std::string& cell = At(r, c);
+      if (cells.empty()) {
+        cell.clear();
+      } else {
+        cell = std::move(cells[static_cast<std::size_t>(r - 1) * width +
+                               static_cast<std::size_t>(c - 1)]);
+      }
+    }
+  }
+  return true;
+}
+
+void TDfaDocument::ReplaceAlphabet(std::vector<std::string> alphabet) {
+  alphabet_ = std::move(alphabet);
+  RebuildStateTable(true);
+}
+
 const std::string& TDfaDocument::Cell(int row, int col) const {
   static const std::string kOutside;
   if (row < 0 || row >= rowCount_ || col < 0 || col >= colCount_) {

@@ -106,6 +106,36 @@ class TDfaDocument {
   // while there are no states.
   void RebuildStateTable(bool clearAllRows);
 
+  // --- Putting back what an edit took, for Undo ----------------------------
+  //
+  // Each edit above is undone from what it changed, never from a copy of the
+  // document: a removed state's row, or the cells an alphabet change cleared.
+
+  // The texts of state k's row, columns 1 to EosColumn(); empty for a k
+  // that names no state.
+  [[nodiscard]] std::vector<std::string> StateCells(int k) const;
+
+  // Puts a state back as state k (1 to StateCount() + 1) with the texts
+  // `cells` that StateCells(k) gave before RemoveState(k): the rows from k
+  // on move one down and take the next name. False, with nothing changed,
+  // for another k or a row of another width.
+  bool InsertState(int k, std::vector<std::string> cells);
+
+  // The texts an alphabet change clears: every state row's cells, columns
+  // 1 to EosColumn(), row by row. Empty when none of them holds a text, so a
+  // table with nothing to lose costs nothing to keep.
+  [[nodiscard]] std::vector<std::string> TransitionCells() const;
+
+  // Gives the state rows back the texts TransitionCells() took from a table
+  // of the same size; an empty vector leaves every such cell empty. False,
+  // with nothing changed, for a vector of another size.
+  bool RestoreTransitionCells(std::vector<std::string> cells);
+
+  // Makes `alphabet` the alphabet as it stands, without the superset rule,
+  // and rebuilds the table clearing every transition: the document as any
+  // alphabet edit that ended in this alphabet leaves it.
+  void ReplaceAlphabet(std::vector<std::string> alphabet);
+
   // --- Read access ----------------------------------------------------------
 
   [[nodiscard]] const std::vector<std::string>& Alphabet() const {

@@ -17,6 +17,7 @@
 #include "AnchorLayout.h"
 #include "Application.h"
 #include "CodePage.h"
+#include "DfaHistory.h"
 #include "Fonts.h"
 #include "MessageBox.h"
 #include "SelectState.h"
@@ -99,7 +100,8 @@ TfrmDfa::TfrmDfa(const TImageList& images, QWidget* parent)
     : QWidget(parent),
       alphabetModel_(new TAlphabetModel(doc_, images, this)),
       stateModel_(new TStateTableModel(doc_, this)),
-      traceModel_(new TTraceModel(this)) {
+      traceModel_(new TTraceModel(this)),
+      history_(new TDfaHistory(*this, this)) {
   setAttribute(Qt::WA_DeleteOnClose);
   setFont(NamedFont(QStringLiteral("Tahoma"), 11, QFont::SansSerif));
   setBackgroundRole(QPalette::Button);
@@ -300,6 +302,7 @@ const morvane::TTemplateNode* TfrmDfa::SelectedNode() const {
 
 void TfrmDfa::TakeDocument(morvane::TDfaDocument doc) {
   ChangeAlphabet([&] { doc_ = std::move(doc); });
+  history_->clear();
 }
 
 void TfrmDfa::ShowTestPage() { PageControl1->setCurrentWidget(TabSheet3); }
@@ -307,6 +310,26 @@ void TfrmDfa::ShowTestPage() { PageControl1->setCurrentWidget(TabSheet3); }
 void TfrmDfa::ChangeAlphabet(const std::function<void()>& change) {
   alphabetModel_->ResetAround([&] { stateModel_->ResetAround(change); });
   UpdateControls();
+}
+
+void TfrmDfa::EditAlphabet(
+    const std::function<void(morvane::TDfaDocument&)>& change) {
+  ChangeAlphabet([&] { change(doc_); });
+}
+
+void TfrmDfa::EditStates(
+    const std::function<void(morvane::TDfaDocument&)>& change) {
+  stateModel_->ResetAround([&] { change(doc_); });
+  UpdateControls();
+}
+
+void TfrmDfa::AppendState() {
+  stateModel_->AddState();
+  UpdateControls();
+}
+
+void TfrmDfa::EditCell(int row, int col, std::string_view text) {
+  stateModel_->SetTransition(row, col, text);
 }
 
 void TfrmDfa::UpdateControls() {
@@ -321,19 +344,27 @@ void TfrmDfa::UpdateControls() {
 void TfrmDfa::cmdAddClick() {
   const morvane::TTemplateNode* node = SelectedNode();
   if (node == nullptr) return;
+  TAlphabetStepStart step(doc_);
   std::string refusal;
   ChangeAlphabet([&] { refusal = doc_.AddComponent(*node).error(); });
   if (!refusal.empty()) {
     ShowMessage(this, FromCodePage(refusal), kErrorCaption,
                 TMessageIcon::Warning, TMessageButtons::Ok);
+    return;
   }
+  history_->Record(std::move(step).Finish(
+      doc_, QStringLiteral("Add \"%1\"").arg(ShownText(node->Name))));
 }
 
 void TfrmDfa::cmdRemoveClick() {
   const QModelIndexList rows = lstAlphabet->selectionModel()->selectedRows();
   if (rows.isEmpty()) return;
   const auto index = static_cast<std::size_t>(rows.front().row());
+  const QString text =
+      QStringLiteral("Remove \"%1\"").arg(ShownText(doc_.Alphabet()[index]));
+  TAlphabetStepStart step(doc_);
   ChangeAlphabet([&] { doc_.RemoveItem(index); });
+  history_->Record(std::move(step).Finish(doc_, text));
 }
 
 void TfrmDfa::cmdClearClick() {
@@ -344,7 +375,10 @@ void TfrmDfa::cmdClearClick() {
                      "alphabet?"),
       windowTitle(), TMessageIcon::Question, TMessageButtons::YesNo);
   if (answer == TMessageAnswer::Yes) {
+    TAlphabetStepStart step(doc_);
     ChangeAlphabet([&] { doc_.ClearAlphabet(); });
+    history_->Record(
+        std::move(step).Finish(doc_, QStringLiteral("Clear Alphabet")));
   }
 }
 
@@ -387,8 +421,8 @@ bool TfrmDfa::eventFilter(QObject* watched, QEvent* event) {
 // --- Transitions page ---------------------------------------------------------
 
 void TfrmDfa::cmdAddStateClick() {
-  stateModel_->AddState();
-  UpdateControls();
+  AppendState();
+  history_->Record(AddStateStep());
 }
 
 void TfrmDfa::cmdRemoveStateClick() {
@@ -401,8 +435,9 @@ void TfrmDfa::cmdRemoveStateClick() {
       TMessageButtons::YesNo);
   if (answer != TMessageAnswer::Yes) return;
   const int state = PressedRow;
-  stateModel_->ResetAround([&] { doc_.RemoveState(state); });
-  UpdateControls();
+  std::vector<std::string> cells = doc_.StateCells(state);
+  EditStates([&](morvane::TDfaDocument& doc) { doc.RemoveState(state); });
+  history_->Record(RemoveStateStep(state, std::move(cells)));
 }
 
 void TfrmDfa::sgStateDblClick() { ChooseTransition(PressedRow, PressedCol); }
@@ -419,7 +454,13 @@ void TfrmDfa::ChooseTransition(int row, int col) {
   }
   const std::optional<std::string> chosen =
       TfrmSelectState::Choose(this, doc_.TransitionChoices(col));
-  if (chosen) stateModel_->SetTransition(row, col, *chosen);
+  if (!chosen) return;
+  // Choosing the text a cell already holds changes nothing to undo.
+  if (*chosen == doc_.Cell(row, col)) return;
+  std::string before = doc_.Cell(row, col);
+  EditCell(row, col, *chosen);
+  history_->Record(
+      SetCellStep(row, col, std::move(before), *chosen, doc_.Cell(0, col)));
 }
 
 // --- Test page ----------------------------------------------------------------

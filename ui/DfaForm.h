@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "AlphabetTemplate.h"
+#include "DfaCommands.h"
 #include "DfaDocument.h"
 
 class QCloseEvent;
@@ -24,13 +25,17 @@ class QTabWidget;
 class QTreeView;
 class QTreeWidget;
 class TAlphabetModel;
+class TDfaHistory;
 class TImageList;
 class TStateGrid;
 class TStateTableModel;
 class TTraceList;
 class TTraceModel;
 
-class TfrmDfa : public QWidget {
+// Every edit of the document, from a handler or from the history's Undo
+// and Redo, goes through ChangeAlphabet or the TDfaEditor functions, which
+// tell every view.
+class TfrmDfa : public QWidget, private TDfaEditor {
   Q_OBJECT
 
  public:
@@ -40,8 +45,11 @@ class TfrmDfa : public QWidget {
 
   [[nodiscard]] const morvane::TDfaDocument& Document() const { return doc_; }
 
+  // The window's own history of edits; it dies with the window.
+  [[nodiscard]] TDfaHistory* History() const { return history_; }
+
   // Shows `doc` in place of the present document (used when a file is
-  // opened).
+  // opened), with an empty history.
   void TakeDocument(morvane::TDfaDocument doc);
 
   // Brings the "Test String" page to the front.
@@ -88,6 +96,13 @@ class TfrmDfa : public QWidget {
   void ChooseTransition(int row, int col);
   // Runs an alphabet change with both views of the table reset around it.
   void ChangeAlphabet(const std::function<void()>& change);
+  // TDfaEditor.
+  void EditAlphabet(
+      const std::function<void(morvane::TDfaDocument&)>& change) override;
+  void EditStates(
+      const std::function<void(morvane::TDfaDocument&)>& change) override;
+  void AppendState() override;
+  void EditCell(int row, int col, std::string_view text) override;
   // Enables the controls that depend on the document and the selection.
   void UpdateControls();
 
@@ -96,6 +111,7 @@ class TfrmDfa : public QWidget {
   TAlphabetModel* alphabetModel_ = nullptr;
   TStateTableModel* stateModel_ = nullptr;
   TTraceModel* traceModel_ = nullptr;
+  TDfaHistory* history_ = nullptr;
 
   QTabWidget* PageControl1 = nullptr;
   QWidget* TabSheet1 = nullptr;

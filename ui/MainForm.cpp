@@ -8,10 +8,12 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QUndoGroup>
 
 #include "Application.h"
 #include "DfaForm.h"
 #include "DfaFile.h"
+#include "DfaHistory.h"
 #include "FileDialog.h"
 #include "Fonts.h"
 #include "MessageBox.h"
@@ -55,6 +57,14 @@ TFileDialogRequest DfaFileRequest(QFileDialog::AcceptMode mode,
   return request;
 }
 
+// "&Undo" or "&Redo" followed by the step's name, whose own "&" are no
+// mnemonics.
+QString StepCaption(const QString& command, QString step) {
+  if (step.isEmpty()) return command;
+  return command + QLatin1Char(' ') +
+         step.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
 // A chosen path as the caption shows it: absolute, in the system's own
 // separators.
 QString CaptionOf(const QString& path) {
@@ -92,6 +102,14 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   N2 = AddSeparator(File1, "N2");
   Exit1 = AddAction(File1, "Exit1", QStringLiteral("Exit"), QIcon(),
                     QKeySequence());
+  Edit1 = menuBar()->addMenu(QStringLiteral("Edit"));
+  Edit1->setObjectName(QStringLiteral("Edit1"));
+  mnuUndo = AddAction(Edit1, "mnuUndo", QStringLiteral("&Undo"), QIcon(),
+                      QKeySequence(Qt::CTRL | Qt::Key_Z));
+  mnuRedo = AddAction(Edit1, "mnuRedo", QStringLiteral("&Redo"), QIcon(),
+                      QKeySequence());
+  mnuRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y),
+                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
   Help1 = menuBar()->addMenu(QStringLiteral("Help"));
   Help1->setObjectName(QStringLiteral("Help1"));
   mnuAbout = AddAction(Help1, "mnuAbout", QStringLiteral("About..."),
@@ -102,8 +120,30 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   connect(mnuSave, &QAction::triggered, this, &TfrmMain::mnuSaveClick);
   connect(mnuAbout, &QAction::triggered, this, &TfrmMain::mnuAboutClick);
   connect(Exit1, &QAction::triggered, this, &TfrmMain::Exit1Click);
+  connect(mnuUndo, &QAction::triggered, this, &TfrmMain::mnuUndoClick);
+  connect(mnuRedo, &QAction::triggered, this, &TfrmMain::mnuRedoClick);
+
+  undoGroup_ = new QUndoGroup(this);
+  connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] {
+    TfrmDfa* form = ActiveDfa();
+    undoGroup_->setActiveStack(form == nullptr ? nullptr : form->History());
+  });
+  // Every push, undo, redo and clear moves the index of the active stack,
+  // and a change of the active stack is told as a change of the index too.
+  connect(undoGroup_, &QUndoGroup::indexChanged, this,
+          &TfrmMain::UpdateEditMenu);
+  UpdateEditMenu();
 
   resize(kDefaultSize);
+}
+
+TfrmMain::~TfrmMain() {
+  // The automaton windows go while this window is still whole: their views
+  // ask for the shared icons as they hide, and their histories tell the
+  // group, and through it the Edit menu, that they leave. The area still
+  // reports activations as it hides, to nobody.
+  qDeleteAll(mdiArea_->subWindowList());
+  mdiArea_->disconnect(this);
 }
 
 TfrmDfa* TfrmMain::ActiveDfa() const {
@@ -116,6 +156,7 @@ TfrmDfa* TfrmMain::ActiveDfa() const {
 TfrmDfa* TfrmMain::CreateDfaWindow(const QString& caption) {
   auto* form = new TfrmDfa(ImageList1);
   form->setWindowTitle(caption);
+  undoGroup_->addStack(form->History());
   QMdiSubWindow* window = mdiArea_->addSubWindow(form);
   window->resize(kDfaWindowSize);
   window->show();
@@ -160,6 +201,19 @@ void TfrmMain::mnuSaveClick() {
   // A failed write throws; the error box shows it and the caption stays.
   morvane::WriteDfaFile(form->Document(), ToPath(path));
   form->setWindowTitle(CaptionOf(path));
+}
+
+void TfrmMain::mnuUndoClick() { undoGroup_->undo(); }
+
+void TfrmMain::mnuRedoClick() { undoGroup_->redo(); }
+
+void TfrmMain::UpdateEditMenu() {
+  mnuUndo->setEnabled(undoGroup_->canUndo());
+  mnuUndo->setText(
+      StepCaption(QStringLiteral("&Undo"), undoGroup_->undoText()));
+  mnuRedo->setEnabled(undoGroup_->canRedo());
+  mnuRedo->setText(
+      StepCaption(QStringLiteral("&Redo"), undoGroup_->redoText()));
 }
 
 void TfrmMain::mnuAboutClick() {

@@ -16,6 +16,7 @@ class QAction;
 class QMdiArea;
 class QMenu;
 class QStatusBar;
+class QUndoGroup;
 class TfrmDfa;
 
 class TfrmMain : public QMainWindow {
@@ -23,6 +24,7 @@ class TfrmMain : public QMainWindow {
 
  public:
   explicit TfrmMain(QWidget* parent = nullptr);
+  ~TfrmMain() override;
 
   // The automaton window in front, or nullptr when there is none.
   [[nodiscard]] TfrmDfa* ActiveDfa() const;
@@ -30,6 +32,9 @@ class TfrmMain : public QMainWindow {
   void mnuNewClick();
   void mnuOpenClick();
   void mnuSaveClick();
+  // Undo and Redo act on the history of the automaton window in front.
+  void mnuUndoClick();
+  void mnuRedoClick();
   void mnuAboutClick();
   void Exit1Click();
 
@@ -37,6 +42,9 @@ class TfrmMain : public QMainWindow {
   // The one place automaton windows are made: a window of its own inside
   // the document area, captioned `caption`, owned by this window.
   TfrmDfa* CreateDfaWindow(const QString& caption);
+  // Names the step that Undo and Redo would take, and enables them only
+  // when there is one.
+  void UpdateEditMenu();
 
   // Numbers the untitled automata; it never goes back, and windows opened
   // from files take no number.
@@ -44,6 +52,8 @@ class TfrmMain : public QMainWindow {
 
   TImageList ImageList1;
   QMdiArea* mdiArea_ = nullptr;
+  // The automaton windows' histories; the one in front is the active one.
+  QUndoGroup* undoGroup_ = nullptr;
   QStatusBar* StatusBar1 = nullptr;
   QMenu* File1 = nullptr;
   QAction* mnuNew = nullptr;
@@ -52,6 +62,9 @@ class TfrmMain : public QMainWindow {
   QAction* mnuSave = nullptr;
   QAction* N2 = nullptr;
   QAction* Exit1 = nullptr;
+  QMenu* Edit1 = nullptr;
+  QAction* mnuUndo = nullptr;
+  QAction* mnuRedo = nullptr;
   QMenu* Help1 = nullptr;
   QAction* mnuAbout = nullptr;
 };

@@ -341,5 +341,85 @@ TEST_F(DfaDocumentTest, FindAlphabetItemFirstExactMatch) {
   }
 }
 
+TEST_F(DfaDocumentTest, InsertStatePutsBackWhatRemoveStateTook) {
+  struct Case {
+    int states;
+    int k;
+  };
+  for (const Case c : {Case{3, 1}, Case{3, 2}, Case{3, 3}, Case{1, 1}}) {
+    SCOPED_TRACE("state " + std::to_string(c.k) + " of " +
+                 std::to_string(c.states));
+    doc_ = TDfaDocument();
+    Add({"Letter", "Digit"});
+    AddStates(c.states);
+    FillCells();
+    const std::string before = doc_.Dump();
+    std::vector<std::string> row = doc_.StateCells(c.k);
+    ASSERT_EQ(row.size(), 3u);
+    EXPECT_EQ(row[0], "r" + std::to_string(c.k) + "c1");
+    doc_.RemoveState(c.k);
+    const std::string removed = doc_.Dump();
+
+    EXPECT_FALSE(doc_.InsertState(0, row));
+    EXPECT_FALSE(doc_.InsertState(c.states + 1, row));
+    EXPECT_FALSE(doc_.InsertState(c.k, {"too", "short"}));
+    EXPECT_EQ(doc_.Dump(), removed) << "a refused insert changes nothing";
+
+    EXPECT_TRUE(doc_.InsertState(c.k, std::move(row)));
+    EXPECT_EQ(doc_.Dump(), before);
+  }
+  EXPECT_TRUE(doc_.StateCells(0).empty());
+  EXPECT_TRUE(doc_.StateCells(2).empty());
+}
+
+TEST_F(DfaDocumentTest, AlphabetChangeUndoneFromTheCellsItCleared) {
+  struct Case {
+    const char* name;
+    int states;
+    bool filled;
+    void (*change)(TDfaDocument&, const TAlphabetTemplate&);
+  };
+  const Case cases[] = {
+      {"add with filled cells", 3, true,
+       [](TDfaDocument& d, const TAlphabetTemplate& t) {
+         ASSERT_TRUE(d.AddComponent(*t.Find("Letter")).ok());
+       }},
+      {"remove with filled cells", 2, true,
+       [](TDfaDocument& d, const TAlphabetTemplate&) { d.RemoveItem(0); }},
+      {"clear with filled cells", 1, true,
+       [](TDfaDocument& d, const TAlphabetTemplate&) { d.ClearAlphabet(); }},
+      {"add with empty cells", 3, false,
+       [](TDfaDocument& d, const TAlphabetTemplate& t) {
+         ASSERT_TRUE(d.AddComponent(*t.Find("Z")).ok());
+       }},
+      {"remove without states", 0, false,
+       [](TDfaDocument& d, const TAlphabetTemplate&) { d.RemoveItem(1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    doc_ = TDfaDocument();
+    Add({"a", "Digit"});
+    AddStates(c.states);
+    if (c.filled) FillCells();
+    const std::string before = doc_.Dump();
+    const std::vector<std::string> alphabet = doc_.Alphabet();
+    std::vector<std::string> cleared = doc_.TransitionCells();
+    EXPECT_EQ(cleared.size(), c.filled ? c.states * 3u : 0u)
+        << "cells without text are not kept";
+
+    c.change(doc_, tree_);
+    const std::string after = doc_.Dump();
+    const std::vector<std::string> changed = doc_.Alphabet();
+    EXPECT_FALSE(doc_.RestoreTransitionCells({"wrong", "size"}));
+    EXPECT_EQ(doc_.Dump(), after) << "a refused restore changes nothing";
+
+    doc_.ReplaceAlphabet(alphabet);
+    EXPECT_TRUE(doc_.RestoreTransitionCells(std::move(cleared)));
+    EXPECT_EQ(doc_.Dump(), before) << "undone";
+    doc_.ReplaceAlphabet(changed);
+    EXPECT_EQ(doc_.Dump(), after) << "redone";
+  }
+}
+
 }  // namespace
 }  // namespace morvane
