@@ -1,14 +1,13 @@
 #include "InstanceLink.h"
 
 #include <QDataStream>
-#include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QStandardPaths>
 
 namespace {
 
-constexpr char kInstanceGreeting[] = "morvane-open-1";
+constexpr char kInstanceGreeting[] = "morvane-open-1\n";
 constexpr char kInstanceAnswer = 'k';
 
 // How long a later start waits for the running program. It answers from its
@@ -17,7 +16,7 @@ constexpr int kConnectMillis = 1000;
 constexpr int kAnswerMillis = 5000;
 
 // A message far beyond any command line is not from Morvane.
-constexpr qint64 kMaxMessageBytes = qint64{16} << 20;
+constexpr qint64 kMaxPayloadBytes = qint64{16} << 20;
 
 QString SessionKey() {
   for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
@@ -52,7 +51,9 @@ QString InstanceSocketName() {
 
 TInstanceLink::TInstanceLink(QString name, QObject* parent)
     : QObject(parent), name_(std::move(name)) {
-  server_.setSocketOptions(QLocalServer::UserAccessOption);
+  // No socket options: with them Qt makes the socket elsewhere and renames
+  // it into place, over the socket of a Morvane that is running. The
+  // runtime folder keeps other users out.
   connect(&server_, &QLocalServer::newConnection, this,
           &TInstanceLink::Accept);
 }
@@ -66,9 +67,14 @@ bool TInstanceLink::HandOver(const QStringList& paths) const {
   for (const QString& path : paths) {
     absolute << QFileInfo(path).absoluteFilePath();
   }
-  QDataStream out(&socket);
+  QByteArray payload;
+  QDataStream out(&payload, QIODevice::WriteOnly);
   out.setVersion(QDataStream::Qt_6_0);
-  out << QByteArray(kInstanceGreeting) << absolute;
+  out << absolute;
+  if (payload.size() > kMaxPayloadBytes) return false;
+  QByteArray message(kInstanceGreeting);
+  QDataStream(&message, QIODevice::Append) << quint32(payload.size());
+  socket.write(message + payload);
   if (!socket.waitForBytesWritten(kAnswerMillis)) return false;
   while (socket.bytesAvailable() == 0) {
     if (!socket.waitForReadyRead(kAnswerMillis)) return false;
@@ -102,23 +108,22 @@ void TInstanceLink::Accept() {
 }
 
 void TInstanceLink::Read(QLocalSocket* socket) {
-  if (socket->bytesAvailable() > kMaxMessageBytes) {
-    socket->abort();
+  constexpr qint64 kHeaderBytes = sizeof kInstanceGreeting - 1 + 4;
+  if (socket->bytesAvailable() < kHeaderBytes) return;  // more to come
+  QByteArray header = socket->peek(kHeaderBytes);
+  quint32 size = 0;
+  QDataStream(header.sliced(kHeaderBytes - 4)) >> size;
+  if (!header.startsWith(kInstanceGreeting) || size > kMaxPayloadBytes) {
+    socket->abort();  // not a message from Morvane
     return;
   }
-  QDataStream in(socket);
+  if (socket->bytesAvailable() < kHeaderBytes + size) return;
+  socket->skip(kHeaderBytes);
+  QDataStream in(socket->read(size));
   in.setVersion(QDataStream::Qt_6_0);
-  in.startTransaction();
-  QByteArray greeting;
   QStringList paths;
-  in >> greeting >> paths;
-  if (!in.commitTransaction()) {
-    // Short of bytes, the rest is still on its way; anything else is not a
-    // message from Morvane.
-    if (in.status() != QDataStream::ReadPastEnd) socket->abort();
-    return;
-  }
-  if (greeting != kInstanceGreeting) {
+  in >> paths;
+  if (in.status() != QDataStream::Ok) {
     socket->abort();
     return;
   }

@@ -3,10 +3,10 @@
 // and ends, so a double-click in the file manager opens a window in the
 // program already on the screen.
 //
-// The message is a QDataStream (Qt 6.0 format) of kInstanceGreeting and a
-// QStringList of absolute paths; the listener answers with kInstanceAnswer
-// once it has taken them, so a start whose files were not taken runs on its
-// own instead of losing them.
+// The message is a greeting line, the payload's size (4 bytes, big-endian)
+// and the payload: a QStringList of absolute paths in QDataStream's Qt 6.0
+// format. The listener answers with one byte once it has taken them, so a
+// start whose files were not taken runs on its own instead of losing them.
 #pragma once
 
 #include <QLocalServer>
