@@ -56,6 +56,10 @@ int RunMorvane(int& argc, char** argv) {
     return 0;
   }
   TApplication application(argc, argv);
+  // The desktop entry's name, so the desktop ties the windows to its entry
+  // and icon (Wayland's app id).
+  QGuiApplication::setDesktopFileName(
+      QStringLiteral("io.github.morvane.Morvane"));
   const TStartArguments start =
       ParseStartArguments(QCoreApplication::arguments().mid(1));
   if (start.Mode == TStartMode::UsageError) {
