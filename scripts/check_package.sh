@@ -68,14 +68,14 @@ grep -q '^application/x-morvane-dfa$' "$work/mime/types" ||
 
 echo "== Package"
 rm -f "$build"/morvane_*.deb
-# Debian's hardening flags, as a package built by dpkg-buildpackage has,
-# and no compiler version comment in the binaries (CPack's strip keeps it).
+# Debian's hardening flags, as a package built by dpkg-buildpackage has;
+# given on every configure, since a cached build folder ignores CXXFLAGS.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS) -fno-ident" \
-LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX=/usr \
-    -DMORVANE_BUILD_TESTS=OFF -DMORVANE_BUILD_BENCH=OFF >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_INSTALL_PREFIX=/usr \
+  -DMORVANE_BUILD_TESTS=OFF -DMORVANE_BUILD_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
 cmake --build "$build"
 (cd "$build" && cpack -G DEB)
 debs=("$build"/morvane_*.deb)

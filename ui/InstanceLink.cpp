@@ -45,8 +45,9 @@ QString InstanceSocketName() {
       QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
   if (!folder.isEmpty()) return folder + "/" + name;
 #endif
-  // Elsewhere local sockets are named pipes of the user's session.
-  return name;
+  // Elsewhere local sockets are named pipes, which every user sees: the
+  // name says whose it is.
+  return name + "-" + FileNameSafe(qEnvironmentVariable("USERNAME"));
 }
 
 TInstanceLink::TInstanceLink(QString name, QObject* parent)

@@ -16,10 +16,11 @@
 
 class QLocalSocket;
 
-// The socket for this user and display: in the user's runtime folder (only
-// the user can enter it), named after the Wayland or X display, so two
-// desktops of one user, or a test on a virtual display, each have their
-// own Morvane.
+// The socket for this user and display, named after the Wayland or X
+// display, so two desktops of one user, or a test on a virtual display, each
+// have their own Morvane. On Unix it lies in the user's runtime folder,
+// which only the user can enter; elsewhere it is a named pipe that carries
+// the user's name.
 [[nodiscard]] QString InstanceSocketName();
 
 class TInstanceLink : public QObject {
