@@ -1,11 +1,16 @@
 # Debian packages Morvane needs, and installing the missing ones. Sourced by
-# run.sh, test.sh and .ci/run.
+# run.sh, test.sh, .ci/run and scripts/check_package.sh.
 
 # Building the program and its tests and benchmarks.
 MORVANE_BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libbenchmark-dev
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-core)
 # The start-up test runs the real program on a virtual display.
 MORVANE_TEST_PACKAGES=(xvfb xauth xdotool)
+# Building the Debian package and checking it, installed and unpacked
+# (scripts/check_package.sh).
+MORVANE_PACKAGE_PACKAGES=(dpkg-dev lintian desktop-file-utils appstream
+  shared-mime-info xdg-utils libfile-mimeinfo-perl bash-completion groff
+  man-db)
 # Sanitizer and fuzz runs.
 MORVANE_CI_PACKAGES=(clang libclang-rt-14-dev)
 

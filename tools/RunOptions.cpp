@@ -15,6 +15,7 @@ const char* ModeOption(TRunMode mode) {
       return "--dot";
     case TRunMode::Trace:
     case TRunMode::Help:
+    case TRunMode::Version:
       break;
   }
   return "";
@@ -36,6 +37,8 @@ TArgumentResult ParseRunArguments(const std::vector<std::string>& args) {
     TRunMode mode;
     if (arg == "--help" || arg == "-h") {
       return TArgumentResult::Success({TRunMode::Help, "", {}});
+    } else if (arg == "--version") {
+      return TArgumentResult::Success({TRunMode::Version, "", {}});
     } else if (arg == "--verdict" || arg == "-q") {
       mode = TRunMode::Verdict;
     } else if (arg == "--table") {
@@ -85,6 +88,7 @@ Options come before FILE.dfa; every argument after it is a test string.
       --table    print the state table (cells separated by tabs) and exit
       --dot      print the automaton as a Graphviz digraph and exit
   -h, --help     print this text and exit
+      --version  print the version and exit
       --         end of the options, for a FILE.dfa that starts with '-'
 
 Exit status: 0 when every run ends with "String ACCEPTED!", 1 when any run

@@ -12,6 +12,7 @@ enum class TRunMode {
   Table,    // the state table, then exit
   Dot,      // the automaton as a Graphviz digraph, then exit
   Help,     // the usage text, then exit
+  Version,  // the program's name and version, then exit
 };
 
 struct TRunOptions {
@@ -44,7 +45,7 @@ class [[nodiscard]] TArgumentResult {
 // Parses the arguments after the program name. Options come before the
 // file; every argument after the file is a test string, even one that
 // starts with '-' or is empty. "--" ends the options, for a file whose
-// name starts with '-'. --help wins over anything after it.
+// name starts with '-'. --help and --version win over anything after them.
 [[nodiscard]] TArgumentResult ParseRunArguments(
     const std::vector<std::string>& args);
 

@@ -11,6 +11,7 @@
 #include "DotGraph.h"
 #include "LineReader.h"
 #include "LineWriter.h"
+#include "MorvaneVersion.h"
 #include "RunOptions.h"
 #include "RunPrinter.h"
 #include "StateTableText.h"
@@ -69,6 +70,10 @@ int Main(const std::vector<std::string>& args) {
     out.Line(UsageText());
     return FinishOutput(out, kAllAccepted);
   }
+  if (options.Mode == TRunMode::Version) {
+    out.Line(std::string("morvane-run ") + kMorvaneVersion);
+    return FinishOutput(out, kAllAccepted);
+  }
 
   const TLoadedAutomaton loaded = LoadAutomaton(options.File);
   if (!loaded.Document) return Fail(loaded.Error);
@@ -83,6 +88,7 @@ int Main(const std::vector<std::string>& args) {
     case TRunMode::Trace:
     case TRunMode::Verdict:
     case TRunMode::Help:
+    case TRunMode::Version:
       break;
   }
   if (doc.StateCount() == 0) {

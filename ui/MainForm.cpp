@@ -1,6 +1,7 @@
 #include "MainForm.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include <QDir>
 #include <QFileInfo>
@@ -183,11 +184,32 @@ void TfrmMain::mnuOpenClick() {
       this, DfaFileRequest(QFileDialog::AcceptOpen,
                            QStringLiteral("Open DFA File...")));
   if (path.isEmpty()) return;
+  OpenDfaFile(path);
+}
+
+bool TfrmMain::OpenDfaFile(const QString& path) {
   std::optional<morvane::TDfaDocument> doc = morvane::ReadDfaFile(ToPath(path));
-  if (!doc) return;
+  if (!doc) return false;
   TfrmDfa* form = CreateDfaWindow(CaptionOf(path));
   form->TakeDocument(std::move(*doc));
   form->ShowTestPage();
+  return true;
+}
+
+void TfrmMain::OpenDfaFiles(const QStringList& paths) {
+  QStringList failed;
+  for (const QString& path : paths) {
+    if (!OpenDfaFile(path)) failed << path;
+  }
+  // Asked for by name, so unlike a file picked in the dialog each one says
+  // why nothing opened.
+  for (const QString& path : failed) {
+    ShowErrorBox(std::runtime_error(
+        ("Unable to open " + CaptionOf(path) +
+         ": the file cannot be read or holds no automaton")
+            .toLocal8Bit()
+            .toStdString()));
+  }
 }
 
 void TfrmMain::mnuSaveClick() {

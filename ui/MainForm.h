@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include "ImageList.h"
 
@@ -28,6 +29,14 @@ class TfrmMain : public QMainWindow {
 
   // The automaton window in front, or nullptr when there is none.
   [[nodiscard]] TfrmDfa* ActiveDfa() const;
+
+  // Opens the automaton in the file at `path` in a window of its own,
+  // captioned with the file's full path, on its test page. False, with no
+  // window, when the file holds no automaton.
+  bool OpenDfaFile(const QString& path);
+  // Opens each file as OpenDfaFile does, in order; then each file that
+  // gave no automaton gets the error box naming it.
+  void OpenDfaFiles(const QStringList& paths);
 
   void mnuNewClick();
   void mnuOpenClick();

@@ -9,6 +9,7 @@
 
 #include "DfaDocument.h"
 #include "DfaFile.h"
+#include "MorvaneVersion.h"
 #include "ProcessRunner.h"
 
 namespace morvane {
@@ -243,6 +244,13 @@ TEST_F(MorvaneRunTest, HelpPrintsUsage) {
     EXPECT_EQ(result.Err, "");
     EXPECT_EQ(result.Status, 0);
   }
+}
+
+TEST_F(MorvaneRunTest, VersionIsTheProjects) {
+  const TProcessResult result = Run({"--version", "--bogus"});
+  EXPECT_EQ(result.Out, "morvane-run "s + kMorvaneVersion + "\n");
+  EXPECT_EQ(result.Err, "");
+  EXPECT_EQ(result.Status, 0);
 }
 
 TEST_F(MorvaneRunTest, ReadsAFileTheWriterWrote) {

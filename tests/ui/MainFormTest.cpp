@@ -57,6 +57,7 @@ class TestMainForm : public QObject {
   void openShowsFileOnTestPage();
   void openOfFileWithoutAutomatonShowsNothing_data();
   void openOfFileWithoutAutomatonShowsNothing();
+  void openFilesOneByOneNamingEachFailure();
   void clearQuestionCaptionedWithPath();
   void saveShowsNothingWithoutAlphabet();
   void saveWritesAndCaptionsWithPath();
@@ -262,6 +263,32 @@ void TestMainForm::openOfFileWithoutAutomatonShowsNothing() {
   Open(path);
   QVERIFY(Area()->subWindowList().isEmpty());
   QVERIFY(boxes_->Requests().empty());
+}
+
+// As the command line and a later start ask for them.
+void TestMainForm::openFilesOneByOneNamingEachFailure() {
+  const QString first = PathOf("first.dfa");
+  const QString second = PathOf("second.dfa");
+  const QString empty = PathOf("empty.dfa");
+  const QString missing = PathOf("missing.dfa");
+  morvane::WriteDfaFile(SmallAutomaton(), ToPath(first));
+  morvane::WriteDfaFile(SmallAutomaton(), ToPath(second));
+  QFile file(empty);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.close();
+
+  frmMain_->OpenDfaFiles({first, missing, QDir::current().relativeFilePath(second),
+                          empty, first});
+  QCOMPARE(Captions(), QStringList({first, second, first}));
+  QCOMPARE(boxes_->Requests().size(), std::size_t{2});
+  const QString reason = ": the file cannot be read or holds no automaton.";
+  QCOMPARE(boxes_->Requests()[0].Text, "Unable to open " + missing + reason);
+  QCOMPARE(boxes_->Requests()[1].Text, "Unable to open " + empty + reason);
+  for (const TMessageRequest& box : boxes_->Requests()) {
+    QCOMPARE(box.Caption, QString("Morvane"));
+    QCOMPARE(box.Icon, TMessageIcon::Error);
+    QCOMPARE(box.Buttons, TMessageButtons::Ok);
+  }
 }
 
 void TestMainForm::clearQuestionCaptionedWithPath() {

@@ -1,0 +1,84 @@
+#include "ProgramStart.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "Application.h"
+#include "InstanceLink.h"
+#include "MainForm.h"
+#include "MorvaneVersion.h"
+#include "StartArguments.h"
+
+namespace {
+
+constexpr int kUsageErrorStatus = 2;
+
+void Print(std::FILE* stream, const QString& text) {
+  std::fputs(text.toLocal8Bit().constData(), stream);
+  std::fputc('\n', stream);
+}
+
+// The usage or the version, when the command line asks for one; they need
+// no display.
+bool PrintsInformation(const TStartArguments& start) {
+  if (start.Mode == TStartMode::Help) {
+    Print(stdout, StartUsageText());
+  } else if (start.Mode == TStartMode::Version) {
+    Print(stdout, QStringLiteral("morvane %1").arg(kMorvaneVersion));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+QStringList ArgumentsOf(int argc, char** argv) {
+  QStringList args;
+  for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  return args;
+}
+
+}  // namespace
+
+void ServeLaterStarts(TInstanceLink& link, TfrmMain& frmMain) {
+  QObject::connect(&link, &TInstanceLink::FilesReceived, &frmMain,
+                   [&frmMain](const QStringList& paths) {
+                     if (frmMain.isMinimized()) frmMain.showNormal();
+                     frmMain.raise();
+                     frmMain.activateWindow();
+                     frmMain.OpenDfaFiles(paths);
+                   });
+}
+
+int RunMorvane(int& argc, char** argv) {
+  // Before the application object, which needs a display, and also when
+  // Qt's own options are on the line.
+  if (PrintsInformation(ParseStartArguments(ArgumentsOf(argc, argv)))) {
+    return 0;
+  }
+  TApplication application(argc, argv);
+  // The desktop entry's name, so the desktop ties the windows to its entry
+  // and icon (Wayland's app id).
+  QGuiApplication::setDesktopFileName(
+      QStringLiteral("io.github.morvane.Morvane"));
+  const TStartArguments start =
+      ParseStartArguments(QCoreApplication::arguments().mid(1));
+  if (start.Mode == TStartMode::UsageError) {
+    Print(stderr, "morvane: " + start.Error + " (see morvane --help)");
+    return kUsageErrorStatus;
+  }
+  if (PrintsInformation(start)) return 0;
+
+  TInstanceLink link(InstanceSocketName());
+  if (link.HandOver(start.Files)) return 0;
+  try {
+    TfrmMain frmMain;
+    link.Listen();
+    ServeLaterStarts(link, frmMain);
+    frmMain.show();
+    frmMain.OpenDfaFiles(start.Files);
+    return application.exec();
+  } catch (const std::exception& error) {
+    ShowErrorBox(error);
+    return 1;
+  }
+}
