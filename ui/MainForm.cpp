@@ -106,6 +106,12 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   resize(kDefaultSize);
 }
 
+TfrmMain::~TfrmMain() {
+  // The automaton windows show icons of ImageList1, a member, which is gone
+  // by the time the base class deletes the children; so they go first.
+  delete mdiArea_;
+}
+
 TfrmDfa* TfrmMain::ActiveDfa() const {
   // The current sub-window stays current while a dialog of this program
   // has the focus, unlike activeSubWindow().
@@ -142,11 +148,26 @@ void TfrmMain::mnuOpenClick() {
       this, DfaFileRequest(QFileDialog::AcceptOpen,
                            QStringLiteral("Open DFA File...")));
   if (path.isEmpty()) return;
-  std::optional<morvane::TDfaDocument> doc = morvane::ReadDfaFile(ToPath(path));
-  if (!doc) return;
+  OpenDfaFile(path);
+}
+
+TfrmDfa* TfrmMain::OpenDfaFile(const QString& path) {
+  morvane::TDfaReadResult read = morvane::ReadDfaFile(ToPath(path));
+  if (!read) {
+    // A file without an automaton opens nothing and says nothing; a file
+    // that cannot be read or is too large says why.
+    if (read.error().Kind != morvane::TReadFailure::NoAutomaton) {
+      // A sentence of its own: the error box adds no full stop after the
+      // closing parenthesis some reasons end with.
+      ShowErrorBox(path.toLocal8Bit().toStdString() + ": " +
+                   read.error().Text + ".");
+    }
+    return nullptr;
+  }
   TfrmDfa* form = CreateDfaWindow(CaptionOf(path));
-  form->TakeDocument(std::move(*doc));
+  form->TakeDocument(std::move(*read));
   form->ShowTestPage();
+  return form;
 }
 
 void TfrmMain::mnuSaveClick() {
@@ -157,8 +178,12 @@ void TfrmMain::mnuSaveClick() {
   request.FileName = QStringLiteral("Untitled.dfa");
   const QString path = ShowFileDialog(this, request);
   if (path.isEmpty()) return;
-  // A failed write throws; the error box shows it and the caption stays.
-  morvane::WriteDfaFile(form->Document(), ToPath(path));
+  try {
+    morvane::WriteDfaFile(form->Document(), ToPath(path));
+  } catch (const morvane::TWriteError& error) {
+    ShowErrorBox(error);  // and the caption stays
+    return;
+  }
   form->setWindowTitle(CaptionOf(path));
 }
 

@@ -23,9 +23,16 @@ class TfrmMain : public QMainWindow {
 
  public:
   explicit TfrmMain(QWidget* parent = nullptr);
+  ~TfrmMain() override;
 
   // The automaton window in front, or nullptr when there is none.
   [[nodiscard]] TfrmDfa* ActiveDfa() const;
+
+  // Opens the automaton in the file at `path` in a new window, captioned
+  // with the path, on its test page, and returns that window. Nothing opens
+  // for a file without an automaton, silently, nor for one that cannot be
+  // read or is too large, which the error box reports.
+  TfrmDfa* OpenDfaFile(const QString& path);
 
   void mnuNewClick();
   void mnuOpenClick();
