@@ -1,6 +1,7 @@
 // morvane-run end to end: the real binary on small fixture files, with
 // stdout, stderr and the exit status compared exactly.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -60,8 +61,11 @@ class MorvaneRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    // The process number keeps apart runs of this suite from several
+    // checkouts at once, which share the temporary folder.
     scratch_ = std::filesystem::path(::testing::TempDir()) /
-               ("morvane_run_" + std::string(info->name()));
+               ("morvane_run_" + std::to_string(::getpid()) + "_" +
+                info->name());
     std::filesystem::remove_all(scratch_);
     std::filesystem::create_directories(scratch_);
   }
