@@ -39,11 +39,11 @@ void RunStrings(const morvane::TDfaDocument& doc, std::string_view data) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const std::optional<morvane::TDfaDocument> doc = morvane::ParseDfa(text);
+  const morvane::TDfaReadResult doc = morvane::ParseDfa(text);
   if (!doc) return 0;
   RunStrings(*doc, text);
 
-  const std::optional<morvane::TDfaDocument> again =
+  const morvane::TDfaReadResult again =
       morvane::ParseDfa(morvane::FormatDfa(*doc));
   if (doc->Alphabet().empty()) {
     Check(!again);

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "AtomicSave.h"
+#include "ByteOrderMark.h"
 #include "FileBytes.h"
 #include "IniFile.h"
 
@@ -20,16 +21,31 @@ std::string Decimal(std::size_t n) {
   return std::string(digits, end);
 }
 
+// `n` in decimal with a comma between groups of three digits, as the
+// refusal shows the limit: 16,777,216.
+std::string GroupedDecimal(std::size_t n) {
+  std::string digits = Decimal(n);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) {
+    digits.insert(at - 3, 1, ',');
+  }
+  return digits;
+}
+
 // The cells of the table of a document with `states` states and `columns`
 // state columns (the alphabet entries and "EOS"), headers included.
 std::size_t TableCells(std::size_t states, std::size_t columns) {
   return (states + 1) * (columns + 1);
 }
 
-std::optional<TDfaDocument> ReadDocument(std::string_view text) {
+TDfaReadResult ReadDocument(std::string_view text) {
+  if (text.size() > kMaxIniText) {
+    return TooLargeRefusal("a text of 4 GiB or more");
+  }
   const TIniFile ini = TIniFile::Parse(text);
   const TIniSection* alphabet = ini.FindSection(kAlphabetSection);
-  if (alphabet == nullptr || alphabet->KeyCount() == 0) return std::nullopt;
+  if (alphabet == nullptr || alphabet->KeyCount() == 0) {
+    return TReadRefusal{TReadFailure::NoAutomaton, std::string(kNoAutomaton)};
+  }
 
   // Every key listed counts, whatever its name, so keys 0 to m-1 are read;
   // empty values add no entry.
@@ -53,7 +69,8 @@ std::optional<TDfaDocument> ReadDocument(std::string_view text) {
     if (state == nullptr || state->KeyCount() == 0) break;
     states.push_back(state);
     if (TableCells(states.size(), columns) > kMaxTableCells) {
-      return std::nullopt;
+      return TooLargeRefusal("more than " + GroupedDecimal(kMaxTableCells) +
+                             " cells");
     }
   }
 
@@ -72,13 +89,16 @@ std::optional<TDfaDocument> ReadDocument(std::string_view text) {
 
 }  // namespace
 
-std::optional<TDfaDocument> ParseDfa(std::string_view text) {
-  // The key list of a text of hundreds of megabytes may not fit in memory;
-  // such a text holds no automaton that could be opened.
+TDfaReadResult ParseDfa(std::string_view text) {
+  // The key list of a text of hundreds of megabytes, or its decoded copy,
+  // may not fit in memory; such a text is too large to open.
   try {
+    if (const std::optional<std::string> decoded = DecodeMarkedText(text)) {
+      return ReadDocument(*decoded);
+    }
     return ReadDocument(text);
   } catch (const std::bad_alloc&) {
-    return std::nullopt;
+    return TooLargeRefusal(kNoRoomInMemory);
   }
 }
 
@@ -113,9 +133,9 @@ std::string FormatDfa(const TDfaDocument& doc) {
   return std::move(writer).Take();
 }
 
-std::optional<TDfaDocument> ReadDfaFile(const std::filesystem::path& path) {
-  const std::optional<std::string> bytes = ReadFileBytes(path);
-  if (!bytes) return std::nullopt;
+TDfaReadResult ReadDfaFile(const std::filesystem::path& path) {
+  const TReadResult<std::string> bytes = ReadFileBytes(path);
+  if (!bytes) return bytes.error();
   return ParseDfa(*bytes);
 }
 

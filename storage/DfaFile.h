@@ -8,12 +8,12 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "DfaDocument.h"
+#include "ReadResult.h"
 
 namespace morvane {
 
@@ -30,12 +30,22 @@ class TWriteError : public std::runtime_error {
 // could ask for a table of billions of empty cells.
 inline constexpr std::size_t kMaxTableCells = std::size_t{1} << 24;
 
-// The document held by the text of a .dfa file, or nothing when its
-// "Alphabet" section lists no key, its table would exceed kMaxTableCells,
-// or the text is too big to be read (4 GiB or more, or more than memory
-// holds). Any bytes are read by the rules of IniFile.h; the text is parsed
-// once, in time linear in its size.
-[[nodiscard]] std::optional<TDfaDocument> ParseDfa(std::string_view text);
+// A document read from a file, or the reason there is none.
+using TDfaReadResult = TReadResult<TDfaDocument>;
+
+// The refusal text of a file whose "Alphabet" section lists no key.
+inline constexpr std::string_view kNoAutomaton =
+    "holds no automaton (no key in its Alphabet section)";
+
+// The document held by the text of a .dfa file. Refused as "no automaton"
+// (kNoAutomaton) when its "Alphabet" section lists no key, and as "too
+// large" when its table would exceed kMaxTableCells ("the automaton is too
+// large to open (more than 16,777,216 cells)"), the text is 4 GiB or more,
+// or it does not fit in memory. A text that starts with a byte-order mark
+// is decoded first (ByteOrderMark.h); any other bytes are read as they
+// stand, by the rules of IniFile.h. The text is parsed once, in time linear
+// in its size.
+[[nodiscard]] TDfaReadResult ParseDfa(std::string_view text);
 
 // The file's text for `doc`: CRLF line ends, "key=value" lines, "[Alphabet]"
 // with keys "0" to n-1, then "[State r]" with keys "1" to n+1 for each
@@ -44,14 +54,15 @@ inline constexpr std::size_t kMaxTableCells = std::size_t{1} << 24;
 // break cannot be stored whole (the editor produces none).
 [[nodiscard]] std::string FormatDfa(const TDfaDocument& doc);
 
-// Reads the file at `path`. A missing, unreadable or non-regular file holds
-// no automaton.
-[[nodiscard]] std::optional<TDfaDocument> ReadDfaFile(
-    const std::filesystem::path& path);
+// Reads the file at `path`: ParseDfa over its bytes, or a refusal of
+// ReadFileBytes (FileBytes.h) for a file that cannot be read or does not
+// fit in memory.
+[[nodiscard]] TDfaReadResult ReadDfaFile(const std::filesystem::path& path);
 
 // Replaces the file at `path` with `doc` (which should have at least one
-// alphabet entry). The earlier file stays as it was unless the whole new one
-// was written; throws TWriteError otherwise.
+// alphabet entry) through SaveAtomically (AtomicSave.h), which says what it
+// refuses and what becomes of the earlier file. Throws TWriteError when the
+// save fails.
 void WriteDfaFile(const TDfaDocument& doc, const std::filesystem::path& path);
 
 }  // namespace morvane

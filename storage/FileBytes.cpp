@@ -1,18 +1,37 @@
 #include "FileBytes.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <new>
 #include <stdexcept>
 #include <system_error>
 
 namespace morvane {
+namespace {
 
-std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
-  // Only regular files: a folder cannot be read and a pipe could block.
+// The system's message for the last failed call of the stream, which sets
+// errno on every platform Morvane is built for.
+std::string LastSystemMessage() {
+  return std::strerror(errno != 0 ? errno : EIO);
+}
+
+}  // namespace
+
+TReadResult<std::string> ReadFileBytes(const std::filesystem::path& path) {
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+  const std::filesystem::file_status status =
+      std::filesystem::status(path, error);
+  if (error) return CannotReadRefusal(error.message());
+  if (std::filesystem::is_directory(status)) {
+    return CannotReadRefusal(std::strerror(EISDIR));
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    return CannotReadRefusal("Not a regular file");
+  }
+  errno = 0;
   std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
+  if (!in) return CannotReadRefusal(LastSystemMessage());
 
   // The size is only a hint: the file may change while it is read, so what
   // counts is what the reads return, up to the end of the file.
@@ -23,6 +42,7 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
     constexpr std::size_t kChunk = 1 << 16;
     bytes.reserve(want + kChunk);  // room for the read that finds the end
     std::size_t used = 0;
+    errno = 0;
     do {
       bytes.resize(used + want);
       in.read(bytes.data() + used, static_cast<std::streamsize>(want));
@@ -31,11 +51,11 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
     } while (in);
     bytes.resize(used);
   } catch (const std::bad_alloc&) {
-    return std::nullopt;
+    return TooLargeRefusal(kNoRoomInMemory);
   } catch (const std::length_error&) {
-    return std::nullopt;
+    return TooLargeRefusal(kNoRoomInMemory);
   }
-  if (in.bad()) return std::nullopt;
+  if (in.bad()) return CannotReadRefusal(LastSystemMessage());
   return bytes;
 }
 

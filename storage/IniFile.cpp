@@ -9,7 +9,6 @@
 #include <array>
 #include <bit>
 #include <charconv>
-#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -174,7 +173,7 @@ std::vector<std::string_view> TIniSection::NumberedValues(
 
 TIniFile TIniFile::Parse(std::string_view text) {
   TIniFile ini;
-  if (text.size() > std::numeric_limits<std::uint32_t>::max()) return ini;
+  if (text.size() > kMaxIniText) return ini;
   // Offsets into entries_ while it grows; turned into spans at the end.
   std::vector<std::size_t> firstEntry;
   bool inCountedSection = false;

@@ -37,6 +37,10 @@
 
 namespace morvane {
 
+// The longest text Parse reads: 4 GiB less one byte, the reach of the
+// 32-bit positions below.
+inline constexpr std::size_t kMaxIniText = UINT32_MAX;
+
 // A key line, as positions in the parsed text: 32 bits each, which halves
 // the memory of a file of millions of keys.
 struct TIniEntry {
@@ -80,8 +84,7 @@ class TIniFile {
   TIniFile& operator=(TIniFile&&) = default;
 
   // The sections and keys of `text`, which must outlive the result. A text
-  // of 4 GiB or more, beyond the reach of 32-bit positions, holds no
-  // section.
+  // longer than kMaxIniText holds no section.
   [[nodiscard]] static TIniFile Parse(std::string_view text);
 
   // The first section called `name` in any letter case, or nullptr.

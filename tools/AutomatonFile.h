@@ -15,9 +15,10 @@ struct TLoadedAutomaton {
 };
 
 // The automaton in the file at `path`, or an error line naming the file
-// that tells an unreadable file from one without an automaton:
+// and giving the reader's reason:
 //   PATH: cannot read: No such file or directory
-//   PATH: holds no automaton (no key in its Alphabet section, or ...)
+//   PATH: holds no automaton (no key in its Alphabet section)
+//   PATH: the automaton is too large to open (more than 16,777,216 cells)
 [[nodiscard]] TLoadedAutomaton LoadAutomaton(const std::string& path);
 
 }  // namespace morvane

@@ -27,13 +27,13 @@ QWidget* ErrorBoxOwner() {
 
 }  // namespace
 
-void ShowErrorBox(const std::exception& error) {
-  // Error texts carry file paths, which are in the system's 8-bit encoding.
-  ShowMessage(ErrorBoxOwner(),
-              QString::fromLocal8Bit(ErrorBoxText(error.what())),
+void ShowErrorBox(const std::string& message) {
+  ShowMessage(ErrorBoxOwner(), QString::fromLocal8Bit(ErrorBoxText(message)),
               QString::fromLatin1(kApplicationTitle), TMessageIcon::Error,
               TMessageButtons::Ok);
 }
+
+void ShowErrorBox(const std::exception& error) { ShowErrorBox(error.what()); }
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QString::fromLatin1(kApplicationTitle));

@@ -1,7 +1,6 @@
 #include "MainForm.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include <QDir>
 #include <QFileInfo>
@@ -187,28 +186,31 @@ void TfrmMain::mnuOpenClick() {
   OpenDfaFile(path);
 }
 
-bool TfrmMain::OpenDfaFile(const QString& path) {
-  std::optional<morvane::TDfaDocument> doc = morvane::ReadDfaFile(ToPath(path));
-  if (!doc) return false;
+TfrmDfa* TfrmMain::OpenDfaFile(const QString& path,
+                               TNoAutomatonNotice noAutomaton) {
+  morvane::TDfaReadResult read = morvane::ReadDfaFile(ToPath(path));
+  if (!read) {
+    // A file picked in the dialog that holds no automaton opens nothing and
+    // says nothing; every other failure says why.
+    if (read.error().Kind != morvane::TReadFailure::NoAutomaton ||
+        noAutomaton == TNoAutomatonNotice::Report) {
+      // A sentence of its own: the error box adds no full stop after the
+      // closing parenthesis some reasons end with.
+      ShowErrorBox(CaptionOf(path).toLocal8Bit().toStdString() + ": " +
+                   read.error().Text + ".");
+    }
+    return nullptr;
+  }
   TfrmDfa* form = CreateDfaWindow(CaptionOf(path));
-  form->TakeDocument(std::move(*doc));
+  form->TakeDocument(std::move(*read));
   form->ShowTestPage();
-  return true;
+  return form;
 }
 
 void TfrmMain::OpenDfaFiles(const QStringList& paths) {
-  QStringList failed;
+  // Asked for by name, so a file without an automaton says so too.
   for (const QString& path : paths) {
-    if (!OpenDfaFile(path)) failed << path;
-  }
-  // Asked for by name, so unlike a file picked in the dialog each one says
-  // why nothing opened.
-  for (const QString& path : failed) {
-    ShowErrorBox(std::runtime_error(
-        ("Unable to open " + CaptionOf(path) +
-         ": the file cannot be read or holds no automaton")
-            .toLocal8Bit()
-            .toStdString()));
+    OpenDfaFile(path, TNoAutomatonNotice::Report);
   }
 }
 
@@ -220,8 +222,12 @@ void TfrmMain::mnuSaveClick() {
   request.FileName = QStringLiteral("Untitled.dfa");
   const QString path = ShowFileDialog(this, request);
   if (path.isEmpty()) return;
-  // A failed write throws; the error box shows it and the caption stays.
-  morvane::WriteDfaFile(form->Document(), ToPath(path));
+  try {
+    morvane::WriteDfaFile(form->Document(), ToPath(path));
+  } catch (const morvane::TWriteError& error) {
+    ShowErrorBox(error);  // and the caption stays
+    return;
+  }
   form->setWindowTitle(CaptionOf(path));
 }
 

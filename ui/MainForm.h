@@ -30,12 +30,18 @@ class TfrmMain : public QMainWindow {
   // The automaton window in front, or nullptr when there is none.
   [[nodiscard]] TfrmDfa* ActiveDfa() const;
 
-  // Opens the automaton in the file at `path` in a window of its own,
-  // captioned with the file's full path, on its test page. False, with no
-  // window, when the file holds no automaton.
-  bool OpenDfaFile(const QString& path);
-  // Opens each file as OpenDfaFile does, in order; then each file that
-  // gave no automaton gets the error box naming it.
+  // Whether a file that holds no automaton is reported: a file picked in
+  // the open dialog is not, a file asked for by name is.
+  enum class TNoAutomatonNotice { Silent, Report };
+
+  // Opens the automaton in the file at `path` in a new window, captioned
+  // with the path, on its test page, and returns that window. Nothing opens
+  // for a file without an automaton, nor for one that cannot be read or is
+  // too large, which the error box reports.
+  TfrmDfa* OpenDfaFile(const QString& path, TNoAutomatonNotice noAutomaton =
+                                                TNoAutomatonNotice::Silent);
+  // Opens each file as OpenDfaFile does, in order, each failure reported
+  // as it happens, so the files after it still open.
   void OpenDfaFiles(const QStringList& paths);
 
   void mnuNewClick();

@@ -1,40 +1,36 @@
-// The file functions on the real disk: what a save leaves behind, that a
-// failed one leaves the earlier file as it was, and a file that cannot be
-// read.
+// Saving on the real disk: what a save leaves behind, that a failed or
+// killed one leaves the earlier file as it was, what it refuses, and whom
+// the file belongs to afterwards. The cases that matter for both ways of
+// making the new file (unnamed until complete, or named from the start)
+// run for both.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <chrono>
 #include <csignal>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "AtomicSave.h"
 #include "DfaFile.h"
 #include "DocumentBuilder.h"
+#include "OnDisk.h"
 
 namespace morvane {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-std::vector<std::string> Listing(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using detail::TNewFile;
+using test::AsOrdinaryUser;
+using test::Contents;
+using test::GiveToOrdinaryUser;
+using test::Listing;
+using test::OutOfOrdinaryReach;
 
 TDfaDocument StatesDocument(int states) {
   std::vector<std::vector<std::string>> rows(
@@ -42,20 +38,12 @@ TDfaDocument StatesDocument(int states) {
   return Automaton({"a"}, rows);
 }
 
-class AtomicSaveTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("morvane-save-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override {
-    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(folder_);
-  }
+fs::perms Permissions(const fs::path& path) {
+  return fs::status(path).permissions();
+}
 
+class AtomicSaveTest : public test::TScratchFolderTest {
+ protected:
   void ExpectWriteError(const fs::path& path) {
     try {
       WriteDfaFile(ExampleDocument(), path);
@@ -64,8 +52,6 @@ class AtomicSaveTest : public ::testing::Test {
       EXPECT_STREQ(error.what(), ("Unable to write to " + path.string()).c_str());
     }
   }
-
-  fs::path folder_;
 };
 
 TEST_F(AtomicSaveTest, ReplacesALongerFileLeavingNothingOfIt) {
@@ -100,6 +86,7 @@ TEST_F(AtomicSaveTest, RefusesPathsThatCannotBeWritten) {
   ExpectWriteError(folder_ / "missing" / "a.dfa");
   ExpectWriteError(folder_ / "folder.dfa");
   ExpectWriteError(folder_ / "loop.dfa");
+  ExpectWriteError(folder_ / std::string(256, 'n'));  // past the name limit
   EXPECT_EQ(Listing(folder_),
             (std::vector<std::string>{"folder.dfa", "loop.dfa"}));
   EXPECT_TRUE(fs::is_empty(folder_ / "folder.dfa"));
@@ -133,25 +120,226 @@ TEST_F(AtomicSaveTest, WriteFailingHalfWayKeepsTheEarlierFile) {
   EXPECT_EQ(Listing(folder_), std::vector<std::string>{"a.dfa"});
 }
 
-TEST_F(AtomicSaveTest, FolderWithoutWritePermissionKeepsTheEarlierFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
+// A read-only file in a folder that refuses new files is refused with the
+// usual message and kept; the writable file beside it is written in place.
+TEST_F(AtomicSaveTest, FolderWithoutWritePermission) {
+  if (const std::string why = OutOfOrdinaryReach(folder_); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  const fs::path readOnly = folder_ / "read-only.dfa";
+  const fs::path writable = folder_ / "writable.dfa";
+  for (const fs::path& path : {readOnly, writable}) {
+    WriteDfaFile(StatesDocument(3), path);
+    GiveToOrdinaryUser(path);
+  }
+  fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read);
+  GiveToOrdinaryUser(folder_);
+  fs::permissions(folder_, fs::perms::owner_write, fs::perm_options::remove);
+  const std::string earlier = Contents(readOnly);
+
+  EXPECT_EQ(AsOrdinaryUser([&]() -> std::string {
+              try {
+                WriteDfaFile(ExampleDocument(), readOnly);
+                return "the read-only file was saved";
+              } catch (const TWriteError& error) {
+                if (error.what() != "Unable to write to " + readOnly.string()) {
+                  return std::string("wrong message: ") + error.what();
+                }
+              }
+              try {
+                WriteDfaFile(ExampleDocument(), writable);
+              } catch (const TWriteError& error) {
+                return error.what();
+              }
+              return "";
+            }),
+            "");
+
+  EXPECT_EQ(Contents(readOnly), earlier);
+  EXPECT_EQ(Contents(writable), FormatDfa(ExampleDocument()));
+  EXPECT_EQ(Listing(folder_),
+            (std::vector<std::string>{"read-only.dfa", "writable.dfa"}));
+}
+
+class NewFileTest : public AtomicSaveTest,
+                    public ::testing::WithParamInterface<TNewFile> {
+ protected:
+  [[nodiscard]] bool Save(const fs::path& path, const std::string& bytes) {
+    return detail::SaveAtomically(path, bytes, GetParam());
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    BothWays, NewFileTest,
+    ::testing::Values(TNewFile::Unnamed, TNewFile::Named),
+    [](const ::testing::TestParamInfo<TNewFile>& info) {
+      return info.param == TNewFile::Unnamed ? "Unnamed" : "Named";
+    });
+
+TEST_P(NewFileTest, SavesUnderAnyNameTheSystemAccepts) {
+  std::string cjk;
+  for (int i = 0; i < 80; ++i) cjk += "\xE6\xBC\xA2";  // U+6F22
+  const std::vector<std::string> names = {
+      std::string(246, 'a') + ".dfa",  // 250 bytes
+      std::string(251, 'b') + ".dfa",  // 255 bytes, the most there is
+      cjk + ".dfa",                    // 80 characters, 244 bytes
+  };
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name.size());
+    const fs::path path = folder_ / name;
+    ASSERT_TRUE(Save(path, FormatDfa(StatesDocument(4))));
+    ASSERT_TRUE(Save(path, FormatDfa(ExampleDocument())));
+    const TDfaReadResult read = ReadDfaFile(path);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Dump(), ExampleDocument().Dump());
+    EXPECT_EQ(Listing(folder_), std::vector<std::string>{name});
+    fs::remove(path);
+  }
+}
+
+TEST_P(NewFileTest, ReadOnlyFileIsRefusedForItsOwnerAndKept) {
+  if (const std::string why = OutOfOrdinaryReach(folder_); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
   const fs::path path = folder_ / "a.dfa";
   WriteDfaFile(StatesDocument(1), path);
   const std::string earlier = Contents(path);
-  fs::permissions(folder_, fs::perms::owner_write, fs::perm_options::remove);
+  const fs::perms readOnly =
+      fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  fs::permissions(path, readOnly);
+  GiveToOrdinaryUser(path);
+  GiveToOrdinaryUser(folder_);
 
-  ExpectWriteError(path);
-
+  EXPECT_EQ(AsOrdinaryUser([&]() -> std::string {
+              return Save(path, FormatDfa(ExampleDocument()))
+                         ? "saved over a read-only file"
+                         : "";
+            }),
+            "");
   EXPECT_EQ(Contents(path), earlier);
+  EXPECT_EQ(Permissions(path), readOnly);
   EXPECT_EQ(Listing(folder_), std::vector<std::string>{"a.dfa"});
+
+  // Permission bits do not stop root, so the program does not either.
+  if (::geteuid() == 0) {
+    EXPECT_TRUE(Save(path, FormatDfa(ExampleDocument())));
+    EXPECT_EQ(Contents(path), FormatDfa(ExampleDocument()));
+    EXPECT_EQ(Permissions(path), readOnly);
+  }
 }
 
-TEST_F(AtomicSaveTest, UnreadableFileHoldsNoAutomaton) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
+TEST_P(NewFileTest, RootKeepsOwnerGroupAndMode) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file away";
+  const fs::path path = folder_ / "theirs.dfa";
+  WriteDfaFile(StatesDocument(1), path);
+  constexpr uid_t kOwner = 12345;
+  constexpr gid_t kGroup = 23456;
+  ASSERT_EQ(::chown(path.c_str(), kOwner, kGroup), 0);
+  ASSERT_EQ(::chmod(path.c_str(), 02640), 0);  // set-group-ID survives too
+
+  ASSERT_TRUE(Save(path, FormatDfa(ExampleDocument())));
+
+  struct stat after {};
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_uid, kOwner);
+  EXPECT_EQ(after.st_gid, kGroup);
+  EXPECT_EQ(after.st_mode & 07777, 02640u);
+  EXPECT_EQ(Contents(path), FormatDfa(ExampleDocument()));
+}
+
+// A process saving `bytes` to `path` over and over until it is killed;
+// killed and collected at the latest when this goes.
+class TEndlessSaver {
+ public:
+  TEndlessSaver(const fs::path& path, const std::string& bytes,
+                TNewFile newFile) {
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      for (;;) (void)detail::SaveAtomically(path, bytes, newFile);
+    }
+  }
+  TEndlessSaver(const TEndlessSaver&) = delete;
+  TEndlessSaver& operator=(const TEndlessSaver&) = delete;
+  ~TEndlessSaver() { Kill(); }
+
+  [[nodiscard]] bool Started() const { return pid_ > 0; }
+  // Returns once it has stopped, wherever it was.
+  void Stop() const {
+    ::kill(pid_, SIGSTOP);
+    ::waitpid(pid_, nullptr, WUNTRACED);
+  }
+  void Resume() const { ::kill(pid_, SIGCONT); }
+  // Kills it and waits until it is gone, so that its number is free.
+  void Kill() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+std::string LargeText() {
+  return FormatDfa(StatesDocument(200000));  // about 8 MB
+}
+
+TEST_P(NewFileTest, KillMidSaveLeavesNothingThatTheNextSaveKeeps) {
   const fs::path path = folder_ / "a.dfa";
-  WriteDfaFile(ExampleDocument(), path);
-  fs::permissions(path, fs::perms::none);
-  EXPECT_FALSE(ReadDfaFile(path));
+  const fs::path other = folder_ / "b.dfa";
+  const std::string earlier = FormatDfa(StatesDocument(1));
+  const std::string large = LargeText();
+  ASSERT_TRUE(Save(path, earlier));
+
+  for (const int delay : {1, 5, 15, 40, 90}) {
+    SCOPED_TRACE("killed after " + std::to_string(delay) + " ms");
+    TEndlessSaver saver(path, large, GetParam());
+    ASSERT_TRUE(saver.Started());
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    saver.Kill();
+
+    const std::string now = Contents(path);
+    EXPECT_TRUE(now == earlier || now == large) << now.size() << " bytes";
+    for (const std::string& name : Listing(folder_)) {
+      if (name == "a.dfa" || name == "b.dfa") continue;
+      // Unnamed, the data has no name before it is complete.
+      if (GetParam() == TNewFile::Unnamed) {
+        EXPECT_EQ(Contents(folder_ / name).size(), large.size()) << name;
+      }
+    }
+    ASSERT_TRUE(Save(other, earlier));
+    EXPECT_EQ(Listing(folder_), (std::vector<std::string>{"a.dfa", "b.dfa"}));
+  }
+}
+
+// A named new file belongs to a save still running while its process
+// lives, even stopped, and is only removed once that process is gone.
+TEST_F(AtomicSaveTest, LeftoverStaysWhileItsWriterLives) {
+  const fs::path path = folder_ / "a.dfa";
+  const fs::path other = folder_ / "b.dfa";
+  const std::string earlier = FormatDfa(StatesDocument(1));
+  ASSERT_TRUE(SaveAtomically(path, earlier));
+  ASSERT_TRUE(SaveAtomically(other, earlier));
+
+  TEndlessSaver saver(path, LargeText(), TNewFile::Named);
+  ASSERT_TRUE(saver.Started());
+  // Stop it where its new file is in the folder.
+  bool caught = false;
+  for (int attempt = 0; attempt < 500 && !caught; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(attempt % 7));
+    saver.Stop();
+    caught = Listing(folder_).size() == 3;
+    if (!caught) saver.Resume();
+  }
+  ASSERT_TRUE(caught) << "never stopped the saver mid-save";
+
+  ASSERT_TRUE(SaveAtomically(other, earlier));
+  EXPECT_EQ(Listing(folder_).size(), 3u);
+
+  saver.Kill();
+  ASSERT_TRUE(SaveAtomically(other, earlier));
+  EXPECT_EQ(Listing(folder_), (std::vector<std::string>{"a.dfa", "b.dfa"}));
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "DocumentBuilder.h"
+#include "OnDisk.h"
+#include "OversizedTable.h"
 
 namespace morvane {
 namespace {
@@ -28,6 +30,13 @@ const char kExampleFile[] =
     "[Alphabet]\r\n0=Letter\r\n1=Digit\r\n"
     "[State 1]\r\n1=State 2\r\n2=Error\r\n3=Error\r\n"
     "[State 2]\r\n1=State 2\r\n2=State 2\r\n3=Accept\r\n";
+
+// What a file marked as Unicode text reads as: "é", "€", "“" and "”" have
+// Windows-1252 bytes; the two CJK characters and the emoji do not.
+const char kMarkedDump[] =
+    "Letter|\xE9|\x80|??|?\n"
+    "|Letter|\xE9|\x80|??|?|EOS\n"
+    "State 1|State 1|\xC9tape|\x93q\x94|||Accept\n";
 
 struct TFixtureCase {
   const char* file;
@@ -67,25 +76,46 @@ TEST(DfaFileTest, ReadsFixtures) {
       {"nul_bytes.dfa",
        "\0|a\0b\n|\0|a\0b|EOS\nState 1|State\0"
        "1|Error|Accept\n"s},
+      {"bom_utf8.dfa", kMarkedDump},
+      {"bom_utf16le.dfa", kMarkedDump},
+      {"bom_utf16be.dfa", kMarkedDump},
       {"no_alphabet.dfa", std::nullopt},
       {"alphabet_without_keys.dfa", std::nullopt},
       {"empty.dfa", std::nullopt},
       {"binary.dfa", std::nullopt},
+      {"bom_only.dfa", std::nullopt},
   };
   for (const TFixtureCase& c : cases) {
     SCOPED_TRACE(c.file);
-    const std::optional<TDfaDocument> doc = ReadDfaFile(kFixtures / c.file);
+    const TDfaReadResult doc = ReadDfaFile(kFixtures / c.file);
     ASSERT_EQ(doc.has_value(), c.dump.has_value());
     if (doc) {
       EXPECT_EQ(doc->Dump(), *c.dump);
+    } else {
+      EXPECT_EQ(doc.error().Kind, TReadFailure::NoAutomaton);
+      EXPECT_EQ(doc.error().Text,
+                "holds no automaton (no key in its Alphabet section)");
     }
   }
 }
 
 TEST(DfaFileTest, ReadsNothingFromWhatIsNoRegularFile) {
-  EXPECT_FALSE(ReadDfaFile(kFixtures / "does_not_exist.dfa"));
-  EXPECT_FALSE(ReadDfaFile(kFixtures));
-  EXPECT_FALSE(ReadDfaFile(""));
+  for (const std::filesystem::path& path :
+       {kFixtures / "does_not_exist.dfa", kFixtures,
+        std::filesystem::path()}) {
+    SCOPED_TRACE(path);
+    const TDfaReadResult read = ReadDfaFile(path);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error().Kind, TReadFailure::CannotRead);
+  }
+}
+
+TEST(DfaFileTest, AMarkIsOnlyAMarkAtTheStart) {
+  const TDfaReadResult read =
+      ParseDfa("[Alphabet]\r\n0=\xEF\xBB\xBF\xE9\r\n1=\xFF\xFE");
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->Dump(),
+            "\xEF\xBB\xBF\xE9|\xFF\xFE\n\n");
 }
 
 TEST(DfaFileTest, WritesTheExampleByteForByte) {
@@ -102,7 +132,7 @@ TEST(DfaFileTest, DocumentWithoutStatesWritesTheAlphabetAlone) {
   const TDfaDocument doc = Automaton({"a", "Digit"}, {});
   const std::string text = FormatDfa(doc);
   EXPECT_EQ(text, "[Alphabet]\r\n0=a\r\n1=Digit\r\n");
-  const std::optional<TDfaDocument> read = ParseDfa(text);
+  const TDfaReadResult read = ParseDfa(text);
   ASSERT_TRUE(read);
   EXPECT_EQ(read->Dump(), "a|Digit\n\n");
 }
@@ -125,7 +155,7 @@ TEST(DfaFileTest, EveryTextReadsBackAsWritten) {
   };
   for (const TDfaDocument& doc : docs) {
     SCOPED_TRACE(doc.Dump());
-    const std::optional<TDfaDocument> read = ParseDfa(FormatDfa(doc));
+    const TDfaReadResult read = ParseDfa(FormatDfa(doc));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->Dump(), doc.Dump());
   }
@@ -134,7 +164,7 @@ TEST(DfaFileTest, EveryTextReadsBackAsWritten) {
 TEST(DfaFileTest, HugeLinesAreReadWhole) {
   const std::string name(4 << 20, 'n');
   const std::string junk(8 << 20, '\0');
-  const std::optional<TDfaDocument> doc =
+  const TDfaReadResult doc =
       ParseDfa(junk + "\n[Alphabet]\n0=" + name + "\n[State 1]\r1=" + name);
   ASSERT_TRUE(doc);
   ASSERT_EQ(doc->Alphabet().size(), 1u);
@@ -143,11 +173,28 @@ TEST(DfaFileTest, HugeLinesAreReadWhole) {
 }
 
 TEST(DfaFileTest, RefusesATableBeyondTheLimit) {
-  // A few hundred kilobytes asking for 4,000 states of 5,000 empty cells.
+  const TDfaReadResult read = ParseDfa(test::OversizedTableText());
+  ASSERT_FALSE(read);
+  EXPECT_EQ(read.error().Kind, TReadFailure::TooLarge);
+  EXPECT_EQ(read.error().Text,
+            "the automaton is too large to open (more than 16,777,216 cells)");
+}
+
+TEST(DfaFileTest, TextBeyondMemoryIsTooLarge) {
+  if (test::kAddressSanitizer) {
+    GTEST_SKIP() << "AddressSanitizer needs more address space than the limit";
+  }
+  // Its list of keys alone needs more than the room left.
   std::string text = "[Alphabet]\n";
-  for (int i = 0; i < 5000; ++i) text += std::to_string(i) + "=a\n";
-  for (int r = 1; r <= 4000; ++r) text += "[" + StateName(r) + "]\n1=\n";
-  EXPECT_FALSE(ParseDfa(text));
+  while (text.size() < (32 << 20)) text += "0=a\n";
+  EXPECT_EQ(test::WithLittleMemory(16 << 20,
+                                   [&] {
+                                     return test::RefusalMismatch(
+                                         ParseDfa(text), TReadFailure::TooLarge,
+                                         "the automaton is too large to open "
+                                         "(it does not fit in memory)");
+                                   }),
+            "");
 }
 
 }  // namespace

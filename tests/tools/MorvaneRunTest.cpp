@@ -1,16 +1,20 @@
 // morvane-run end to end: the real binary on small fixture files, with
 // stdout, stderr and the exit status compared exactly.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "DfaDocument.h"
 #include "DfaFile.h"
 #include "MorvaneVersion.h"
+#include "OversizedTable.h"
 #include "ProcessRunner.h"
+#include "Sanitizers.h"
 
 namespace morvane {
 namespace {
@@ -58,8 +62,11 @@ class MorvaneRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    // The process number keeps apart runs of this suite from several
+    // checkouts at once, which share the temporary folder.
     scratch_ = std::filesystem::path(::testing::TempDir()) /
-               ("morvane_run_" + std::string(info->name()));
+               ("morvane_run_" + std::to_string(::getpid()) + "_" +
+                info->name());
     std::filesystem::remove_all(scratch_);
     std::filesystem::create_directories(scratch_);
   }
@@ -67,8 +74,9 @@ class MorvaneRunTest : public ::testing::Test {
 
   TProcessResult Run(const std::vector<std::string>& args,
                      const std::string& input = "",
-                     const std::filesystem::path& workDir = kFixtures) {
-    return RunProcess(MORVANE_RUN_PATH, args, input, workDir, scratch_);
+                     const std::filesystem::path& workDir = kFixtures,
+                     const std::string& program = MORVANE_RUN_PATH) {
+    return RunProcess(program, args, input, workDir, scratch_);
   }
 
   std::filesystem::path scratch_;
@@ -206,7 +214,7 @@ TEST_F(MorvaneRunTest, CasesOnFixtureFiles) {
        "morvane-run: /dev/null: cannot read: Not a regular file\n", 2},
       {"no automaton", {"no_alphabet.dfa", "a"}, "", "",
        "morvane-run: no_alphabet.dfa: holds no automaton (no key in its "
-       "Alphabet section, or a state table of more than 16777216 cells)\n",
+       "Alphabet section)\n",
        2},
       {"no states", {"no_states.dfa"}, "1\n", "",
        "morvane-run: no_states.dfa: Please define one or more states.\n", 2},
@@ -218,6 +226,32 @@ TEST_F(MorvaneRunTest, CasesOnFixtureFiles) {
     EXPECT_EQ(result.Err, c.Err);
     EXPECT_EQ(result.Status, c.Status);
   }
+}
+
+// The reasons for files too large come from the reader, like every reason
+// for a file that gives no automaton.
+TEST_F(MorvaneRunTest, FilesTooLargeToOpen) {
+  std::ofstream(scratch_ / "cells.dfa", std::ios::binary)
+      << test::OversizedTableText();
+  TProcessResult result = Run({"cells.dfa", "a"}, "", scratch_);
+  EXPECT_EQ(result.Err,
+            "morvane-run: cells.dfa: the automaton is too large to open (more "
+            "than 16,777,216 cells)\n");
+  EXPECT_EQ(result.Status, 2);
+
+  if (test::kAddressSanitizer) {
+    GTEST_SKIP() << "AddressSanitizer needs more address space than the limit";
+  }
+  std::ofstream(scratch_ / "memory.dfa", std::ios::binary)
+      << "[Alphabet]\r\n0=a\r\n" << std::string(64 << 20, ';');
+  // 48 MiB of address space: room for the program, not for the file.
+  result = Run({"-c", "ulimit -v 49152 && exec \"$0\" \"$@\"",
+                MORVANE_RUN_PATH, "memory.dfa", "a"},
+               "", scratch_, "sh");
+  EXPECT_EQ(result.Err,
+            "morvane-run: memory.dfa: the automaton is too large to open (it "
+            "does not fit in memory)\n");
+  EXPECT_EQ(result.Status, 2);
 }
 
 // A script writing a string into a pipe and waiting for the answer gets it

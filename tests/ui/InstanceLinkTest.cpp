@@ -93,9 +93,8 @@ void TestInstanceLink::laterStartHandsItsFilesOver() {
   QCOMPARE(area->subWindowList().front()->widget()->windowTitle(),
            QDir::toNativeSeparators(work + "/digit.dfa"));
   QCOMPARE(boxes.Requests().size(), std::size_t{1});
-  QCOMPARE(boxes.Requests().front().Text,
-           "Unable to open " + QDir::toNativeSeparators(work + "/missing.dfa") +
-               ": the file cannot be read or holds no automaton.");
+  QVERIFY(boxes.Requests().front().Text.startsWith(
+      QDir::toNativeSeparators(work + "/missing.dfa") + ": cannot read: "));
   QVERIFY(!frmMain.isMinimized());
 }
 

@@ -23,6 +23,7 @@
 #include "FileDialog.h"
 #include "MainForm.h"
 #include "MessageBox.h"
+#include "OversizedTable.h"
 #include "PathText.h"
 
 namespace {
@@ -57,11 +58,14 @@ class TestMainForm : public QObject {
   void openShowsFileOnTestPage();
   void openOfFileWithoutAutomatonShowsNothing_data();
   void openOfFileWithoutAutomatonShowsNothing();
+  void openOfFileThatCannotBeOpenedSaysWhy_data();
+  void openOfFileThatCannotBeOpenedSaysWhy();
   void openFilesOneByOneNamingEachFailure();
   void clearQuestionCaptionedWithPath();
   void saveShowsNothingWithoutAlphabet();
   void saveWritesAndCaptionsWithPath();
   void saveCancelledChangesNothing();
+  void failedSaveShowsErrorBoxAndKeepsCaption_data();
   void failedSaveShowsErrorBoxAndKeepsCaption();
   void aboutBox();
   void exitClosesWithoutQuestion();
@@ -242,27 +246,59 @@ void TestMainForm::openShowsFileOnTestPage() {
 
 void TestMainForm::openOfFileWithoutAutomatonShowsNothing_data() {
   QTest::addColumn<QByteArray>("content");
-  QTest::addColumn<bool>("exists");
   QTest::newRow("states but no alphabet")
-      << QByteArray("[State 1]\r\n1=Error\r\n") << true;
+      << QByteArray("[State 1]\r\n1=Error\r\n");
   QTest::newRow("empty alphabet")
-      << QByteArray("[Alphabet]\r\n[State 1]\r\n1=Error\r\n") << true;
-  QTest::newRow("empty file") << QByteArray() << true;
-  QTest::newRow("missing file") << QByteArray() << false;
+      << QByteArray("[Alphabet]\r\n[State 1]\r\n1=Error\r\n");
+  QTest::newRow("empty file") << QByteArray();
 }
 
 void TestMainForm::openOfFileWithoutAutomatonShowsNothing() {
   QFETCH(QByteArray, content);
-  QFETCH(bool, exists);
   const QString path = PathOf("nothing.dfa");
-  if (exists) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(content);
+  file.close();
+  Open(path);
+  QVERIFY(Area()->subWindowList().isEmpty());
+  QVERIFY(boxes_->Requests().empty());
+}
+
+void TestMainForm::openOfFileThatCannotBeOpenedSaysWhy_data() {
+  // What the test folder holds, and the error box's text after the path.
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("missing file")
+      << "missing.dfa" << QByteArray()
+      << ": cannot read: No such file or directory.";
+  QTest::newRow("folder") << "folder.dfa" << QByteArray()
+                          << ": cannot read: Is a directory.";
+  QTest::newRow("too many cells")
+      << "big.dfa" << QByteArray::fromStdString(morvane::test::OversizedTableText())
+      << ": the automaton is too large to open (more than 16,777,216 cells).";
+}
+
+void TestMainForm::openOfFileThatCannotBeOpenedSaysWhy() {
+  QFETCH(QString, name);
+  QFETCH(QByteArray, content);
+  QFETCH(QString, reason);
+  const QString path = PathOf(name);
+  if (name == "folder.dfa") QVERIFY(QDir(dir_->path()).mkdir(name));
+  if (!content.isEmpty()) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
   }
   Open(path);
   QVERIFY(Area()->subWindowList().isEmpty());
-  QVERIFY(boxes_->Requests().empty());
+  QCOMPARE(boxes_->Requests().size(), std::size_t{1});
+  const TMessageRequest& box = boxes_->Requests().front();
+  QCOMPARE(box.Text, path + reason);
+  QCOMPARE(box.Caption, QString("Morvane"));
+  QCOMPARE(box.Icon, TMessageIcon::Error);
+  QCOMPARE(box.Buttons, TMessageButtons::Ok);
 }
 
 // As the command line and a later start ask for them.
@@ -281,9 +317,9 @@ void TestMainForm::openFilesOneByOneNamingEachFailure() {
                           empty, first});
   QCOMPARE(Captions(), QStringList({first, second, first}));
   QCOMPARE(boxes_->Requests().size(), std::size_t{2});
-  const QString reason = ": the file cannot be read or holds no automaton.";
-  QCOMPARE(boxes_->Requests()[0].Text, "Unable to open " + missing + reason);
-  QCOMPARE(boxes_->Requests()[1].Text, "Unable to open " + empty + reason);
+  QVERIFY(boxes_->Requests()[0].Text.startsWith(missing + ": cannot read: "));
+  QCOMPARE(boxes_->Requests()[1].Text,
+           empty + ": holds no automaton (no key in its Alphabet section).");
   for (const TMessageRequest& box : boxes_->Requests()) {
     QCOMPARE(box.Caption, QString("Morvane"));
     QCOMPARE(box.Icon, TMessageIcon::Error);
@@ -333,8 +369,7 @@ void TestMainForm::saveWritesAndCaptionsWithPath() {
   QVERIFY(!dialog.Options.testFlag(QFileDialog::DontConfirmOverwrite));
 
   QCOMPARE(Captions(), QStringList({"Untitled DFA 1", saved}));
-  const std::optional<morvane::TDfaDocument> back =
-      morvane::ReadDfaFile(ToPath(saved));
+  const morvane::TDfaReadResult back = morvane::ReadDfaFile(ToPath(saved));
   QVERIFY(back.has_value());
   QCOMPARE(back->Dump(), doc.Dump());
 
@@ -352,7 +387,16 @@ void TestMainForm::saveCancelledChangesNothing() {
   QCOMPARE(Captions(), QStringList({path}));
 }
 
+void TestMainForm::failedSaveShowsErrorBoxAndKeepsCaption_data() {
+  // The save command shows its own failure: the event loop's last guard
+  // is not needed, though a command that arrives through it must work too.
+  QTest::addColumn<bool>("throughEventLoop");
+  QTest::newRow("called directly") << false;
+  QTest::newRow("through the event loop") << true;
+}
+
 void TestMainForm::failedSaveShowsErrorBoxAndKeepsCaption() {
+  QFETCH(bool, throughEventLoop);
   Action("mnuNew")->trigger();
   TfrmDfa* form = frmMain_->ActiveDfa();
   auto* tree = form->findChild<QTreeWidget*>("treeTemplate");
@@ -361,9 +405,12 @@ void TestMainForm::failedSaveShowsErrorBoxAndKeepsCaption() {
 
   const QString path = PathOf("no such folder/automaton.dfa");
   dialogs_->QueueAnswer(path);
-  // Through the event loop, as a menu command arrives.
-  QMetaObject::invokeMethod(Action("mnuSave"), &QAction::trigger,
-                            Qt::QueuedConnection);
+  if (throughEventLoop) {
+    QMetaObject::invokeMethod(Action("mnuSave"), &QAction::trigger,
+                              Qt::QueuedConnection);
+  } else {
+    frmMain_->mnuSaveClick();
+  }
   QTRY_COMPARE(boxes_->Requests().size(), std::size_t{1});
   const TMessageRequest& box = boxes_->Requests().front();
   QCOMPARE(box.Text, "Unable to write to " + path + ".");

@@ -1,0 +1,99 @@
+// Reading whole files on the real disk, and the reason given for each file
+// that cannot be read.
+#include "FileBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DfaFile.h"
+#include "DocumentBuilder.h"
+#include "OnDisk.h"
+
+namespace morvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+using test::Contents;
+using test::WriteBytes;
+
+using FileBytesTest = test::TScratchFolderTest;
+
+TEST_F(FileBytesTest, ReadsEveryByte) {
+  std::string bytes;
+  for (int i = 0; i < 3 * 65536 + 7; ++i) bytes += static_cast<char>(i * 7);
+  for (const std::string& content : {std::string(), bytes}) {
+    SCOPED_TRACE(content.size());
+    WriteBytes(folder_ / "a.dfa", content);
+    const TReadResult<std::string> read = ReadFileBytes(folder_ / "a.dfa");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, content);
+  }
+}
+
+struct TRefusalCase {
+  const char* name;
+  fs::path path;
+  std::string text;
+};
+
+TEST_F(FileBytesTest, SaysWhyAFileCannotBeRead) {
+  fs::create_directory(folder_ / "folder.dfa");
+  fs::create_symlink("loop.dfa", folder_ / "loop.dfa");
+  const std::vector<TRefusalCase> cases = {
+      {"missing", folder_ / "missing.dfa",
+       "cannot read: No such file or directory"},
+      {"empty path", "", "cannot read: No such file or directory"},
+      {"folder", folder_ / "folder.dfa", "cannot read: Is a directory"},
+      {"device", "/dev/zero", "cannot read: Not a regular file"},
+      {"link loop", folder_ / "loop.dfa",
+       "cannot read: Too many levels of symbolic links"},
+      {"name past the limit", folder_ / std::string(256, 'n'),
+       "cannot read: File name too long"},
+  };
+  for (const TRefusalCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TReadResult<std::string> read = ReadFileBytes(c.path);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error().Kind, TReadFailure::CannotRead);
+    EXPECT_EQ(read.error().Text, c.text);
+  }
+}
+
+TEST_F(FileBytesTest, FileWithoutReadPermissionCannotBeRead) {
+  if (const std::string why = test::OutOfOrdinaryReach(folder_); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  const fs::path path = folder_ / "a.dfa";
+  WriteDfaFile(ExampleDocument(), path);
+  fs::permissions(path, fs::perms::none);
+  test::GiveToOrdinaryUser(path);
+  EXPECT_EQ(test::AsOrdinaryUser([&] {
+              return test::RefusalMismatch(ReadDfaFile(path),
+                                           TReadFailure::CannotRead,
+                                           "cannot read: Permission denied");
+            }),
+            "");
+}
+
+TEST_F(FileBytesTest, FileBeyondMemoryIsTooLarge) {
+  if (test::kAddressSanitizer) {
+    GTEST_SKIP() << "AddressSanitizer needs more address space than the limit";
+  }
+  const fs::path path = folder_ / "a.dfa";
+  WriteBytes(path, "[Alphabet]\r\n0=a\r\n" + std::string(64 << 20, ';'));
+  EXPECT_EQ(test::WithLittleMemory(16 << 20,
+                                   [&] {
+                                     return test::RefusalMismatch(
+                                         ReadFileBytes(path),
+                                         TReadFailure::TooLarge,
+                                         "the automaton is too large to open "
+                                         "(it does not fit in memory)");
+                                   }),
+            "");
+}
+
+}  // namespace
+}  // namespace morvane
