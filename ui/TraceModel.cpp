@@ -72,10 +72,3 @@ void TTraceModel::SetRun(morvane::TTestRun run) {
   // A view cannot hold more rows than an int counts; no line edit gets near.
   rows_ = static_cast<int>(std::min<std::size_t>(run_->LineCount(), INT_MAX));
 }
-
-void TTraceModel::Clear() {
-  beginResetModel();
-  run_.reset();
-  rows_ = 0;
-  endResetModel();
-}
