@@ -27,7 +27,7 @@
 
 namespace {
 
-// A small automaton: digits and "EOS", two states.
+// A small automaton: the entries "Digit" and the character 0xE9, two states.
 morvane::TDfaDocument SmallAutomaton() {
   morvane::TAlphabetTemplate tree;
   morvane::TDfaDocument doc;
