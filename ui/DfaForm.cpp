@@ -309,7 +309,10 @@ void TfrmDfa::TakeDocument(morvane::TDfaDocument doc) {
 void TfrmDfa::ShowTestPage() { PageControl1->setCurrentWidget(TabSheet3); }
 
 void TfrmDfa::ChangeAlphabet(const std::function<void()>& change) {
-  alphabetModel_->ResetAround([&] { stateModel_->ResetAround(change); });
+  {
+    const TModelReset reset(alphabetModel_, stateModel_);
+    change();
+  }
   UpdateControls();
 }
 

@@ -86,7 +86,8 @@ class TfrmDfa : public QWidget {
   // Opens the chooser for cell (row, col) of the table and writes the
   // chosen text; a header or a place outside the table does nothing.
   void ChooseTransition(int row, int col);
-  // Runs an alphabet change with both views of the table reset around it.
+  // Runs an alphabet change inside one reset of the alphabet list's model
+  // and the grid's.
   void ChangeAlphabet(const std::function<void()>& change);
   // Enables the controls that depend on the document and the selection.
   void UpdateControls();

@@ -1,7 +1,6 @@
 #include "StateTableModel.h"
 
 #include <QScopeGuard>
-#include <utility>
 
 #include "CodePage.h"
 
@@ -14,7 +13,7 @@ constexpr Qt::Alignment kCellAlignment = Qt::AlignLeft | Qt::AlignVCenter;
 
 TStateTableModel::TStateTableModel(morvane::TDfaDocument& doc,
                                    QObject* parent)
-    : QAbstractTableModel(parent), doc_(doc) {}
+    : TResettableModel(parent), doc_(doc) {}
 
 bool TStateTableModel::HasHeaders() const { return doc_.StateCount() > 0; }
 
@@ -65,14 +64,6 @@ Qt::ItemFlags TStateTableModel::flags(const QModelIndex& index) const {
       !checkIndex(index, CheckIndexOption::ParentIsInvalid))
     return Qt::NoItemFlags;
   return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-}
-
-void TStateTableModel::ResetAround(const std::function<void()>& change) {
-  beginResetModel();
-  // The application goes on after an error escapes a handler; the views
-  // must not be left waiting for the end of a reset.
-  const auto end = qScopeGuard([this] { endResetModel(); });
-  change();
 }
 
 void TStateTableModel::AddState() {

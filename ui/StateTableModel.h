@@ -9,17 +9,19 @@
 // The model points to the window's document and does not own it. The core
 // has no signals, so every change of the document that the grid shows goes
 // through this model: cell edits and added states as fine-grained changes,
-// anything else inside ResetAround.
+// anything else (an alphabet edit, RemoveState, a whole new document) inside
+// a reset: ResetAround, or a TModelReset together with the alphabet list's
+// model.
 #pragma once
 
-#include <functional>
 #include <string_view>
 
 #include <QAbstractTableModel>
 
 #include "DfaDocument.h"
+#include "ModelReset.h"
 
-class TStateTableModel : public QAbstractTableModel {
+class TStateTableModel : public TResettableModel<QAbstractTableModel> {
   Q_OBJECT
 
  public:
@@ -36,10 +38,6 @@ class TStateTableModel : public QAbstractTableModel {
   // True once there is a state: the table's row 0 and column 0 are then the
   // headers and the model's cells are offset by one.
   [[nodiscard]] bool HasHeaders() const;
-
-  // Runs `change` (an alphabet edit, RemoveState, a whole new document) as
-  // one model reset.
-  void ResetAround(const std::function<void()>& change);
 
   // The document's AddState, shown as one inserted row; the first state
   // creates the table and headers, so it is a reset.

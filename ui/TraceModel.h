@@ -17,9 +17,10 @@
 
 #include <QAbstractListModel>
 
+#include "ModelReset.h"
 #include "RunTrace.h"
 
-class TTraceModel : public QAbstractListModel {
+class TTraceModel : public TResettableModel<QAbstractListModel> {
   Q_OBJECT
 
  public:
