@@ -47,8 +47,10 @@ class TfrmDfa : public QWidget {
   // Brings the "Test String" page to the front.
   void ShowTestPage();
 
-  // The cell under the last mouse press over the grid, in table
-  // coordinates; both -1 when the press was over no cell.
+  // The cell under the last press of a mouse button over the grid (or the
+  // last cell an arrow key moved to), in table coordinates: row 0 and column
+  // 0 are the headers, the corner is 0, 0. Both 0 until the first press;
+  // both -1 when the press was over no cell, beyond the last row or column.
   int PressedRow = 0;
   int PressedCol = 0;
 

@@ -34,7 +34,7 @@ QVariant TStateTableModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
       return ShownText(
-          doc_.Cell(index.row() + Offset(), index.column() + Offset()));
+          doc_.Cell(TableRow(index.row()), TableColumn(index.column())));
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(kCellAlignment);
     default:
@@ -50,13 +50,17 @@ QVariant TStateTableModel::headerData(int section, Qt::Orientation orientation,
     return {};
   switch (role) {
     case Qt::DisplayRole:
-      return ShownText(horizontal ? doc_.Cell(0, section + 1)
-                                  : doc_.Cell(section + 1, 0));
+      return ShownText(horizontal ? doc_.Cell(0, TableColumn(section))
+                                  : doc_.Cell(TableRow(section), 0));
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(kCellAlignment);
     default:
       return {};
   }
+}
+
+QModelIndex TStateTableModel::CellIndex(int row, int col) const {
+  return index(row - Offset(), col - Offset());
 }
 
 Qt::ItemFlags TStateTableModel::flags(const QModelIndex& index) const {
@@ -80,7 +84,7 @@ void TStateTableModel::AddState() {
 bool TStateTableModel::SetTransition(int row, int col,
                                      std::string_view text) {
   if (!doc_.SetTransition(row, col, text)) return false;
-  const QModelIndex cell = index(row - 1, col - 1);
+  const QModelIndex cell = CellIndex(row, col);
   emit dataChanged(cell, cell, {Qt::DisplayRole});
   return true;
 }
