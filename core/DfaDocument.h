@@ -97,8 +97,8 @@ class TDfaDocument {
   bool SetTransition(int row, int col, std::string_view text);
 
   // The texts a cell of column `col` may be given, the default first:
-  // "Error", "Accept" for the "EOS" column (EosColumn()); "Error", "State 1" ...
-  // "State StateCount()" for any other.
+  // "Error", "Accept" for the "EOS" column (EosColumn()); "Error",
+  // "State 1" ... "State StateCount()" for any other.
   [[nodiscard]] std::vector<std::string> TransitionChoices(int col) const;
 
   // Brings the table's size and headers in line with the alphabet and
