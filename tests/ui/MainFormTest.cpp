@@ -13,7 +13,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
 
 #include <memory>
 
@@ -21,6 +20,7 @@
 #include "DfaFile.h"
 #include "DfaForm.h"
 #include "FileDialog.h"
+#include "FindChild.h"
 #include "MainForm.h"
 #include "MessageBox.h"
 #include "PathText.h"
@@ -328,9 +328,7 @@ void TestMainForm::saveCancelledChangesNothing() {
 void TestMainForm::failedSaveShowsErrorBoxAndKeepsCaption() {
   Action("mnuNew")->trigger();
   TfrmDfa* form = frmMain_->ActiveDfa();
-  auto* tree = form->findChild<QTreeWidget*>("treeTemplate");
-  tree->setCurrentItem(tree->topLevelItem(0));
-  form->findChild<QPushButton*>("cmdAdd")->click();
+  ClickAdd(form, "ASCII Character");
 
   const QString path = PathOf("no such folder/automaton.dfa");
   dialogs_->QueueAnswer(path);
