@@ -56,8 +56,7 @@ class TModelReset {
 };
 
 template <typename TBase>
-void TResettableModel<TBase>::ResetAround(
-    const std::function<void()>& change) {
+void TResettableModel<TBase>::ResetAround(const std::function<void()>& change) {
   const TModelReset reset(this);
   change();
 }
