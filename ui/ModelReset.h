@@ -7,8 +7,9 @@
 // would go on showing rows that are gone.
 //
 // Where one change shows in two models (the alphabet in the alphabet list
-// and the grid's header), one TModelReset holds both, so that neither
-// model's reset runs inside the other's.
+// and the grid's header), one TModelReset holds both: both resets begin
+// before the change and end after it, and no reset is started from inside
+// another model's change.
 #pragma once
 
 #include <functional>
