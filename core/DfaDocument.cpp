@@ -101,7 +101,7 @@ bool TDfaDocument::SetTransition(int row, int col, std::string_view text) {
 
 std::vector<std::string> TDfaDocument::TransitionChoices(int col) const {
   std::vector<std::string> choices{std::string(kError)};
-  if (col == static_cast<int>(alphabet_.size()) + 1) {
+  if (col == EosColumn()) {
     choices.emplace_back(kAccept);
     return choices;
   }

@@ -97,8 +97,8 @@ class TDfaDocument {
   bool SetTransition(int row, int col, std::string_view text);
 
   // The texts a cell of column `col` may be given, the default first:
-  // "Error", "Accept" for the "EOS" column; "Error", "State 1" ...
-  // "State StateCount()" for any other.
+  // "Error", "Accept" for the "EOS" column (EosColumn()); "Error",
+  // "State 1" ... "State StateCount()" for any other.
   [[nodiscard]] std::vector<std::string> TransitionChoices(int col) const;
 
   // Brings the table's size and headers in line with the alphabet and
@@ -144,8 +144,13 @@ class TDfaDocument {
   [[nodiscard]] int StateCount() const { return stateCount_; }
   [[nodiscard]] int RowCount() const { return rowCount_; }
   [[nodiscard]] int ColCount() const { return colCount_; }
-  // The "EOS" column, the table's last.
-  [[nodiscard]] int EosColumn() const { return colCount_ - 1; }
+  // The "EOS" column: the table's last. While there are no states the table
+  // has no such column yet, and this is the column the first state will
+  // give it, n + 1 for n entries.
+  [[nodiscard]] int EosColumn() const {
+    return stateCount_ == 0 ? static_cast<int>(alphabet_.size()) + 1
+                            : colCount_ - 1;
+  }
   // The text of cell (row, col); "" outside the table.
   [[nodiscard]] const std::string& Cell(int row, int col) const;
 

@@ -1,25 +1,25 @@
 #!/usr/bin/env bash
-# Builds the .dfa fuzzer with AddressSanitizer and UndefinedBehaviorSanitizer
-# and runs it for about a minute from the seed corpus, on a scratch copy so
-# the corpus in the repository stays small. Exits non-zero on any crash,
-# sanitizer report, hang or failed round trip.
+# Builds the .dfa fuzzer from the fuzz preset (clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer, into build-fuzz/) and runs it for about a
+# minute from the seed corpus, on a scratch copy so the corpus in the
+# repository stays small. Exits non-zero on any crash, sanitizer report,
+# hang or failed round trip.
 #
-#   bash fuzz/run.sh [build-dir]     (default: build-fuzz in the repository)
+#   bash fuzz/run.sh
 #
 # MORVANE_FUZZ_SECONDS changes the running time.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${1:-$root/build-fuzz}"
+cd "$root"
+source scripts/packages.sh
+build="$root/build-fuzz"
 seconds="${MORVANE_FUZZ_SECONDS:-60}"
-sanitizers="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all"
 
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_FLAGS="$sanitizers" -DCMAKE_CXX_FLAGS="$sanitizers" \
-  -DMORVANE_BUILD_FUZZ=ON -DMORVANE_BUILD_UI=OFF \
-  -DMORVANE_BUILD_TESTS=OFF -DMORVANE_BUILD_BENCH=OFF
-ninja -C "$build" fuzz_dfa_file
+morvane_ensure_packages "${MORVANE_BUILD_PACKAGES[@]}"
+morvane_ensure_clang
+morvane_configure fuzz "$build"
+cmake --build --preset fuzz
 
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT

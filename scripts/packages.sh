@@ -1,18 +1,22 @@
-# Debian packages Morvane needs, and installing the missing ones. Sourced by
-# run.sh, test.sh, .ci/run and scripts/check_package.sh.
+# Debian packages Morvane needs, and installing the missing ones, and the
+# configuring of build folders from their presets. Sourced by run.sh,
+# test.sh, .ci/run, fuzz/run.sh and scripts/check_package.sh, from the
+# repository's top folder.
 
 # Building the program and its tests and benchmarks.
 MORVANE_BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libbenchmark-dev
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-core)
-# The start-up test runs the real program on a virtual display.
-MORVANE_TEST_PACKAGES=(xvfb xauth xdotool)
+# The start-up test runs the real program on a virtual display; the DOT
+# test hands morvane-run's graphs to Graphviz.
+MORVANE_TEST_PACKAGES=(xvfb xauth xdotool graphviz)
 # Building the Debian package and checking it, installed and unpacked
 # (scripts/check_package.sh).
 MORVANE_PACKAGE_PACKAGES=(dpkg-dev lintian desktop-file-utils appstream
   shared-mime-info xdg-utils libfile-mimeinfo-perl bash-completion groff
   man-db)
-# Sanitizer and fuzz runs.
-MORVANE_CI_PACKAGES=(clang libclang-rt-14-dev)
+# Sanitizer and fuzz runs, installed by morvane_ensure_clang with the
+# runtime package of the clang they bring.
+MORVANE_CI_PACKAGES=(clang)
 
 morvane_missing_packages() {
   local package
@@ -54,11 +58,38 @@ morvane_ensure_packages() {
   fi
 }
 
-# Configures a build folder once; later builds re-run CMake by themselves
-# when a CMakeLists.txt changes.
+# The package of the sanitizer and fuzzer runtime of the installed clang:
+# libclang-rt-N-dev for clang N where the distribution ships it apart,
+# libclang-common-N-dev (which holds it) on older releases.
+morvane_clang_runtime_package() {
+  local version
+  version=$(clang -dumpversion) || return 1
+  version=${version%%.*}
+  if apt-cache show "libclang-rt-$version-dev" >/dev/null 2>&1; then
+    printf 'libclang-rt-%s-dev\n' "$version"
+  else
+    printf 'libclang-common-%s-dev\n' "$version"
+  fi
+}
+
+# Installs clang when it is missing, then the sanitizer and fuzzer runtime
+# of the clang installed.
+morvane_ensure_clang() {
+  morvane_ensure_packages "${MORVANE_CI_PACKAGES[@]}" || return 1
+  local runtime
+  runtime=$(morvane_clang_runtime_package) || return 1
+  morvane_ensure_packages "$runtime"
+}
+
+# Configures build folder `dir` from `preset` when it has no cache yet, and
+# afresh when CMakePresets.json changed since, so that a setting taken out
+# of a preset goes too. In between, builds re-run CMake by themselves when a
+# CMakeLists.txt changes.
 morvane_configure() {
   local preset=$1 dir=$2
   if [[ ! -f "$dir/CMakeCache.txt" ]]; then
     cmake --preset "$preset" >/dev/null
+  elif [[ CMakePresets.json -nt "$dir/CMakeCache.txt" ]]; then
+    cmake --preset "$preset" --fresh >/dev/null
   fi
 }

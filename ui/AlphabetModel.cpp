@@ -5,13 +5,7 @@
 
 TAlphabetModel::TAlphabetModel(const morvane::TDfaDocument& doc,
                                const TImageList& images, QObject* parent)
-    : QAbstractListModel(parent), doc_(doc), images_(images) {}
-
-void TAlphabetModel::ResetAround(const std::function<void()>& change) {
-  beginResetModel();
-  change();
-  endResetModel();
-}
+    : TResettableModel(parent), doc_(doc), images_(images) {}
 
 int TAlphabetModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(doc_.Alphabet().size());

@@ -4,13 +4,13 @@
 #pragma once
 
 #include <QAbstractListModel>
-#include <functional>
 
 #include "DfaDocument.h"
+#include "ModelReset.h"
 
 class TImageList;
 
-class TAlphabetModel : public QAbstractListModel {
+class TAlphabetModel : public TResettableModel<QAbstractListModel> {
   Q_OBJECT
 
  public:
@@ -18,9 +18,8 @@ class TAlphabetModel : public QAbstractListModel {
   TAlphabetModel(const morvane::TDfaDocument& doc, const TImageList& images,
                  QObject* parent = nullptr);
 
-  // Runs `change` (which may change the alphabet in any way) between
-  // beginResetModel() and endResetModel().
-  void ResetAround(const std::function<void()>& change);
+  // A change of the alphabet in any way runs inside a reset
+  // (ResetAround, or a TModelReset with the grid's model).
 
   [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
   [[nodiscard]] QVariant data(const QModelIndex& index,

@@ -77,6 +77,22 @@ void FitTextToWidth(QLabel* label, int width) {
   label->setFont(font);
 }
 
+// Gives `panel` a fixed height across the top of its page; the returned
+// layout places its controls as on a page of the design width.
+TAnchorLayout* TopPanelPlaces(QWidget* panel, int height) {
+  panel->setFixedHeight(height);
+  return new TAnchorLayout(QSize(kPageDesignSize.width(), height), panel);
+}
+
+// Lays out `page` as `panel` across its top and `view` filling the rest.
+void PanelOverView(QWidget* page, QWidget* panel, QWidget* view) {
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(panel);
+  layout->addWidget(view, 1);
+}
+
 // The place of a label at `topLeft`, as large as its text.
 QRect LabelRect(const QLabel* label, QPoint topLeft) {
   return QRect(topLeft, label->sizeHint());
@@ -197,7 +213,6 @@ QWidget* TfrmDfa::BuildTransitionsPage() {
   auto* page = Named(new QWidget(PageControl1), "TabSheet2");
 
   Panel1 = Named(new QWidget(page), "Panel1");
-  Panel1->setFixedHeight(29);
   cmdAddState = Named(new QPushButton(QStringLiteral("&Add State"), Panel1),
                       "cmdAddState");
   cmdRemoveState = Named(
@@ -205,19 +220,14 @@ QWidget* TfrmDfa::BuildTransitionsPage() {
   Label4 = Named(new QLabel(QStringLiteral("[Double-click to change transition]"),
                             Panel1),
                  "Label4");
-  auto* places = new TAnchorLayout(QSize(kPageDesignSize.width(), 29), Panel1);
+  auto* places = TopPanelPlaces(Panel1, 29);
   places->AddWidget(cmdAddState, QRect(3, 2, 85, 23), kLeftTop);
   places->AddWidget(cmdRemoveState, QRect(95, 2, 85, 23), kLeftTop);
   places->AddWidget(Label4, LabelRect(Label4, QPoint(198, 7)), kLeftTop);
 
   sgState = Named(new TStateGrid(page), "sgState");
   sgState->setModel(stateModel_);
-
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(Panel1);
-  layout->addWidget(sgState, 1);
+  PanelOverView(page, Panel1, sgState);
 
   connect(cmdAddState, &QPushButton::clicked, this, &TfrmDfa::cmdAddStateClick);
   connect(cmdRemoveState, &QPushButton::clicked, this,
@@ -236,7 +246,6 @@ QWidget* TfrmDfa::BuildTestPage() {
   auto* page = Named(new QWidget(PageControl1), "TabSheet3");
 
   Panel2 = Named(new QWidget(page), "Panel2");
-  Panel2->setFixedHeight(41);
   Label3 = Named(new QLabel(QStringLiteral("&String to Test:"), Panel2),
                  "Label3");
   Label3->setFont(BoldTahoma(13));
@@ -249,7 +258,7 @@ QWidget* TfrmDfa::BuildTestPage() {
   Label3->setBuddy(txtString);
   cmdTest = Named(new QPushButton(QStringLiteral("&Test!"), Panel2), "cmdTest");
   cmdTest->setFont(BoldTahoma(13));
-  auto* places = new TAnchorLayout(QSize(kPageDesignSize.width(), 41), Panel2);
+  auto* places = TopPanelPlaces(Panel2, 41);
   places->AddWidget(Label3, QRect(4, 8, 97, 25), kLeftTop);
   places->AddWidget(txtString, QRect(104, 6, 207, 29),
                     kLeftTop | Qt::RightEdge);
@@ -258,12 +267,7 @@ QWidget* TfrmDfa::BuildTestPage() {
 
   lstResult = Named(new TTraceList(page), "lstResult");
   lstResult->setModel(traceModel_);
-
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(Panel2);
-  layout->addWidget(lstResult, 1);
+  PanelOverView(page, Panel2, lstResult);
 
   connect(cmdTest, &QPushButton::clicked, this, &TfrmDfa::cmdTestClick);
   connect(txtString, &QLineEdit::returnPressed, this, &TfrmDfa::cmdTestClick);
@@ -308,7 +312,10 @@ void TfrmDfa::TakeDocument(morvane::TDfaDocument doc) {
 void TfrmDfa::ShowTestPage() { PageControl1->setCurrentWidget(TabSheet3); }
 
 void TfrmDfa::ChangeAlphabet(const std::function<void()>& change) {
-  alphabetModel_->ResetAround([&] { stateModel_->ResetAround(change); });
+  {
+    const TModelReset reset(alphabetModel_, stateModel_);
+    change();
+  }
   UpdateControls();
 }
 

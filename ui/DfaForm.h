@@ -55,8 +55,10 @@ class TfrmDfa : public QWidget, private TDfaEditor {
   // Brings the "Test String" page to the front.
   void ShowTestPage();
 
-  // The cell under the last mouse press over the grid, in table
-  // coordinates; both -1 when the press was over no cell.
+  // The cell under the last press of a mouse button over the grid (or the
+  // last cell an arrow key moved to), in table coordinates: row 0 and column
+  // 0 are the headers, the corner is 0, 0. Both 0 until the first press;
+  // both -1 when the press was over no cell, beyond the last row or column.
   int PressedRow = 0;
   int PressedCol = 0;
 
@@ -94,7 +96,8 @@ class TfrmDfa : public QWidget, private TDfaEditor {
   // Opens the chooser for cell (row, col) of the table and writes the
   // chosen text; a header or a place outside the table does nothing.
   void ChooseTransition(int row, int col);
-  // Runs an alphabet change with both views of the table reset around it.
+  // Runs an alphabet change inside one reset of the alphabet list's model
+  // and the grid's.
   void ChangeAlphabet(const std::function<void()>& change);
   // TDfaEditor.
   void EditAlphabet(

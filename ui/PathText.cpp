@@ -9,11 +9,3 @@ std::filesystem::path ToPath(const QString& text) {
   return std::filesystem::path(QFile::encodeName(text).toStdString());
 #endif
 }
-
-QString FromPath(const std::filesystem::path& path) {
-#ifdef _WIN32
-  return QString::fromStdWString(path.native());
-#else
-  return QFile::decodeName(QByteArray::fromStdString(path.native()));
-#endif
-}

@@ -1,4 +1,4 @@
-// Paths between Qt's strings and std::filesystem without losing a name:
+// A path from a Qt string for std::filesystem without losing a name:
 // through UTF-16 on Windows and the file system's own 8-bit encoding
 // elsewhere.
 #pragma once
@@ -7,4 +7,3 @@
 #include <filesystem>
 
 [[nodiscard]] std::filesystem::path ToPath(const QString& text);
-[[nodiscard]] QString FromPath(const std::filesystem::path& path);

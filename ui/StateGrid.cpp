@@ -88,24 +88,24 @@ void TStateGrid::ShowHeadersIfAny() {
   verticalHeader()->setVisible(shown);
 }
 
-int TStateGrid::Offset() const {
-  return !states_ || states_->HasHeaders() ? 1 : 0;
+QPoint TStateGrid::TableCellOf(const QModelIndex& index) const {
+  return QPoint(states_->TableRow(index.row()),
+                states_->TableColumn(index.column()));
 }
 
 QPoint TStateGrid::TableCellAt(const QObject* area, QPoint pos) const {
+  if (!states_) return kNoCell;
   if (area == horizontalHeader()->viewport()) {
     const int col = horizontalHeader()->logicalIndexAt(pos);
-    return col < 0 ? kNoCell : QPoint(0, col + Offset());
+    return col < 0 ? kNoCell : QPoint(0, states_->TableColumn(col));
   }
   if (area == verticalHeader()->viewport()) {
     const int row = verticalHeader()->logicalIndexAt(pos);
-    return row < 0 ? kNoCell : QPoint(row + Offset(), 0);
+    return row < 0 ? kNoCell : QPoint(states_->TableRow(row), 0);
   }
   if (area == viewport()) {
     const QModelIndex cell = indexAt(pos);
-    return cell.isValid()
-               ? QPoint(cell.row() + Offset(), cell.column() + Offset())
-               : kNoCell;
+    return cell.isValid() ? TableCellOf(cell) : kNoCell;
   }
   return QPoint(0, 0);  // the corner between the headers
 }
@@ -132,9 +132,9 @@ void TStateGrid::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Space:
     case Qt::Key_F2:
-      if (plain && current.isValid()) {
-        emit ChooseRequested(current.row() + Offset(),
-                             current.column() + Offset());
+      if (plain && current.isValid() && states_) {
+        const QPoint cell = TableCellOf(current);
+        emit ChooseRequested(cell.x(), cell.y());
         event->accept();
         return;
       }
@@ -144,7 +144,8 @@ void TStateGrid::keyPressEvent(QKeyEvent* event) {
   }
   QTableView::keyPressEvent(event);
   const QModelIndex moved = currentIndex();
-  if (moved.isValid() && moved != current) {
-    emit CursorMoved(moved.row() + Offset(), moved.column() + Offset());
+  if (moved.isValid() && moved != current && states_) {
+    const QPoint cell = TableCellOf(moved);
+    emit CursorMoved(cell.x(), cell.y());
   }
 }

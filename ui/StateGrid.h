@@ -1,6 +1,6 @@
 // The grid of the transitions page: a read-only view of the state table
 // that reports where the mouse was pressed, in the table's own coordinates
-// (row 0 and column 0 are the headers).
+// (row 0 and column 0 are the headers), as its TStateTableModel maps them.
 //
 // The cells are never edited in place; the window opens the transition
 // chooser instead, on a double-click or from the keyboard.
@@ -20,7 +20,9 @@ class TStateGrid : public QTableView {
   explicit TStateGrid(QWidget* parent = nullptr);
 
   // Shows the model's headers only while it has them (see
-  // TStateTableModel::HasHeaders); any other model keeps both headers.
+  // TStateTableModel::HasHeaders). Any other model keeps both headers, and
+  // the grid reports no table cells over it: presses give -1, -1 and the
+  // keys send no signal.
   void setModel(QAbstractItemModel* model) override;
 
  signals:
@@ -44,7 +46,8 @@ class TStateGrid : public QTableView {
 
  private:
   [[nodiscard]] QPoint TableCellAt(const QObject* area, QPoint pos) const;
-  [[nodiscard]] int Offset() const;
+  // The table cell of model index `index` (x the row, y the column).
+  [[nodiscard]] QPoint TableCellOf(const QModelIndex& index) const;
   void ShowHeadersIfAny();
 
   TStateTableModel* states_ = nullptr;

@@ -1,7 +1,6 @@
 #include "StateTableModel.h"
 
 #include <QScopeGuard>
-#include <utility>
 
 #include "CodePage.h"
 
@@ -14,7 +13,7 @@ constexpr Qt::Alignment kCellAlignment = Qt::AlignLeft | Qt::AlignVCenter;
 
 TStateTableModel::TStateTableModel(morvane::TDfaDocument& doc,
                                    QObject* parent)
-    : QAbstractTableModel(parent), doc_(doc) {}
+    : TResettableModel(parent), doc_(doc) {}
 
 bool TStateTableModel::HasHeaders() const { return doc_.StateCount() > 0; }
 
@@ -35,7 +34,7 @@ QVariant TStateTableModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
       return ShownText(
-          doc_.Cell(index.row() + Offset(), index.column() + Offset()));
+          doc_.Cell(TableRow(index.row()), TableColumn(index.column())));
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(kCellAlignment);
     default:
@@ -51,8 +50,8 @@ QVariant TStateTableModel::headerData(int section, Qt::Orientation orientation,
     return {};
   switch (role) {
     case Qt::DisplayRole:
-      return ShownText(horizontal ? doc_.Cell(0, section + 1)
-                                  : doc_.Cell(section + 1, 0));
+      return ShownText(horizontal ? doc_.Cell(0, TableColumn(section))
+                                  : doc_.Cell(TableRow(section), 0));
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(kCellAlignment);
     default:
@@ -60,19 +59,15 @@ QVariant TStateTableModel::headerData(int section, Qt::Orientation orientation,
   }
 }
 
+QModelIndex TStateTableModel::CellIndex(int row, int col) const {
+  return index(row - Offset(), col - Offset());
+}
+
 Qt::ItemFlags TStateTableModel::flags(const QModelIndex& index) const {
   if (!index.isValid() ||
       !checkIndex(index, CheckIndexOption::ParentIsInvalid))
     return Qt::NoItemFlags;
   return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-}
-
-void TStateTableModel::ResetAround(const std::function<void()>& change) {
-  beginResetModel();
-  // The application goes on after an error escapes a handler; the views
-  // must not be left waiting for the end of a reset.
-  const auto end = qScopeGuard([this] { endResetModel(); });
-  change();
 }
 
 void TStateTableModel::AddState() {
@@ -89,7 +84,7 @@ void TStateTableModel::AddState() {
 bool TStateTableModel::SetTransition(int row, int col,
                                      std::string_view text) {
   if (!doc_.SetTransition(row, col, text)) return false;
-  const QModelIndex cell = index(row - 1, col - 1);
+  const QModelIndex cell = CellIndex(row, col);
   emit dataChanged(cell, cell, {Qt::DisplayRole});
   return true;
 }

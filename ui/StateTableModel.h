@@ -4,22 +4,26 @@
 // The table's row 0 (the alphabet names and "EOS") and column 0 ("State r")
 // are the headers, so they stay in place while the cells scroll: model row i
 // and column j show table row i + 1 and column j + 1. Without states the
-// table is a single empty cell with no headers, and so is the model.
+// table is a single empty cell with no headers, and so is the model. This
+// model is the one place that maps between the two (TableRow, TableColumn,
+// CellIndex); the grid and the window ask it.
 //
 // The model points to the window's document and does not own it. The core
 // has no signals, so every change of the document that the grid shows goes
 // through this model: cell edits and added states as fine-grained changes,
-// anything else inside ResetAround.
+// anything else (an alphabet edit, RemoveState, a whole new document) inside
+// a reset: ResetAround, or a TModelReset together with the alphabet list's
+// model.
 #pragma once
 
-#include <functional>
 #include <string_view>
 
 #include <QAbstractTableModel>
 
 #include "DfaDocument.h"
+#include "ModelReset.h"
 
-class TStateTableModel : public QAbstractTableModel {
+class TStateTableModel : public TResettableModel<QAbstractTableModel> {
   Q_OBJECT
 
  public:
@@ -37,9 +41,14 @@ class TStateTableModel : public QAbstractTableModel {
   // headers and the model's cells are offset by one.
   [[nodiscard]] bool HasHeaders() const;
 
-  // Runs `change` (an alphabet edit, RemoveState, a whole new document) as
-  // one model reset.
-  void ResetAround(const std::function<void()>& change);
+  // The table row of model row `row`, which is also the row header's
+  // section `row`; the table column of model column or column header
+  // section `column`.
+  [[nodiscard]] int TableRow(int row) const { return row + Offset(); }
+  [[nodiscard]] int TableColumn(int column) const { return column + Offset(); }
+  // The model index of table cell (row, col); invalid for a header cell and
+  // for a place outside the table.
+  [[nodiscard]] QModelIndex CellIndex(int row, int col) const;
 
   // The document's AddState, shown as one inserted row; the first state
   // creates the table and headers, so it is a reset.

@@ -1,6 +1,5 @@
 #include "TraceModel.h"
 
-#include <QScopeGuard>
 #include <algorithm>
 #include <climits>
 #include <string>
@@ -16,7 +15,7 @@ const QString kCutMark = QStringLiteral("\u22EF");
 
 }  // namespace
 
-TTraceModel::TTraceModel(QObject* parent) : QAbstractListModel(parent) {}
+TTraceModel::TTraceModel(QObject* parent) : TResettableModel(parent) {}
 
 int TTraceModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : rows_;
@@ -66,16 +65,8 @@ QString TTraceModel::ShownLine(std::size_t i) const {
 }
 
 void TTraceModel::SetRun(morvane::TTestRun run) {
-  beginResetModel();
-  const auto end = qScopeGuard([this] { endResetModel(); });
+  const TModelReset reset(this);
   run_.emplace(std::move(run));
   // A view cannot hold more rows than an int counts; no line edit gets near.
   rows_ = static_cast<int>(std::min<std::size_t>(run_->LineCount(), INT_MAX));
-}
-
-void TTraceModel::Clear() {
-  beginResetModel();
-  run_.reset();
-  rows_ = 0;
-  endResetModel();
 }

@@ -17,9 +17,10 @@
 
 #include <QAbstractListModel>
 
+#include "ModelReset.h"
 #include "RunTrace.h"
 
-class TTraceModel : public QAbstractListModel {
+class TTraceModel : public TResettableModel<QAbstractListModel> {
   Q_OBJECT
 
  public:
@@ -40,8 +41,6 @@ class TTraceModel : public QAbstractListModel {
   // Shows the lines of `run` in place of any earlier trace, as one reset.
   // A refused run shows no lines.
   void SetRun(morvane::TTestRun run);
-  // Shows no lines.
-  void Clear();
 
  private:
   [[nodiscard]] QString ShownLine(std::size_t i) const;

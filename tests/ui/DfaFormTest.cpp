@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -25,7 +24,7 @@ const QString kWindowCaption = QStringLiteral("Untitled DFA 7");
 
 }  // namespace
 
-class TestDfaForm : public QObject {
+class TestDfaForm : public TDfaWindowTest {
   Q_OBJECT
 
  private slots:
@@ -54,17 +53,10 @@ class TestDfaForm : public QObject {
   void closeDiscardsWithoutQuestion();
 
  private:
-  template <typename T>
-  T* Find(const char* name) const {
-    return FindChild<T>(form_, name);
-  }
-  void SelectNode(const QString& name) const;
-  void ClickAdd(const QString& name) const;
   [[nodiscard]] QStringList ListedEntries() const;
 
   std::unique_ptr<TImageList> images_;
   std::unique_ptr<TMessageBoxRecorder> boxes_;
-  QPointer<TfrmDfa> form_;
 };
 
 void TestDfaForm::initTestCase() { images_ = std::make_unique<TImageList>(); }
@@ -81,19 +73,6 @@ void TestDfaForm::init() {
 void TestDfaForm::cleanup() {
   delete form_;
   boxes_.reset();
-}
-
-void TestDfaForm::SelectNode(const QString& name) const {
-  auto* tree = Find<QTreeWidget>("treeTemplate");
-  const QList<QTreeWidgetItem*> found =
-      tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
-  QVERIFY2(found.size() == 1, qPrintable(name));
-  tree->setCurrentItem(found.front());
-}
-
-void TestDfaForm::ClickAdd(const QString& name) const {
-  SelectNode(name);
-  QTest::mouseClick(Find<QPushButton>("cmdAdd"), Qt::LeftButton);
 }
 
 QStringList TestDfaForm::ListedEntries() const {

@@ -1,9 +1,20 @@
-// Widgets are found by their object name, which is their member name; a
-// test that asks for one the window lacks stops at once with its name.
+// What the tests of real windows share. Widgets are found by their object
+// name, which is their member name; a test that asks for one the window
+// lacks stops at once with its name. An automaton window's alphabet is
+// built as the user builds it: a node selected in the template tree, then
+// "< &Add" on the alphabet page.
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QString>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "DfaForm.h"
 
 template <typename T>
 T* FindChild(const QObject* parent, const char* name) {
@@ -11,3 +22,40 @@ T* FindChild(const QObject* parent, const char* name) {
   if (child == nullptr) qFatal("no child %s", name);
   return child;
 }
+
+// Selects the node named `name` in the template tree of automaton window
+// `form`; the test fails unless exactly one node has that name.
+inline void SelectNode(const QObject* form, const QString& name) {
+  auto* tree = FindChild<QTreeWidget>(form, "treeTemplate");
+  const QList<QTreeWidgetItem*> found =
+      tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+  QVERIFY2(found.size() == 1, qPrintable(name));
+  tree->setCurrentItem(found.front());
+}
+
+// Adds the node named `name` to the alphabet of automaton window `form`
+// from its alphabet page, whichever page is in front; that page is in front
+// again afterwards.
+inline void ClickAdd(const QObject* form, const QString& name) {
+  auto* pages = FindChild<QTabWidget>(form, "PageControl1");
+  QWidget* page = pages->currentWidget();
+  pages->setCurrentWidget(FindChild<QWidget>(form, "TabSheet1"));
+  const auto back = qScopeGuard([&] { pages->setCurrentWidget(page); });
+  SelectNode(form, name);
+  if (QTest::currentTestFailed()) return;
+  FindChild<QPushButton>(form, "cmdAdd")->click();
+}
+
+// The base of a test class that drives one automaton window, form_, which
+// the test class makes in init() and deletes in cleanup().
+class TDfaWindowTest : public QObject {
+ protected:
+  template <typename T>
+  T* Find(const char* name) const {
+    return FindChild<T>(form_, name);
+  }
+  void SelectNode(const QString& name) const { ::SelectNode(form_, name); }
+  void ClickAdd(const QString& name) const { ::ClickAdd(form_, name); }
+
+  QPointer<TfrmDfa> form_;
+};

@@ -13,7 +13,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
 
 #include <memory>
 
@@ -21,6 +20,7 @@
 #include "DfaFile.h"
 #include "DfaForm.h"
 #include "FileDialog.h"
+#include "FindChild.h"
 #include "MainForm.h"
 #include "MessageBox.h"
 #include "OversizedTable.h"
@@ -28,7 +28,7 @@
 
 namespace {
 
-// A small automaton: digits and "EOS", two states.
+// A small automaton: the entries "Digit" and the character 0xE9, two states.
 morvane::TDfaDocument SmallAutomaton() {
   morvane::TAlphabetTemplate tree;
   morvane::TDfaDocument doc;
@@ -399,9 +399,7 @@ void TestMainForm::failedSaveShowsErrorBoxAndKeepsCaption() {
   QFETCH(bool, throughEventLoop);
   Action("mnuNew")->trigger();
   TfrmDfa* form = frmMain_->ActiveDfa();
-  auto* tree = form->findChild<QTreeWidget*>("treeTemplate");
-  tree->setCurrentItem(tree->topLevelItem(0));
-  form->findChild<QPushButton*>("cmdAdd")->click();
+  ClickAdd(form, "ASCII Character");
 
   const QString path = PathOf("no such folder/automaton.dfa");
   dialogs_->QueueAnswer(path);

@@ -22,6 +22,8 @@ class TestStateTableModel : public QObject {
   void cleanup();
 
   void withoutStatesIsOneBlankCellWithoutHeaders();
+  void tableCellsMapToModelIndexes_data();
+  void tableCellsMapToModelIndexes();
   void showsTableBelowAndBesideItsHeaders();
   void firstStateResetsLaterStatesInsertRows();
   void setTransitionChangesOneCell();
@@ -74,6 +76,36 @@ void TestStateTableModel::withoutStatesIsOneBlankCellWithoutHeaders() {
   QCOMPARE(model_->index(0, 0).data().toString(), QString());
   QVERIFY(!model_->headerData(0, Qt::Horizontal, Qt::DisplayRole).isValid());
   QVERIFY(!model_->headerData(0, Qt::Vertical, Qt::DisplayRole).isValid());
+}
+
+void TestStateTableModel::tableCellsMapToModelIndexes_data() {
+  QTest::addColumn<int>("states");
+  QTest::addColumn<int>("row");
+  QTest::addColumn<int>("col");
+  QTest::addColumn<QPoint>("modelCell");  // x the row, y the column
+  const QPoint none(-1, -1);
+  QTest::newRow("no states: the single cell") << 0 << 0 << 0 << QPoint(0, 0);
+  QTest::newRow("no states: beyond it") << 0 << 1 << 1 << none;
+  QTest::newRow("first transition") << 2 << 1 << 1 << QPoint(0, 0);
+  QTest::newRow("EOS of the last state") << 2 << 2 << 3 << QPoint(1, 2);
+  QTest::newRow("column header") << 2 << 0 << 1 << none;
+  QTest::newRow("state name") << 2 << 1 << 0 << none;
+  QTest::newRow("below the last state") << 2 << 3 << 1 << none;
+  QTest::newRow("right of EOS") << 2 << 1 << 4 << none;
+}
+
+// Table cell (row, col) and its model index, both ways.
+void TestStateTableModel::tableCellsMapToModelIndexes() {
+  QFETCH(int, states);
+  QFETCH(int, row);
+  QFETCH(int, col);
+  QFETCH(QPoint, modelCell);
+  AddStates(states);
+  const QModelIndex index = model_->CellIndex(row, col);
+  QCOMPARE(QPoint(index.row(), index.column()), modelCell);
+  if (!index.isValid()) return;
+  QCOMPARE(model_->TableRow(index.row()), row);
+  QCOMPARE(model_->TableColumn(index.column()), col);
 }
 
 void TestStateTableModel::showsTableBelowAndBesideItsHeaders() {

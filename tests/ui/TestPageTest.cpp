@@ -10,7 +10,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
 
 #include <memory>
 #include <string>
@@ -71,14 +70,9 @@ QStringList CoreTrace(const TDfaDocument& doc, const std::string& input) {
   return lines;
 }
 
-template <typename T>
-T* Find(const QObject* parent, const char* name) {
-  return FindChild<T>(parent, name);
-}
-
 QStringList ShownTrace(const TfrmDfa* form) {
   const QAbstractItemModel* model =
-      Find<TTraceList>(form, "lstResult")->model();
+      FindChild<TTraceList>(form, "lstResult")->model();
   QStringList lines;
   for (int row = 0; row < model->rowCount(); ++row)
     lines << model->index(row, 0).data().toString();
@@ -88,10 +82,10 @@ QStringList ShownTrace(const TfrmDfa* form) {
 // Types `text` into the edit box in place of what it held and presses
 // "&Test!".
 void TestText(const TfrmDfa* form, const QString& text) {
-  auto* edit = Find<QLineEdit>(form, "txtString");
+  auto* edit = FindChild<QLineEdit>(form, "txtString");
   edit->clear();
   QTest::keyClicks(edit, text);
-  QTest::mouseClick(Find<QPushButton>(form, "cmdTest"), Qt::LeftButton);
+  QTest::mouseClick(FindChild<QPushButton>(form, "cmdTest"), Qt::LeftButton);
 }
 
 }  // namespace
@@ -148,11 +142,11 @@ void TestTestPage::traceShownAndReplaced() {
            QString("ERROR at end of string (REJECTED)"));
 
   // Pressing again shows the one trace, not two.
-  QTest::mouseClick(Find<QPushButton>(form_, "cmdTest"), Qt::LeftButton);
+  QTest::mouseClick(FindChild<QPushButton>(form_, "cmdTest"), Qt::LeftButton);
   QCOMPARE(ShownTrace(form_), CoreTrace(EvenDigits(), "123"));
 
   // Return in the edit box tests as well.
-  auto* edit = Find<QLineEdit>(form_, "txtString");
+  auto* edit = FindChild<QLineEdit>(form_, "txtString");
   edit->setText(QStringLiteral("1234"));
   QTest::keyClick(edit, Qt::Key_Return);
   QCOMPARE(ShownTrace(form_), CoreTrace(EvenDigits(), "1234"));
@@ -200,12 +194,12 @@ void TestTestPage::longPasteIsTestedWhole() {
   // Far beyond the 32,767 characters a line edit takes by default.
   const std::string digits(100000, '7');
   QApplication::clipboard()->setText(QString::fromStdString(digits));
-  auto* edit = Find<QLineEdit>(form_, "txtString");
+  auto* edit = FindChild<QLineEdit>(form_, "txtString");
   edit->clear();
   edit->paste();
   QCOMPARE(edit->text().size(), qsizetype(digits.size()));
-  QTest::mouseClick(Find<QPushButton>(form_, "cmdTest"), Qt::LeftButton);
-  auto* list = Find<TTraceList>(form_, "lstResult");
+  QTest::mouseClick(FindChild<QPushButton>(form_, "cmdTest"), Qt::LeftButton);
+  auto* list = FindChild<TTraceList>(form_, "lstResult");
   QCOMPARE(list->model()->rowCount(), int(digits.size()) + 2);
   QCOMPARE(list->model()->index(list->model()->rowCount() - 1, 0)
                .data()
@@ -224,20 +218,16 @@ void TestTestPage::automatonBuiltSavedOpenedAndTested() {
   QVERIFY(built != nullptr);
 
   // The alphabet, from the template tree.
-  auto* tree = Find<QTreeWidget>(built, "treeTemplate");
-  for (const char* name : {"Digit", "Letter"}) {
-    tree->setCurrentItem(
-        tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive).front());
-    Find<QPushButton>(built, "cmdAdd")->click();
-  }
+  for (const char* name : {"Digit", "Letter"}) ClickAdd(built, name);
 
   // Two states, and every cell through the chooser: digits switch between
   // the states, letters keep them, the end of input accepts in state 1.
-  Find<QTabWidget>(built, "PageControl1")
-      ->setCurrentWidget(Find<QWidget>(built, "TabSheet2"));
+  FindChild<QTabWidget>(built, "PageControl1")
+      ->setCurrentWidget(FindChild<QWidget>(built, "TabSheet2"));
   for (int i = 0; i < 2; ++i)
-    QTest::mouseClick(Find<QPushButton>(built, "cmdAddState"), Qt::LeftButton);
-  auto* grid = Find<TStateGrid>(built, "sgState");
+    QTest::mouseClick(FindChild<QPushButton>(built, "cmdAddState"),
+                      Qt::LeftButton);
+  auto* grid = FindChild<TStateGrid>(built, "sgState");
   const int chosen[2][3] = {{2, 1, 1}, {1, 2, 0}};  // indexes into the choices
   for (int row = 1; row <= 2; ++row) {
     for (int col = 1; col <= 3; ++col) {
@@ -265,8 +255,8 @@ void TestTestPage::automatonBuiltSavedOpenedAndTested() {
   QCOMPARE(opened->windowTitle(),
            QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
   QCOMPARE(opened->Document().Dump(), built->Document().Dump());
-  QCOMPARE(Find<QTabWidget>(opened, "PageControl1")->currentWidget(),
-           Find<QWidget>(opened, "TabSheet3"));
+  QCOMPARE(FindChild<QTabWidget>(opened, "PageControl1")->currentWidget(),
+           FindChild<QWidget>(opened, "TabSheet3"));
 
   TestText(opened, "a1b2");
   QCOMPARE(ShownTrace(opened), CoreTrace(EvenDigitsAndLetters(), "a1b2"));

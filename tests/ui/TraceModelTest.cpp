@@ -56,7 +56,7 @@ class TestTraceModel : public QObject {
 
   void showsEveryLineOfTheRun();
   void newRunReplacesOldInOneReset();
-  void refusedRunAndClearShowNothing();
+  void refusedRunShowsNothing();
   void longLinesShowAWindowAroundTheMarker_data();
   void longLinesShowAWindowAroundTheMarker();
   void listRowsAreUniformAndCopyGivesWholeLine();
@@ -96,11 +96,12 @@ void TestTraceModel::newRunReplacesOldInOneReset() {
   QCOMPARE(Shown(*model_), Expected(TestString(doc_, "x")));
 }
 
-void TestTraceModel::refusedRunAndClearShowNothing() {
+void TestTraceModel::refusedRunShowsNothing() {
   model_->SetRun(TestString(TDfaDocument(), "abc"));
   QCOMPARE(model_->rowCount(), 0);
+  // Nor does it leave an earlier trace standing.
   model_->SetRun(TestString(doc_, "abc"));
-  model_->Clear();
+  model_->SetRun(TestString(TDfaDocument(), "abc"));
   QCOMPARE(model_->rowCount(), 0);
 }
 

@@ -4,11 +4,9 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QTreeWidget>
 
 #include <memory>
 #include <string>
@@ -35,7 +33,7 @@ const std::vector<std::string> kThreeStates = {"Error", "State 1", "State 2",
 
 Q_DECLARE_METATYPE(TPlace)
 
-class TestTransitions : public QObject {
+class TestTransitions : public TDfaWindowTest {
   Q_OBJECT
 
  private slots:
@@ -64,12 +62,7 @@ class TestTransitions : public QObject {
   void fixedCellsHaveLinesAsTheOthers();
 
  private:
-  template <typename T>
-  T* Find(const char* name) const {
-    return FindChild<T>(form_, name);
-  }
   TStateGrid* Grid() const { return Find<TStateGrid>("sgState"); }
-  void AddComponent(const QString& name) const;
   void AddStates(int count) const;
   // The widget and point of `place`; for a cell or header, that of table
   // cell (row, col).
@@ -82,7 +75,6 @@ class TestTransitions : public QObject {
 
   std::unique_ptr<TImageList> images_;
   std::unique_ptr<TMessageBoxRecorder> boxes_;
-  QPointer<TfrmDfa> form_;
 };
 
 void TestTransitions::initTestCase() {
@@ -106,15 +98,6 @@ void TestTransitions::cleanup() {
   delete form_;
   boxes_.reset();
   TfrmSelectState::ResetTestHook();
-}
-
-void TestTransitions::AddComponent(const QString& name) const {
-  auto* tree = Find<QTreeWidget>("treeTemplate");
-  const QList<QTreeWidgetItem*> found =
-      tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
-  QVERIFY2(found.size() == 1, qPrintable(name));
-  tree->setCurrentItem(found.front());
-  Find<QPushButton>("cmdAdd")->click();
 }
 
 void TestTransitions::AddStates(int count) const {
@@ -185,8 +168,8 @@ void TestTransitions::startsWithOneDisabledCell() {
 }
 
 void TestTransitions::addStateShowsTableWithHeaders() {
-  AddComponent("Digit");
-  AddComponent("Letter");
+  ClickAdd("Digit");
+  ClickAdd("Letter");
   AddStates(1);
   TStateGrid* grid = Grid();
   QVERIFY(grid->isEnabled());
@@ -233,7 +216,7 @@ void TestTransitions::pressRemembersCell() {
   QFETCH(int, col);
   QFETCH(int, button);
   QFETCH(QPoint, pressed);
-  AddComponent("Digit");
+  ClickAdd("Digit");
   AddStates(3);
   Press(TPlace::Cell, 1, 1);  // something other than the expected cell
   Press(place, row, col, Qt::MouseButton(button));
@@ -250,7 +233,7 @@ void TestTransitions::removeStateAsks_data() {
 void TestTransitions::removeStateAsks() {
   QFETCH(bool, yes);
   QFETCH(int, statesLeft);
-  AddComponent("Digit");
+  ClickAdd("Digit");
   AddStates(3);
   Press(TPlace::Cell, 3, 1);
   TfrmSelectState::AnswerNext(1);  // state 3 goes to State 1 on a digit
@@ -281,7 +264,7 @@ void TestTransitions::removeStateIgnoresRowsNamingNoState_data() {
 
 void TestTransitions::removeStateIgnoresRowsNamingNoState() {
   QFETCH(TPlace, place);
-  AddComponent("Digit");
+  ClickAdd("Digit");
   AddStates(2);
   Press(place, 0, 1);
   boxes_->QueueAnswer(TMessageAnswer::Yes);
@@ -291,7 +274,7 @@ void TestTransitions::removeStateIgnoresRowsNamingNoState() {
 }
 
 void TestTransitions::removingLastStateDisablesGrid() {
-  AddComponent("Digit");
+  ClickAdd("Digit");
   AddStates(3);
   Press(TPlace::RowHeader, 3, 0);
   boxes_->QueueAnswer(TMessageAnswer::Yes);
@@ -328,7 +311,7 @@ void TestTransitions::chooserOffersColumnChoices_data() {
 void TestTransitions::chooserOffersColumnChoices() {
   QFETCH(int, col);
   QFETCH(std::vector<std::string>, choices);
-  AddComponent("Digit");
+  ClickAdd("Digit");
   AddStates(3);
   TfrmSelectState::CancelNext();
   DoubleClick(TPlace::Cell, 2, col);
@@ -340,7 +323,7 @@ void TestTransitions::chooserOffersColumnChoices() {
 }
 
 void TestTransitions::chooserOkWritesCancelKeeps() {
-  AddComponent("Digit");
+  ClickAdd("Digit");
   AddStates(3);
   TfrmSelectState::AnswerNext(2);
   DoubleClick(TPlace::Cell, 2, 1);
@@ -374,7 +357,7 @@ void TestTransitions::doubleClickOffCellsChoosesNothing() {
   QFETCH(TPlace, place);
   QFETCH(int, row);
   QFETCH(int, col);
-  AddComponent("Digit");
+  ClickAdd("Digit");
   AddStates(1);
   const std::string before = form_->Document().Dump();
   TfrmSelectState::AnswerNext(1);
@@ -394,7 +377,7 @@ void TestTransitions::keyOnCurrentCellOpensChooser_data() {
 
 void TestTransitions::keyOnCurrentCellOpensChooser() {
   QFETCH(int, key);
-  AddComponent("Digit");
+  ClickAdd("Digit");
   AddStates(3);
   TStateGrid* grid = Grid();
   grid->setFocus();
@@ -407,7 +390,7 @@ void TestTransitions::keyOnCurrentCellOpensChooser() {
 }
 
 void TestTransitions::arrowKeysPointAtTheStateToRemove() {
-  AddComponent("Digit");
+  ClickAdd("Digit");
   AddStates(3);
   Press(TPlace::ColumnHeader, 0, 1);
   TStateGrid* grid = Grid();
@@ -424,7 +407,7 @@ void TestTransitions::arrowKeysPointAtTheStateToRemove() {
 }
 
 void TestTransitions::columnWidthsCanBeDragged() {
-  AddComponent("Digit");
+  ClickAdd("Digit");
   AddStates(1);
   QHeaderView* columns = Grid()->horizontalHeader();
   QWidget* area = columns->viewport();
@@ -440,7 +423,7 @@ void TestTransitions::columnWidthsCanBeDragged() {
 // The headers draw their sections themselves: the button colour, with a
 // line in the mid colour at the right and at the bottom of each.
 void TestTransitions::fixedCellsHaveLinesAsTheOthers() {
-  AddComponent("Digit");
+  ClickAdd("Digit");
   AddStates(2);
   for (QHeaderView* header :
        {Grid()->horizontalHeader(), Grid()->verticalHeader()}) {

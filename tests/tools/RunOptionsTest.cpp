@@ -1,0 +1,80 @@
+// morvane-run's command line, parsed without starting the program: which
+// output is asked for, which file and which strings, or the usage error.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RunOptions.h"
+
+namespace morvane {
+namespace {
+
+struct TParseCase {
+  const char* Name;
+  std::vector<std::string> Args;
+  TRunMode Mode;
+  std::string File;
+  std::vector<std::string> Strings;
+};
+
+TEST(RunOptionsTest, ParsesModeFileAndStrings) {
+  const std::vector<TParseCase> cases = {
+      {"file alone: strings from stdin", {"a.dfa"}, TRunMode::Trace, "a.dfa",
+       {}},
+      {"strings after the file", {"a.dfa", "x", "y"}, TRunMode::Trace, "a.dfa",
+       {"x", "y"}},
+      {"options after the file are strings",
+       {"a.dfa", "-q", "--table", "--", "-h"},
+       TRunMode::Trace,
+       "a.dfa",
+       {"-q", "--table", "--", "-h"}},
+      {"empty strings are strings", {"a.dfa", "", ""}, TRunMode::Trace,
+       "a.dfa", {"", ""}},
+      {"-q", {"-q", "a.dfa", "x"}, TRunMode::Verdict, "a.dfa", {"x"}},
+      {"--verdict", {"--verdict", "a.dfa"}, TRunMode::Verdict, "a.dfa", {}},
+      {"a repeated option", {"-q", "--verdict", "-q", "a.dfa"},
+       TRunMode::Verdict, "a.dfa", {}},
+      {"--table", {"--table", "a.dfa"}, TRunMode::Table, "a.dfa", {}},
+      {"--dot", {"--dot", "a.dfa"}, TRunMode::Dot, "a.dfa", {}},
+      {"-- before a file starting with '-'", {"-q", "--", "-a.dfa", "x"},
+       TRunMode::Verdict, "-a.dfa", {"x"}},
+      {"'-' is a file name", {"-", "x"}, TRunMode::Trace, "-", {"x"}},
+      {"--help wins over what follows", {"-q", "--help", "--bogus"},
+       TRunMode::Help, "", {}},
+      {"-h", {"-h"}, TRunMode::Help, "", {}},
+      {"bytes kept", {"\xE9.dfa", "\x01\xFF"}, TRunMode::Trace, "\xE9.dfa",
+       {"\x01\xFF"}},
+  };
+  for (const TParseCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TArgumentResult result = ParseRunArguments(c.Args);
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(result.options().Mode, c.Mode);
+    EXPECT_EQ(result.options().File, c.File);
+    EXPECT_EQ(result.options().Strings, c.Strings);
+  }
+}
+
+TEST(RunOptionsTest, UsageErrorsSayWhatIsWrong) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases =
+      {
+          {{}, "no automaton file given"},
+          {{"-q", "--"}, "no automaton file given"},
+          {{"--verbose", "a.dfa"}, "unknown option \"--verbose\""},
+          {{"-x", "a.dfa"}, "unknown option \"-x\""},
+          {{"--table", "--dot", "a.dfa"}, "--table and --dot cannot be combined"},
+          {{"--dot", "-q", "a.dfa"}, "--dot and --verdict cannot be combined"},
+          {{"--table", "a.dfa", "x"}, "--table takes no test strings"},
+          {{"--dot", "a.dfa", ""}, "--dot takes no test strings"},
+      };
+  for (const auto& [args, error] : cases) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    const TArgumentResult result = ParseRunArguments(args);
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), error);
+  }
+}
+
+}  // namespace
+}  // namespace morvane
