@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Peak resident memory of morvane-run -q on one line of 1 GiB, made on the
+# fly and piped in, so the tool never sees a file it could map. The target
+# is under 32 MB: a verdict keeps nothing of the line.
+#
+#   bench/long_line_memory.sh [BUILD_DIR]     (default: build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/packages.sh
+morvane_ensure_packages "${MORVANE_BENCH_PACKAGES[@]}"
+
+build=${1:-build}
+run="$PWD/$build/tools/morvane-run"
+automaton="$PWD/tests/tools/fixtures/identifier.dfa"
+[[ -x "$run" ]] || { echo "No $run: build first (./test.sh)." >&2; exit 1; }
+
+report=$(mktemp)
+trap 'rm -f "$report"' EXIT
+verdict=$(head -c 1073741824 /dev/zero | tr '\0' 'a' |
+  /usr/bin/time -v -o "$report" "$run" -q "$automaton" || true)
+echo "Verdict: $verdict"
+kib=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$report")
+echo "Peak resident memory: $kib KiB ($((kib / 1024)) MiB; target under 32 MB)"
