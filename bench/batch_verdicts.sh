@@ -11,17 +11,11 @@
 # a few runs of all three commands per round, over several rounds, so slow
 # moments of a shared machine fall on every command alike. Every command
 # writes into a file: GNU grep stops at its first match when its output is
-# /dev/null, which would not be a fair race. morvane-run and grep exit 1 by
-# design here (some strings are rejected), so exit statuses are not checked.
+# /dev/null, which would not be a fair race. morvane-run exits 1 here by
+# design (some strings are rejected), so exit statuses are not checked.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/packages.sh
-morvane_ensure_packages "${MORVANE_BENCH_PACKAGES[@]}"
-
-build=${1:-build}
-run="$PWD/$build/tools/morvane-run"
-automaton="$PWD/tests/tools/fixtures/identifier.dfa"
-[[ -x "$run" ]] || { echo "No $run: build first (./test.sh)." >&2; exit 1; }
+source bench/tool_under_test.sh
 
 rounds=${MORVANE_BENCH_ROUNDS:-5}
 runs_per_round=${MORVANE_BENCH_RUNS:-3}

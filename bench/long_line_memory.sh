@@ -6,13 +6,7 @@
 #   bench/long_line_memory.sh [BUILD_DIR]     (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/packages.sh
-morvane_ensure_packages "${MORVANE_BENCH_PACKAGES[@]}"
-
-build=${1:-build}
-run="$PWD/$build/tools/morvane-run"
-automaton="$PWD/tests/tools/fixtures/identifier.dfa"
-[[ -x "$run" ]] || { echo "No $run: build first (./test.sh)." >&2; exit 1; }
+source bench/tool_under_test.sh
 
 report=$(mktemp)
 trap 'rm -f "$report"' EXIT
