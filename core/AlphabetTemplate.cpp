@@ -3,13 +3,30 @@
 // are fixed; their single-character leaves are generated from code ranges.
 #include "AlphabetTemplate.h"
 
+#include <array>
+#include <utility>
+
 namespace morvane {
 namespace {
 
 constexpr std::size_t kNodeCount = 217;
 
-bool InRange(unsigned char c, int low, int high) {
-  return c >= low && c <= high;
+// The code ranges a class name covers, at most two; none for any other
+// text. The one rule behind SymbolMatches and SymbolSet.
+struct TCodeRanges {
+  int Count = 0;
+  std::array<std::pair<int, int>, 2> Ranges{};
+};
+
+TCodeRanges ClassRanges(std::string_view name) {
+  if (name == kAsciiCharacter) return {1, {{{0, 255}}}};
+  if (name == kLetter) return {2, {{{97, 122}, {65, 90}}}};
+  if (name == kUppercase) return {1, {{{65, 90}}}};
+  if (name == kLowercase) return {1, {{{97, 122}}}};
+  if (name == kDigit) return {1, {{{48, 57}}}};
+  if (name == kOther) return {1, {{{33, 47}}}};
+  if (name == kExtended) return {1, {{{123, 255}}}};
+  return {};
 }
 
 }  // namespace
@@ -18,20 +35,24 @@ bool SymbolMatches(unsigned char c, std::string_view name) {
   if (name.size() == 1 && static_cast<unsigned char>(name[0]) == c) {
     return true;
   }
-  if (name == kAsciiCharacter) return true;
-  if (name == kLetter) return InRange(c, 97, 122) || InRange(c, 65, 90);
-  if (name == kUppercase) return InRange(c, 65, 90);
-  if (name == kLowercase) return InRange(c, 97, 122);
-  if (name == kDigit) return InRange(c, 48, 57);
-  if (name == kOther) return InRange(c, 33, 47);
-  if (name == kExtended) return c >= 123;
+  const TCodeRanges classRanges = ClassRanges(name);
+  for (int r = 0; r < classRanges.Count; ++r) {
+    const auto [low, high] = classRanges.Ranges[r];
+    if (c >= low && c <= high) return true;
+  }
   return false;
 }
 
+// Built from the ranges rather than by asking SymbolMatches 256 times, so a
+// name that covers nothing costs a few comparisons: compiling an automaton
+// calls this for every header of a table that may hold millions.
 std::bitset<256> SymbolSet(std::string_view name) {
   std::bitset<256> members;
-  for (int c = 0; c < 256; ++c) {
-    members[c] = SymbolMatches(static_cast<unsigned char>(c), name);
+  if (name.size() == 1) members.set(static_cast<unsigned char>(name[0]));
+  const TCodeRanges classRanges = ClassRanges(name);
+  for (int r = 0; r < classRanges.Count; ++r) {
+    const auto [low, high] = classRanges.Ranges[r];
+    for (int c = low; c <= high; ++c) members.set(static_cast<std::size_t>(c));
   }
   return members;
 }

@@ -17,58 +17,40 @@
 // Every line repeats the whole input, so a run never holds its lines: it
 // keeps the input and the state at each step (one to four bytes a step) and
 // writes any line on demand. Memory is linear in the input.
+//
+// The run itself is a TCompiledAutomaton's; a caller with many strings for
+// one automaton compiles it once and passes that instead of the document.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "CompiledAutomaton.h"
 #include "DfaDocument.h"
+#include "RunOutcome.h"
+#include "StateTrail.h"
 
 namespace morvane {
 
 inline constexpr std::string_view kNoStatesRefusal =
     "Please define one or more states.";
 
-enum class TRunEnding {
-  Accepted,          // String ACCEPTED!
-  RejectedAtEnd,     // ERROR at end of string (REJECTED)
-  ErrorTransition,   // ERROR at State s, symbol 'c'
-  NotInAlphabet,     // Fatal: the symbol 'c' is not part of the alphabet!
-  UndefinedState,    // Fatal: pointer to undefined state 'k'
-};
-
-// The states visited, one per position line, stored as narrow as the
-// automaton's state count allows.
-class TStateTrail {
- public:
-  explicit TStateTrail(int stateCount);
-  void Reserve(std::size_t steps) { bytes_.reserve(steps * width_); }
-  void Push(int state);
-  [[nodiscard]] int At(std::size_t step) const;
-  [[nodiscard]] std::size_t Size() const { return bytes_.size() / width_; }
-
- private:
-  std::size_t width_;  // 1, 2 or 4 bytes a state
-  std::vector<std::uint8_t> bytes_;
-};
-
 // The result of TestString: a refusal, or a finished run whose lines are
 // produced on demand.
 class TTestRun {
  public:
   // A document without states refuses to run; no line is produced.
-  [[nodiscard]] bool Refused() const { return refused_; }
+  [[nodiscard]] bool Refused() const { return outcome_.Refused; }
   [[nodiscard]] std::string_view Refusal() const {
-    return refused_ ? kNoStatesRefusal : std::string_view();
+    return Refused() ? kNoStatesRefusal : std::string_view();
   }
 
-  [[nodiscard]] TRunEnding Ending() const { return ending_; }
-  [[nodiscard]] bool Accepted() const {
-    return !refused_ && ending_ == TRunEnding::Accepted;
-  }
+  [[nodiscard]] TRunEnding Ending() const { return outcome_.Ending; }
+  [[nodiscard]] bool Accepted() const { return outcome_.Accepted(); }
+  // The ending with the stop position and what the closing line names.
+  [[nodiscard]] const TRunOutcome& Outcome() const { return outcome_; }
   [[nodiscard]] const std::string& Input() const { return input_; }
 
   // Number of trace lines (0 when refused).
@@ -84,16 +66,13 @@ class TTestRun {
   [[nodiscard]] std::vector<std::string> Lines() const;
 
  private:
-  friend TTestRun TestString(const TDfaDocument& doc, std::string input);
+  friend TTestRun TestString(const TCompiledAutomaton& automaton,
+                             std::string input);
   TTestRun(std::string input, int stateCount);
 
-  bool refused_ = false;
   std::string input_;
   TStateTrail trail_;  // the state at each position line, and the last one
-  TRunEnding ending_ = TRunEnding::Accepted;
-  bool endLineShown_ = false;  // the run reached the end of the input
-  bool endCellIsError_ = false;  // the "EOS" cell read exactly "Error"
-  int undefinedState_ = 0;  // k of "Fatal: pointer to undefined state"
+  TRunOutcome outcome_;
 };
 
 // Whether a cell stops the run: "" (nothing chosen) and "Error" reject, in
@@ -105,6 +84,9 @@ class TTestRun {
 
 // Runs `input` (any bytes; used as it is) through `doc` from state 1.
 [[nodiscard]] TTestRun TestString(const TDfaDocument& doc, std::string input);
+// The same run through an automaton compiled once for many inputs.
+[[nodiscard]] TTestRun TestString(const TCompiledAutomaton& automaton,
+                                  std::string input);
 
 // The number "State " + k names, read as the test reads it: the text after
 // the first six characters (which are not examined), leading blanks

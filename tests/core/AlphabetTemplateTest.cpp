@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bitset>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,10 +42,13 @@ TEST(SymbolMatches, EveryByteAgainstEveryClassName) {
   };
   for (const auto& [name, ranges] : cases) {
     SCOPED_TRACE("name \"" + name + "\"");
+    const std::bitset<256> members = SymbolSet(name);
     for (int c = 0; c < 256; ++c) {
       EXPECT_EQ(SymbolMatches(static_cast<unsigned char>(c), name),
                 InAny(c, ranges))
           << Code(c);
+      EXPECT_EQ(members[static_cast<std::size_t>(c)], InAny(c, ranges))
+          << "SymbolSet, " << Code(c);
     }
   }
 }
@@ -53,9 +57,12 @@ TEST(SymbolMatches, SingleCharacterNameMatchesOnlyItsOwnByte) {
   for (int name = 0; name < 256; ++name) {
     SCOPED_TRACE("name holds " + Code(name));
     const std::string text(1, static_cast<char>(name));
+    const std::bitset<256> members = SymbolSet(text);
     for (int c = 0; c < 256; ++c) {
       EXPECT_EQ(SymbolMatches(static_cast<unsigned char>(c), text), c == name)
           << Code(c);
+      EXPECT_EQ(members[static_cast<std::size_t>(c)], c == name)
+          << "SymbolSet, " << Code(c);
     }
   }
 }

@@ -1,0 +1,238 @@
+// Representation. slotOf_ maps each byte to its column's index (column - 1)
+// or, for a byte no header covers, to one index past the last column. Each
+// state's row of cells_ holds one 32-bit code per index, the extra one
+// included, and is padded to a power of two so the step loop finds a row
+// with a shift, as a plain 256-wide next-state table would:
+//   code >= 1   go to that state
+//   code == 0   an error cell ("" or "Error")
+//   code == -1  the byte is not part of the alphabet (the extra index)
+//   code <= -2  the cell names undefinedNumbers_[-2 - code], no state
+// A step is then code = cells_[(state << shift_) + slotOf_[byte]], and a
+// single test, code <= 0, tells whether the run goes on. Padding at most
+// doubles the row, so cells_ takes at most 8 bytes a table cell and
+// undefinedNumbers_ at most 4 more.
+#include "CompiledAutomaton.h"
+
+#include <algorithm>
+#include <bitset>
+#include <cstring>
+#include <string>
+
+#include "AlphabetTemplate.h"
+#include "RunTrace.h"
+
+namespace morvane {
+namespace {
+
+unsigned RowShift(int width) {
+  unsigned shift = 0;
+  while ((std::size_t{1} << shift) < static_cast<std::size_t>(width)) ++shift;
+  return shift;
+}
+
+}  // namespace
+
+TCompiledAutomaton::TCompiledAutomaton(const TDfaDocument& doc)
+    : stateCount_(doc.StateCount()),
+      columnCount_(doc.StateCount() > 0 ? doc.EosColumn() - 1 : 0) {
+  if (stateCount_ == 0) return;
+
+  // The first column, left to right, whose header covers each byte. Once
+  // every byte has one the rest of the headers cannot change the map; a
+  // name already merged adds nothing, so each distinct covering name is
+  // merged once, however often it repeats.
+  const auto none = static_cast<std::uint32_t>(columnCount_);
+  slotOf_.fill(none);
+  std::bitset<256> resolved;
+  for (int col = 1; col <= columnCount_ && !resolved.all(); ++col) {
+    const std::bitset<256> fresh = SymbolSet(doc.Cell(0, col)) & ~resolved;
+    if (fresh.none()) continue;
+    for (int b = 0; b < 256; ++b) {
+      if (fresh[b]) slotOf_[b] = static_cast<std::uint32_t>(col - 1);
+    }
+    resolved |= fresh;
+  }
+
+  shift_ = RowShift(columnCount_ + 1);
+  const std::size_t rowWidth = std::size_t{1} << shift_;
+  cells_.assign((static_cast<std::size_t>(stateCount_) + 1) * rowWidth,
+                kErrorCode);
+  ends_.resize(static_cast<std::size_t>(stateCount_) + 1);
+  for (int s = 1; s <= stateCount_; ++s) {
+    std::int32_t* row = &cells_[static_cast<std::size_t>(s) * rowWidth];
+    for (int col = 1; col <= columnCount_; ++col) {
+      const std::string& cell = doc.Cell(s, col);
+      if (IsErrorCell(cell)) continue;  // already kErrorCode
+      const int k = ParseStateNumber(cell);
+      if (k >= 1 && k <= stateCount_) {
+        row[col - 1] = k;
+      } else {
+        row[col - 1] = kFirstUndefinedCode -
+                       static_cast<std::int32_t>(undefinedNumbers_.size());
+        undefinedNumbers_.push_back(k);
+      }
+    }
+    row[columnCount_] = kNotInAlphabetCode;
+    const std::string& end = doc.Cell(s, doc.EosColumn());
+    ends_[static_cast<std::size_t>(s)] = {!IsErrorCell(end), end == kError};
+  }
+}
+
+int TCompiledAutomaton::ColumnOf(unsigned char byte) const {
+  const std::uint32_t slot = slotOf_[byte];
+  return slot < static_cast<std::uint32_t>(columnCount_)
+             ? static_cast<int>(slot) + 1
+             : 0;
+}
+
+TCellTarget TCompiledAutomaton::Target(int state, int column) const {
+  if (state < 1 || state > stateCount_ || column < 1 ||
+      column > columnCount_) {
+    return {};
+  }
+  const std::int32_t code =
+      cells_[(static_cast<std::size_t>(state) << shift_) + column - 1];
+  if (code >= 1) return {TCellAction::GoTo, code};
+  if (code == kErrorCode) return {};
+  return {TCellAction::UndefinedState,
+          undefinedNumbers_[static_cast<std::size_t>(kFirstUndefinedCode -
+                                                     code)]};
+}
+
+TEndVerdict TCompiledAutomaton::EndOf(int state) const {
+  if (state < 1 || state > stateCount_) return {};
+  return ends_[static_cast<std::size_t>(state)];
+}
+
+std::int32_t TCompiledAutomaton::Walk(const unsigned char*& at,
+                                      const unsigned char* end,
+                                      std::int32_t& state) const {
+  const std::int32_t* cells = cells_.data();
+  const std::uint32_t* slotOf = slotOf_.data();
+  const unsigned shift = shift_;
+  std::int32_t current = state;
+  for (const unsigned char* p = at; p != end; ++p) {
+    const std::int32_t code =
+        cells[(static_cast<std::size_t>(current) << shift) + slotOf[*p]];
+    if (code <= 0) {
+      at = p;
+      state = current;
+      return code;
+    }
+    current = code;
+  }
+  at = end;
+  state = current;
+  return 1;
+}
+
+TRunOutcome TCompiledAutomaton::Outcome(std::int32_t code,
+                                        std::size_t position,
+                                        std::int32_t state,
+                                        unsigned char byte) const {
+  TRunOutcome outcome;
+  outcome.Position = position;
+  outcome.State = state;
+  if (code >= 1) {
+    const TEndVerdict end = ends_[static_cast<std::size_t>(state)];
+    outcome.Ending =
+        end.Accepts ? TRunEnding::Accepted : TRunEnding::RejectedAtEnd;
+    outcome.EndCellIsError = end.CellIsError;
+    return outcome;
+  }
+  outcome.Symbol = byte;
+  if (code == kErrorCode) {
+    outcome.Ending = TRunEnding::ErrorTransition;
+  } else if (code == kNotInAlphabetCode) {
+    outcome.Ending = TRunEnding::NotInAlphabet;
+  } else {
+    outcome.Ending = TRunEnding::UndefinedState;
+    outcome.UndefinedState =
+        undefinedNumbers_[static_cast<std::size_t>(kFirstUndefinedCode - code)];
+  }
+  return outcome;
+}
+
+TRunOutcome TCompiledAutomaton::Verdict(std::string_view input) const {
+  TVerdictRun run(*this);
+  run.Feed(input);
+  return run.Finish();
+}
+
+// The step loop of Walk with each state stored as it is read, TWord wide,
+// into bytes reserved for the whole input up front.
+template <typename TWord>
+TRunOutcome TCompiledAutomaton::TraceInto(std::string_view input,
+                                          TStateTrail& trail) const {
+  trail.bytes_.resize((input.size() + 1) * sizeof(TWord));
+  std::uint8_t* out = trail.bytes_.data();
+  const auto* begin = reinterpret_cast<const unsigned char*>(input.data());
+  const unsigned char* const end = begin + input.size();
+  const std::int32_t* cells = cells_.data();
+  const std::uint32_t* slotOf = slotOf_.data();
+  const unsigned shift = shift_;
+  auto store = [&out](std::int32_t state) {
+    auto value = static_cast<std::uint32_t>(state);
+    for (std::size_t b = 0; b < sizeof(TWord); ++b, value >>= 8) {
+      *out++ = static_cast<std::uint8_t>(value & 0xFF);
+    }
+  };
+  std::int32_t state = 1;
+  for (const unsigned char* p = begin; p != end; ++p) {
+    store(state);
+    const std::int32_t code =
+        cells[(static_cast<std::size_t>(state) << shift) + slotOf[*p]];
+    if (code <= 0) {
+      trail.bytes_.resize(static_cast<std::size_t>(out - trail.bytes_.data()));
+      return Outcome(code, static_cast<std::size_t>(p - begin), state, *p);
+    }
+    state = code;
+  }
+  store(state);
+  return Outcome(1, input.size(), state, 0);
+}
+
+TRunOutcome TCompiledAutomaton::Trace(std::string_view input,
+                                      TStateTrail& trail) const {
+  trail.Clear();
+  if (stateCount_ == 0) {
+    TRunOutcome refused;
+    refused.Refused = true;
+    return refused;
+  }
+  switch (trail.width_) {
+    case 1:
+      return TraceInto<std::uint8_t>(input, trail);
+    case 2:
+      return TraceInto<std::uint16_t>(input, trail);
+    default:
+      return TraceInto<std::uint32_t>(input, trail);
+  }
+}
+
+void TVerdictRun::Feed(std::string_view bytes) {
+  if (Stopped() || automaton_->stateCount_ == 0) return;
+  const auto* begin = reinterpret_cast<const unsigned char*>(bytes.data());
+  const unsigned char* at = begin;
+  stopCode_ = automaton_->Walk(at, begin + bytes.size(), state_);
+  position_ += static_cast<std::size_t>(at - begin);
+  if (Stopped()) stopByte_ = *at;
+}
+
+TRunOutcome TVerdictRun::Finish() const {
+  if (automaton_->stateCount_ == 0) {
+    TRunOutcome refused;
+    refused.Refused = true;
+    return refused;
+  }
+  return automaton_->Outcome(stopCode_, position_, state_, stopByte_);
+}
+
+void TVerdictRun::Restart() {
+  state_ = 1;
+  stopCode_ = kRunning;
+  position_ = 0;
+  stopByte_ = 0;
+}
+
+}  // namespace morvane
