@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "AnalysisCommand.h"
 #include "AutomatonFile.h"
 #include "DotGraph.h"
 #include "LineReader.h"
@@ -69,6 +70,11 @@ int Main(const std::vector<std::string>& args) {
     out.Line(UsageText());
     return FinishOutput(out, kAllAccepted);
   }
+  if (IsAnalysisMode(options.Mode)) {
+    const TCommandOutcome outcome = RunAnalysisCommand(options, out);
+    if (!outcome.Error.empty()) return FinishOutput(out, Fail(outcome.Error));
+    return FinishOutput(out, outcome.Status);
+  }
 
   const TLoadedAutomaton loaded = LoadAutomaton(options.File);
   if (!loaded.Document) return Fail(loaded.Error);
@@ -83,6 +89,10 @@ int Main(const std::vector<std::string>& args) {
     case TRunMode::Trace:
     case TRunMode::Verdict:
     case TRunMode::Help:
+    case TRunMode::Expect:
+    case TRunMode::Against:
+    case TRunMode::Check:
+    case TRunMode::Accepted:
       break;
   }
   if (doc.StateCount() == 0) {
