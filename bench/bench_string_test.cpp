@@ -1,6 +1,8 @@
 // The string test over long inputs, against a plain next-state table walk
-// over the same bytes; the cost of writing single trace lines; and the peak
-// memory of a long run.
+// over the same bytes; the compiled automaton's runs, verdict only and with
+// the trail kept, on one long input and on millions of short ones; building
+// it from the largest table a file may bring; the cost of writing single
+// trace lines; and the peak memory of a long run.
 //
 // Peak memory is counted by the global operator new/delete below, which
 // every allocation of this program goes through.
@@ -13,9 +15,11 @@
 #include <new>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "AlphabetTemplate.h"
+#include "CompiledAutomaton.h"
 #include "DfaDocument.h"
 #include "RunTrace.h"
 
@@ -140,6 +144,140 @@ void BM_TableWalk(benchmark::State& state) {
                           state.range(0));
 }
 
+void BM_CompiledVerdict(benchmark::State& state) {
+  const std::string& input = Input(static_cast<std::size_t>(state.range(0)));
+  const morvane::TCompiledAutomaton automaton(Automaton());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(automaton.Verdict(input).Ending);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          state.range(0));
+}
+
+// The trail kept for the trace, in a trail reused from run to run.
+void BM_CompiledTrace(benchmark::State& state) {
+  const std::string& input = Input(static_cast<std::size_t>(state.range(0)));
+  const morvane::TCompiledAutomaton automaton(Automaton());
+  morvane::TStateTrail trail(automaton.StateCount());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(automaton.Trace(input, trail).Ending);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          state.range(0));
+}
+
+// --- Many short strings -----------------------------------------------------
+
+constexpr std::size_t kShortStrings = 2'000'000;
+
+// Strings of 1 to 30 bytes back to back, with where each one ends. A tenth
+// of them hold a byte of no entry, so runs end in every way the walk tells
+// apart.
+struct TShortStrings {
+  std::string Bytes;
+  std::vector<std::size_t> Ends;
+};
+
+const TShortStrings& ShortStrings() {
+  static const TShortStrings strings = [] {
+    TShortStrings made;
+    const std::string& pool = Input(kMiB);
+    std::mt19937 rng(2);
+    std::uniform_int_distribution<std::size_t> length(1, 30);
+    std::uniform_int_distribution<std::size_t> start(0, kMiB - 31);
+    made.Ends.reserve(kShortStrings);
+    for (std::size_t i = 0; i < kShortStrings; ++i) {
+      const std::size_t n = length(rng);
+      made.Bytes.append(pool, start(rng), n);
+      if (i % 10 == 0) made.Bytes[made.Bytes.size() - 1 - rng() % n] = '_';
+      made.Ends.push_back(made.Bytes.size());
+    }
+    return made;
+  }();
+  return strings;
+}
+
+// The baseline: the walk with an accepted-or-not verdict per string.
+void BM_ShortStringsWalk(benchmark::State& state) {
+  const TShortStrings& strings = ShortStrings();
+  const std::vector<int> next = NextStateTable(Automaton());
+  std::vector<char> accepts(kStates + 1);
+  for (int s = 1; s <= kStates; ++s) {
+    accepts[s] = !morvane::IsErrorCell(Automaton().Cell(s, Automaton().EosColumn()));
+  }
+  for (auto _ : state) {
+    std::size_t accepted = 0;
+    std::size_t begin = 0;
+    for (const std::size_t end : strings.Ends) {
+      int current = 1;
+      for (std::size_t i = begin; i < end && current != 0; ++i) {
+        current = next[static_cast<std::size_t>(current) * 256 +
+                       static_cast<unsigned char>(strings.Bytes[i])];
+      }
+      accepted += current != 0 && accepts[current];
+      begin = end;
+    }
+    benchmark::DoNotOptimize(accepted);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(kShortStrings));
+}
+
+// Each string's closing line and LF appended to an output buffer that is
+// emptied every 64 KiB, as morvane-run -q writes them.
+void BM_ShortStringsClosingLines(benchmark::State& state) {
+  const TShortStrings& strings = ShortStrings();
+  const morvane::TCompiledAutomaton automaton(Automaton());
+  std::string out;
+  out.reserve(2 * 65536);
+  for (auto _ : state) {
+    std::size_t written = 0;
+    std::size_t begin = 0;
+    for (const std::size_t end : strings.Ends) {
+      automaton
+          .Verdict(std::string_view(strings.Bytes).substr(begin, end - begin))
+          .AppendClosingLine(out);
+      out += '\n';
+      if (out.size() >= 65536) {
+        written += out.size();
+        out.clear();
+      }
+      begin = end;
+    }
+    benchmark::DoNotOptimize(written += out.size());
+    out.clear();
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(kShortStrings));
+}
+
+// --- Building -----------------------------------------------------------
+
+// A table of `cells` cells: 14 entries (so 16 columns) and as many states
+// as fit, every cell naming a state.
+void BM_Compile(benchmark::State& state) {
+  const auto cells = static_cast<int>(state.range(0));
+  TDfaDocument doc;
+  for (const char* name : {"Uppercase", "Lowercase", "Digit", "Other", "Extended",
+                           "[", "]", "^", "_", "`", ":", ";", "<", "="}) {
+    doc.AppendAlphabetItem(name);
+  }
+  const int states = cells / 16 - 1;
+  doc.AddStates(states);
+  for (int r = 1; r <= states; ++r) {
+    for (int c = 1; c <= doc.EosColumn(); ++c) {
+      (void)doc.SetTransition(
+          r, c, c == doc.EosColumn() ? "Accept"
+                                     : morvane::StateName((r * 7 + c) % states + 1));
+    }
+  }
+  for (auto _ : state) {
+    const morvane::TCompiledAutomaton automaton(doc);
+    benchmark::DoNotOptimize(automaton.StateCount());
+  }
+  state.counters["cells"] = static_cast<double>(cells);
+}
+
 // Includes copying the input into the run, as every caller's run does.
 void BM_TestString(benchmark::State& state) {
   const std::string& input = Input(static_cast<std::size_t>(state.range(0)));
@@ -198,6 +336,20 @@ BENCHMARK(BM_TableWalk)
 BENCHMARK(BM_TestString)
     ->Arg(kMiB)
     ->Arg(16 * kMiB)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompiledVerdict)
+    ->Arg(kMiB)
+    ->Arg(16 * kMiB)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompiledTrace)
+    ->Arg(kMiB)
+    ->Arg(16 * kMiB)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShortStringsWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShortStringsClosingLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Compile)
+    ->Arg(1 << 20)
+    ->Arg(1 << 24)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SingleLine)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PeakMemory)

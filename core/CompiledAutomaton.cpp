@@ -1,16 +1,17 @@
 // Representation. slotOf_ maps each byte to its column's index (column - 1)
 // or, for a byte no header covers, to one index past the last column. Each
 // state's row of cells_ holds one 32-bit code per index, the extra one
-// included, and is padded to a power of two so the step loop finds a row
-// with a shift, as a plain 256-wide next-state table would:
-//   code >= 1   go to that state
+// included, and is padded to a power of two, so state s's row starts at
+// s << shift_ (row 0 is unused):
+//   code >= 1   go to the state whose row starts there: code >> shift_
 //   code == 0   an error cell ("" or "Error")
 //   code == -1  the byte is not part of the alphabet (the extra index)
 //   code <= -2  the cell names undefinedNumbers_[-2 - code], no state
-// A step is then code = cells_[(state << shift_) + slotOf_[byte]], and a
-// single test, code <= 0, tells whether the run goes on. Padding at most
-// doubles the row, so cells_ takes at most 8 bytes a table cell and
-// undefinedNumbers_ at most 4 more.
+// A step is then row = cells_[row + slotOf_[byte]], one load and one add
+// on the chain from byte to byte (a plain next-state table also needs a
+// multiply or a shift), and a single test, row <= 0, tells whether the run
+// goes on. Padding at most doubles a row, so cells_ takes at most 8 bytes a
+// table cell and undefinedNumbers_ at most 4 more.
 #include "CompiledAutomaton.h"
 
 #include <algorithm>
@@ -23,6 +24,12 @@
 
 namespace morvane {
 namespace {
+
+TRunOutcome RefusedOutcome() {
+  TRunOutcome refused;
+  refused.Refused = true;
+  return refused;
+}
 
 unsigned RowShift(int width) {
   unsigned shift = 0;
@@ -65,7 +72,8 @@ TCompiledAutomaton::TCompiledAutomaton(const TDfaDocument& doc)
       if (IsErrorCell(cell)) continue;  // already kErrorCode
       const int k = ParseStateNumber(cell);
       if (k >= 1 && k <= stateCount_) {
-        row[col - 1] = k;
+        row[col - 1] = static_cast<std::int32_t>(
+            static_cast<std::uint32_t>(k) << shift_);
       } else {
         row[col - 1] = kFirstUndefinedCode -
                        static_cast<std::int32_t>(undefinedNumbers_.size());
@@ -92,7 +100,7 @@ TCellTarget TCompiledAutomaton::Target(int state, int column) const {
   }
   const std::int32_t code =
       cells_[(static_cast<std::size_t>(state) << shift_) + column - 1];
-  if (code >= 1) return {TCellAction::GoTo, code};
+  if (code >= 1) return {TCellAction::GoTo, code >> shift_};
   if (code == kErrorCode) return {};
   return {TCellAction::UndefinedState,
           undefinedNumbers_[static_cast<std::size_t>(kFirstUndefinedCode -
@@ -106,30 +114,30 @@ TEndVerdict TCompiledAutomaton::EndOf(int state) const {
 
 std::int32_t TCompiledAutomaton::Walk(const unsigned char*& at,
                                       const unsigned char* end,
-                                      std::int32_t& state) const {
+                                      std::int32_t& row) const {
   const std::int32_t* cells = cells_.data();
   const std::uint32_t* slotOf = slotOf_.data();
-  const unsigned shift = shift_;
-  std::int32_t current = state;
+  std::int32_t current = row;
   for (const unsigned char* p = at; p != end; ++p) {
     const std::int32_t code =
-        cells[(static_cast<std::size_t>(current) << shift) + slotOf[*p]];
+        cells[static_cast<std::size_t>(current) + slotOf[*p]];
     if (code <= 0) {
       at = p;
-      state = current;
+      row = current;
       return code;
     }
     current = code;
   }
   at = end;
-  state = current;
+  row = current;
   return 1;
 }
 
 TRunOutcome TCompiledAutomaton::Outcome(std::int32_t code,
                                         std::size_t position,
-                                        std::int32_t state,
+                                        std::int32_t row,
                                         unsigned char byte) const {
+  const std::int32_t state = row >> shift_;
   TRunOutcome outcome;
   outcome.Position = position;
   outcome.State = state;
@@ -154,9 +162,13 @@ TRunOutcome TCompiledAutomaton::Outcome(std::int32_t code,
 }
 
 TRunOutcome TCompiledAutomaton::Verdict(std::string_view input) const {
-  TVerdictRun run(*this);
-  run.Feed(input);
-  return run.Finish();
+  if (stateCount_ == 0) return RefusedOutcome();
+  const auto* begin = reinterpret_cast<const unsigned char*>(input.data());
+  const unsigned char* at = begin;
+  std::int32_t row = FirstRow();
+  const std::int32_t code = Walk(at, begin + input.size(), row);
+  return Outcome(code, static_cast<std::size_t>(at - begin), row,
+                 code >= 1 ? 0 : *at);
 }
 
 // The step loop of Walk with each state stored as it is read, TWord wide,
@@ -177,29 +189,24 @@ TRunOutcome TCompiledAutomaton::TraceInto(std::string_view input,
       *out++ = static_cast<std::uint8_t>(value & 0xFF);
     }
   };
-  std::int32_t state = 1;
+  std::int32_t row = FirstRow();
   for (const unsigned char* p = begin; p != end; ++p) {
-    store(state);
-    const std::int32_t code =
-        cells[(static_cast<std::size_t>(state) << shift) + slotOf[*p]];
+    store(row >> shift);
+    const std::int32_t code = cells[static_cast<std::size_t>(row) + slotOf[*p]];
     if (code <= 0) {
       trail.bytes_.resize(static_cast<std::size_t>(out - trail.bytes_.data()));
-      return Outcome(code, static_cast<std::size_t>(p - begin), state, *p);
+      return Outcome(code, static_cast<std::size_t>(p - begin), row, *p);
     }
-    state = code;
+    row = code;
   }
-  store(state);
-  return Outcome(1, input.size(), state, 0);
+  store(row >> shift);
+  return Outcome(1, input.size(), row, 0);
 }
 
 TRunOutcome TCompiledAutomaton::Trace(std::string_view input,
                                       TStateTrail& trail) const {
   trail.Clear();
-  if (stateCount_ == 0) {
-    TRunOutcome refused;
-    refused.Refused = true;
-    return refused;
-  }
+  if (stateCount_ == 0) return RefusedOutcome();
   switch (trail.width_) {
     case 1:
       return TraceInto<std::uint8_t>(input, trail);
@@ -214,22 +221,18 @@ void TVerdictRun::Feed(std::string_view bytes) {
   if (Stopped() || automaton_->stateCount_ == 0) return;
   const auto* begin = reinterpret_cast<const unsigned char*>(bytes.data());
   const unsigned char* at = begin;
-  stopCode_ = automaton_->Walk(at, begin + bytes.size(), state_);
+  stopCode_ = automaton_->Walk(at, begin + bytes.size(), row_);
   position_ += static_cast<std::size_t>(at - begin);
   if (Stopped()) stopByte_ = *at;
 }
 
 TRunOutcome TVerdictRun::Finish() const {
-  if (automaton_->stateCount_ == 0) {
-    TRunOutcome refused;
-    refused.Refused = true;
-    return refused;
-  }
-  return automaton_->Outcome(stopCode_, position_, state_, stopByte_);
+  if (automaton_->stateCount_ == 0) return RefusedOutcome();
+  return automaton_->Outcome(stopCode_, position_, row_, stopByte_);
 }
 
 void TVerdictRun::Restart() {
-  state_ = 1;
+  row_ = automaton_->FirstRow();
   stopCode_ = kRunning;
   position_ = 0;
   stopByte_ = 0;

@@ -101,15 +101,20 @@ class TCompiledAutomaton {
   // Codes from -2 down: undefined state undefinedNumbers_[-2 - code].
   static constexpr std::int32_t kFirstUndefinedCode = -2;
 
-  // Steps from `state` over [*at, end) until a cell stops the run: then
-  // returns that cell's code (<= 0), with *at on the byte and `state` the
-  // state that read it; otherwise returns 1 with *at == end.
+  // Where state 1's row starts in cells_.
+  [[nodiscard]] std::int32_t FirstRow() const {
+    return static_cast<std::int32_t>(1u << shift_);
+  }
+  // Steps from the state whose row starts at `row` over [*at, end) until a
+  // cell stops the run: then returns that cell's code (<= 0), with *at on
+  // the byte and `row` the row of the state that read it; otherwise
+  // returns 1 with *at == end.
   std::int32_t Walk(const unsigned char*& at, const unsigned char* end,
-                    std::int32_t& state) const;
+                    std::int32_t& row) const;
   // The outcome of a run that stopped with `code` on `byte` at `position`
-  // in `state`, or, with code 1, that read all `position` bytes.
+  // in the state of `row`, or, with code 1, that read all `position` bytes.
   [[nodiscard]] TRunOutcome Outcome(std::int32_t code, std::size_t position,
-                                    std::int32_t state,
+                                    std::int32_t row,
                                     unsigned char byte) const;
   template <typename TWord>
   [[nodiscard]] TRunOutcome TraceInto(std::string_view input,
@@ -133,7 +138,7 @@ class TVerdictRun {
  public:
   // Starts a run from state 1; `automaton` must outlive the run.
   explicit TVerdictRun(const TCompiledAutomaton& automaton)
-      : automaton_(&automaton) {}
+      : automaton_(&automaton), row_(automaton.FirstRow()) {}
 
   // Reads the next bytes of the input. Once the run has stopped, further
   // bytes are ignored.
@@ -149,7 +154,7 @@ class TVerdictRun {
   static constexpr std::int32_t kRunning = 1;
 
   const TCompiledAutomaton* automaton_;
-  std::int32_t state_ = 1;
+  std::int32_t row_;  // where the current state's row starts
   std::int32_t stopCode_ = kRunning;
   std::size_t position_ = 0;  // bytes read, or the stop position
   unsigned char stopByte_ = 0;

@@ -1,25 +1,55 @@
 #include "RunOutcome.h"
 
+#include <charconv>
+#include <string_view>
+
 namespace morvane {
+namespace {
+
+using namespace std::string_view_literals;
+
+void AppendNumber(std::string& out, int number) {
+  char digits[16];
+  const auto result = std::to_chars(digits, digits + sizeof digits, number);
+  out.append(digits, result.ptr);
+}
+
+}  // namespace
 
 std::string TRunOutcome::ClosingLine() const {
-  if (Refused) return {};
-  const std::string symbol(1, static_cast<char>(Symbol));
+  std::string line;
+  AppendClosingLine(line);
+  return line;
+}
+
+void TRunOutcome::AppendClosingLine(std::string& out) const {
+  if (Refused) return;
+  const char symbol = static_cast<char>(Symbol);
   switch (Ending) {
     case TRunEnding::Accepted:
-      return "String ACCEPTED!";
+      out.append("String ACCEPTED!"sv);
+      return;
     case TRunEnding::RejectedAtEnd:
-      return "ERROR at end of string (REJECTED)";
+      out.append("ERROR at end of string (REJECTED)"sv);
+      return;
     case TRunEnding::ErrorTransition:
-      return "ERROR at State " + std::to_string(State) + ", symbol '" +
-             symbol + "'";
+      out.append("ERROR at State "sv);
+      AppendNumber(out, State);
+      out.append(", symbol '"sv);
+      out += symbol;
+      out += '\'';
+      return;
     case TRunEnding::NotInAlphabet:
-      return "Fatal: the symbol '" + symbol + "' is not part of the alphabet!";
+      out.append("Fatal: the symbol '"sv);
+      out += symbol;
+      out.append("' is not part of the alphabet!"sv);
+      return;
     case TRunEnding::UndefinedState:
-      return "Fatal: pointer to undefined state '" +
-             std::to_string(UndefinedState) + "'";
+      out.append("Fatal: pointer to undefined state '"sv);
+      AppendNumber(out, UndefinedState);
+      out += '\'';
+      return;
   }
-  return {};
 }
 
 }  // namespace morvane

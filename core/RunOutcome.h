@@ -45,6 +45,9 @@ struct TRunOutcome {
   }
   // The verdict or error line, exactly as the trace ends; "" when refused.
   [[nodiscard]] std::string ClosingLine() const;
+  // Appends ClosingLine() to `out`, allocating nothing when `out` has the
+  // room: for writing millions of verdicts into one buffer.
+  void AppendClosingLine(std::string& out) const;
 };
 
 }  // namespace morvane

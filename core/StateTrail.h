@@ -9,12 +9,11 @@ namespace morvane {
 
 // States stored as narrow as the automaton's state count allows: one byte a
 // state up to 255 states, two up to 65535, four beyond, little-endian byte
-// by byte so the layout is the same on every machine.
+// by byte so the layout is the same on every machine. A compiled
+// automaton's Trace fills it.
 class TStateTrail {
  public:
   explicit TStateTrail(int stateCount);
-  void Reserve(std::size_t steps) { bytes_.reserve(steps * width_); }
-  void Push(int state);
   [[nodiscard]] int At(std::size_t step) const;
   [[nodiscard]] std::size_t Size() const { return bytes_.size() / width_; }
   void Clear() { bytes_.clear(); }

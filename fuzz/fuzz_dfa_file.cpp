@@ -1,5 +1,6 @@
 // Any bytes through the .dfa reader, a few test strings through what it
-// reads, and the writer's text read back as the same document.
+// reads (their verdicts, whole and fed in two pieces, agreeing with the
+// trace), and the writer's text read back as the same document.
 //
 // The round trip is checked for every document read: the writer puts a text
 // that the reading rules would change (blanks at either end, enclosing
@@ -12,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "CompiledAutomaton.h"
 #include "DfaFile.h"
 #include "RunTrace.h"
 
@@ -26,11 +28,17 @@ void RunStrings(const morvane::TDfaDocument& doc, std::string_view data) {
   for (int c = 0; c < 256; ++c) everyByte += static_cast<char>(c);
   const std::string inputs[] = {"", std::string(data.substr(0, 32)),
                                 everyByte};
+  const morvane::TCompiledAutomaton automaton(doc);
   for (const std::string& input : inputs) {
-    const morvane::TTestRun run = morvane::TestString(doc, input);
+    const morvane::TTestRun run = morvane::TestString(automaton, input);
     for (std::size_t i = 0; i < run.LineCount(); ++i) {
       Check(!run.Line(i).empty());
     }
+    morvane::TVerdictRun verdict(automaton);
+    verdict.Feed(std::string_view(input).substr(0, input.size() / 2));
+    verdict.Feed(std::string_view(input).substr(input.size() / 2));
+    Check(verdict.Finish().ClosingLine() == run.ClosingLine());
+    Check(automaton.Verdict(input).Position == verdict.Finish().Position);
   }
 }
 

@@ -6,6 +6,8 @@ MORVANE_BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libbenchmark-dev
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-core)
 # The start-up test runs the real program on a virtual display.
 MORVANE_TEST_PACKAGES=(xvfb xauth xdotool)
+# The whole-process benchmarks under bench/.
+MORVANE_BENCH_PACKAGES=(hyperfine python3 grep time)
 # Sanitizer and fuzz runs.
 MORVANE_CI_PACKAGES=(clang libclang-rt-14-dev)
 

@@ -1,35 +1,63 @@
-// Test strings read from a stream, one per line.
+// Test strings read from a file descriptor, one per line.
 #pragma once
 
-#include <cstdio>
+#include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace morvane {
 
-// Splits a C stream into lines as raw bytes: a line ends at LF, and a CR
-// just before that LF is dropped; any other byte, CR and NUL included,
-// belongs to its line. A last line without LF still counts; an empty
-// stream has no lines. Lines of any length are read whole.
+// Splits a stream into lines as raw bytes: a line ends at LF, and a CR just
+// before that LF is dropped; any other byte, CR and NUL included, belongs
+// to its line. A last line without LF still counts; an empty stream has no
+// lines. Lines of any length are read.
 //
-// A line is handed over as soon as its LF arrives: the reader takes bytes
-// from the stream's buffer and waits only when that is empty, so someone
-// typing, or a script talking through a pipe, gets each answer in turn.
+// Bytes are read in blocks of kBlockSize. Just before a read that would
+// wait for bytes (none are ready on the descriptor), `beforeWait` runs:
+// the place to flush answers, so someone typing, or a script talking
+// through a pipe, gets each answer before the next line is awaited, while
+// a file or a full pipe is read without a pause.
 class TLineReader {
  public:
-  explicit TLineReader(std::FILE* in) : in_(in) {}
+  static constexpr std::size_t kBlockSize = 64 * 1024;
+
+  // A piece of the current line. Pieces of one line come in order; the
+  // line's last piece has EndsLine set and may be empty.
+  struct TPiece {
+    std::string_view Bytes;
+    bool EndsLine = false;
+  };
+
+  explicit TLineReader(int fd, std::function<void()> beforeWait = {});
   TLineReader(const TLineReader&) = delete;
   TLineReader& operator=(const TLineReader&) = delete;
 
-  // Puts the next line into `line`; false at the end of the stream or when
-  // reading failed (then Failed() tells which, and a partly read line is
-  // dropped rather than tested).
+  // The next piece, valid until the next call; false at the end of the
+  // stream or when reading failed (then Failed() tells which, and the line
+  // begun is not complete: its pieces so far must be dropped, not tested).
+  // Holds one block at most, whatever the length of a line.
+  [[nodiscard]] bool NextPiece(TPiece& piece);
+  // The next whole line, from its pieces; false as for NextPiece.
   [[nodiscard]] bool Next(std::string& line);
+
   [[nodiscard]] bool Failed() const { return errorNumber_ != 0; }
   // Why reading failed, for the error line; "" while it has not.
   [[nodiscard]] std::string Error() const;
 
  private:
-  std::FILE* in_;
+  // Reads the next block; false at the end of the stream or on failure.
+  bool Fill();
+
+  int fd_;
+  std::function<void()> beforeWait_;
+  std::unique_ptr<char[]> block_;
+  std::size_t begin_ = 0;  // the unread bytes of block_: [begin_, end_)
+  std::size_t end_ = 0;
+  bool ended_ = false;       // the stream reached its end or failed
+  bool lineStarted_ = false;  // a piece of an unfinished line was handed out
+  bool heldCr_ = false;  // a CR ended the last block: dropped if LF follows
   int errorNumber_ = 0;
 };
 

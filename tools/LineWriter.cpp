@@ -5,9 +5,24 @@
 
 namespace morvane {
 
+TLineWriter::TLineWriter(std::FILE* out) : out_(out) {
+  buffer_.reserve(kBufferSize);
+}
+
+TLineWriter::~TLineWriter() { Flush(); }
+
 void TLineWriter::Line(std::string_view text) {
-  Write(text);
-  Write("\n");
+  if (Failed()) return;
+  // A line longer than the buffer goes out as it is rather than being
+  // copied first.
+  if (text.size() >= kBufferSize) {
+    Drain();
+    Write(text);
+  } else {
+    buffer_.append(text);
+  }
+  buffer_ += '\n';
+  if (buffer_.size() >= kBufferSize) Drain();
 }
 
 void TLineWriter::Write(std::string_view bytes) {
@@ -18,10 +33,16 @@ void TLineWriter::Write(std::string_view bytes) {
   }
 }
 
+void TLineWriter::Drain() {
+  Write(buffer_);
+  buffer_.clear();
+}
+
 void TLineWriter::Flush() {
-  if (!Failed() && std::fflush(out_) != 0) {
-    errorNumber_ = errno != 0 ? errno : EIO;
-  }
+  Drain();
+  if (Failed()) return;
+  errno = 0;
+  if (std::fflush(out_) != 0) errorNumber_ = errno != 0 ? errno : EIO;
 }
 
 bool TLineWriter::Finish() {

@@ -1,21 +1,30 @@
 // Output as raw bytes, a line at a time.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 namespace morvane {
 
-// Writes lines to a C stream with fwrite, each followed by "\n", bytes as
-// they are. After the first failed write (a full disk, a closed pipe whose
-// signal is ignored) it writes nothing more, so a long trace ends at once
-// instead of failing line after line.
+// Writes lines to a C stream, each followed by "\n", bytes as they are.
+// Lines are gathered in a buffer and handed to the stream kBufferSize
+// bytes at a time, so a long list of short answers costs a few large
+// writes; Flush (and Finish, and the destructor) hand over the rest. After
+// the first failed write (a full disk, a closed pipe whose signal is
+// ignored) it writes nothing more, so a long trace ends at once instead of
+// failing line after line.
 class TLineWriter {
  public:
-  explicit TLineWriter(std::FILE* out) : out_(out) {}
+  static constexpr std::size_t kBufferSize = 64 * 1024;
+
+  explicit TLineWriter(std::FILE* out);
   TLineWriter(const TLineWriter&) = delete;
   TLineWriter& operator=(const TLineWriter&) = delete;
+  // Flushes what is left; a failure here goes unreported, so callers that
+  // report errors call Finish.
+  ~TLineWriter();
 
   void Line(std::string_view text);
 
@@ -29,8 +38,10 @@ class TLineWriter {
 
  private:
   void Write(std::string_view bytes);
+  void Drain();
 
   std::FILE* out_;
+  std::string buffer_;
   int errorNumber_ = 0;  // errno of the first failure
 };
 

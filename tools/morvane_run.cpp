@@ -1,5 +1,7 @@
 // morvane-run: traces test strings through a .dfa automaton from the
 // command line, or prints its state table or its graph.
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -27,9 +29,12 @@ constexpr int kTrouble = 2;  // usage, file, automaton or output error
 int Fail(std::string_view message) {
   TLineWriter err(stderr);
   err.Line("morvane-run: " + std::string(message));
+  (void)err.Finish();  // nowhere left to report a failure of stderr
   return kTrouble;
 }
 
+// Hands over every answer written so far, then gives `status`, or the
+// error when the output could not be written.
 int FinishOutput(TLineWriter& out, int status) {
   if (!out.Finish()) return Fail("cannot write the output: " + out.Error());
   return status;
@@ -44,17 +49,16 @@ int RunStrings(const TDfaDocument& doc, const TRunOptions& options,
       printer.Run(input);
     }
   } else {
-    // Each answer goes out before the next line is awaited, also into a
-    // pipe, so a script can write a string and wait for its answer.
-    TLineReader in(stdin);
-    std::string line;
-    while (!out.Failed() && in.Next(line)) {
-      printer.Run(std::move(line));
-      out.Flush();
-    }
+    // Answers are flushed whenever the input has no bytes ready, so a
+    // script that writes a string and waits gets its answer at once, and a
+    // file of strings is answered in large writes.
+    TLineReader in(STDIN_FILENO, [&out] { out.Flush(); });
+    printer.RunLines(in);
     if (in.Failed()) {
-      return FinishOutput(
-          out, Fail("cannot read the standard input: " + in.Error()));
+      // The answers before the failure go out first.
+      const int status = FinishOutput(out, kTrouble);
+      Fail("cannot read the standard input: " + in.Error());
+      return status;
     }
   }
   return FinishOutput(out,

@@ -2,6 +2,9 @@
 // stdout, stderr and the exit status compared exactly.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -57,8 +60,11 @@ class MorvaneRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    // The process id keeps test runs of several checkouts at once, which
+    // share the temporary folder, out of each other's files.
     scratch_ = std::filesystem::path(::testing::TempDir()) /
-               ("morvane_run_" + std::string(info->name()));
+               ("morvane_run_" + std::to_string(getpid()) + "_" +
+                std::string(info->name()));
     std::filesystem::remove_all(scratch_);
     std::filesystem::create_directories(scratch_);
   }
@@ -219,18 +225,138 @@ TEST_F(MorvaneRunTest, CasesOnFixtureFiles) {
   }
 }
 
+// Standard input is read 64 KiB at a time; lines that cross a block, and a
+// CR that ends one, are read as if whole.
+TEST_F(MorvaneRunTest, LinesAcrossReadBlocks) {
+  constexpr std::size_t kBlock = 64 * 1024;
+  const std::string fill(kBlock - 1, 'a');  // the next byte ends the block
+  const std::string accepted = "String ACCEPTED!\n";
+  const std::string strayCr =
+      "Fatal: the symbol '\r' is not part of the alphabet!\n";
+  const std::vector<TRunCase> cases = {
+      {"LF ends the block", {}, fill + "\n1\n",
+       accepted + "ERROR at State 1, symbol '1'\n", "", 1},
+      {"CR ends the block, LF begins the next", {}, fill + "\r\nb\n",
+       accepted + accepted, "", 0},
+      {"CR ends the block, a letter begins the next", {}, fill + "\rb\n",
+       strayCr, "", 1},
+      {"CR ends the block and the input", {}, fill + "\r", strayCr, "", 1},
+      {"a line of three blocks", {}, std::string(3 * kBlock, 'z') + "9\n_\n",
+       accepted + "Fatal: the symbol '_' is not part of the alphabet!\n", "",
+       1},
+  };
+  for (const TRunCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TProcessResult result = Run({"-q", "identifier.dfa"}, c.Input);
+    EXPECT_EQ(result.Out, c.Out);
+    EXPECT_EQ(result.Err, c.Err);
+    EXPECT_EQ(result.Status, c.Status);
+  }
+}
+
 // A script writing a string into a pipe and waiting for the answer gets it
-// before it writes the next.
+// before it writes the next, also when a line arrives in pieces and a CR
+// ends one piece.
 TEST_F(MorvaneRunTest, AnswersEachLineOfAPipeInTurn) {
-  TPipedProcess process(MORVANE_RUN_PATH, {"-q", "identifier.dfa"},
-                        kFixtures);
-  ASSERT_TRUE(process.Started());
+  struct TExchange {
+    std::vector<std::string> Writes;  // the line, as the script writes it
+    std::string Answer;
+  };
+  const std::vector<std::pair<std::vector<std::string>,
+                              std::vector<TExchange>>>
+      cases = {
+          {{"-q", "identifier.dfa"},
+           {{{"a1\n"}, "String ACCEPTED!\n"},
+            {{"1a\r\n"}, "ERROR at State 1, symbol '1'\n"},
+            {{"a", "b\r", "\n"}, "String ACCEPTED!\n"},
+            {{"a\r", "b\n"},
+             "Fatal: the symbol '\r' is not part of the alphabet!\n"}}},
+          {{"identifier.dfa"},
+           {{{"a1\n"}, kTraceA1},
+            {{"1", "a\n"}, "\n" + kTrace1a}}},
+      };
   constexpr std::chrono::seconds kPatience(10);
-  process.Write("a1\n");
-  EXPECT_EQ(process.ReadLine(kPatience), "String ACCEPTED!\n");
-  process.Write("1a\r\n");
-  EXPECT_EQ(process.ReadLine(kPatience), "ERROR at State 1, symbol '1'\n");
-  EXPECT_EQ(process.Finish(), 1);
+  for (const auto& [args, exchanges] : cases) {
+    SCOPED_TRACE(args.front());
+    TPipedProcess process(MORVANE_RUN_PATH, args, kFixtures);
+    ASSERT_TRUE(process.Started());
+    for (const TExchange& exchange : exchanges) {
+      SCOPED_TRACE(exchange.Writes.front());
+      for (const std::string& piece : exchange.Writes) process.Write(piece);
+      std::string answer;
+      while (answer.size() < exchange.Answer.size()) {
+        const std::string line = process.ReadLine(kPatience);
+        if (line.empty()) break;
+        answer += line;
+      }
+      EXPECT_EQ(answer, exchange.Answer);
+    }
+    EXPECT_EQ(process.Finish(), 1);
+  }
+}
+
+// When the output or the input fails part-way, the answers made before it
+// have been delivered, and the run ends with status 2 and the reason.
+TEST_F(MorvaneRunTest, FailurePartWayKeepsTheAnswersBefore) {
+  // A closed pipe then fails with EPIPE instead of ending the program.
+  struct sigaction ignore = {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction previous = {};
+  ASSERT_EQ(sigaction(SIGPIPE, &ignore, &previous), 0);
+  constexpr std::chrono::seconds kPatience(10);
+  const std::filesystem::path errPath = scratch_ / "stderr";
+  for (const bool breakInput : {false, true}) {
+    SCOPED_TRACE(breakInput ? "input broken" : "output closed");
+    TPipedProcess process(MORVANE_RUN_PATH, {"-q", "identifier.dfa"},
+                          kFixtures, {breakInput, errPath});
+    ASSERT_TRUE(process.Started());
+    process.Write("a1\n");
+    EXPECT_EQ(process.ReadLine(kPatience), "String ACCEPTED!\n");
+    if (breakInput) {
+      process.Write("a");  // a line begun is dropped, not tested
+      process.BreakInput();
+      EXPECT_EQ(process.ReadLine(kPatience), "");
+      EXPECT_EQ(process.Finish(), 2);
+      EXPECT_EQ(FileText(errPath),
+                "morvane-run: cannot read the standard input: Connection "
+                "reset by peer\n");
+    } else {
+      process.CloseOutput();
+      process.Write("1a\n");
+      EXPECT_EQ(process.Finish(), 2);
+      EXPECT_EQ(FileText(errPath),
+                "morvane-run: cannot write the output: Broken pipe\n");
+    }
+  }
+  sigaction(SIGPIPE, &previous, nullptr);
+}
+
+// Output that takes nothing and input that gives nothing: status 2 and the
+// reason, in every mode that writes.
+TEST_F(MorvaneRunTest, UnwritableOutputAndUnreadableInput) {
+  const std::vector<TRunCase> cases = {
+      {"verdicts into a full device", {"-q identifier.dfa > /dev/full"},
+       "a1\n1a\n", "",
+       "morvane-run: cannot write the output: No space left on device\n", 2},
+      {"traces into a full device", {"identifier.dfa a1 > /dev/full"}, "",
+       "", "morvane-run: cannot write the output: No space left on device\n",
+       2},
+      {"the table into a full device",
+       {"--table identifier.dfa > /dev/full"}, "", "",
+       "morvane-run: cannot write the output: No space left on device\n", 2},
+      {"a folder as input", {"-q identifier.dfa < ."}, "", "",
+       "morvane-run: cannot read the standard input: Is a directory\n", 2},
+  };
+  for (const TRunCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TProcessResult result =
+        RunProcess("/bin/sh", {"-c", "exec \"$0\" " + c.Args.front(),
+                               MORVANE_RUN_PATH},
+                   c.Input, kFixtures, scratch_);
+    EXPECT_EQ(result.Out, c.Out);
+    EXPECT_EQ(result.Err, c.Err);
+    EXPECT_EQ(result.Status, c.Status);
+  }
 }
 
 TEST_F(MorvaneRunTest, HelpPrintsUsage) {

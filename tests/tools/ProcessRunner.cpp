@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -81,10 +82,16 @@ TProcessResult RunProcess(const std::string& program,
 
 TPipedProcess::TPipedProcess(const std::string& program,
                              const std::vector<std::string>& args,
-                             const std::filesystem::path& workDir) {
+                             const std::filesystem::path& workDir,
+                             const TPipedOptions& options) {
+  // input[0] is the program's end, input[1] the test's.
   int input[2];
   int output[2];
-  if (pipe2(input, O_CLOEXEC) != 0) return;
+  const int made =
+      options.InputIsSocket
+          ? socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, input)
+          : pipe2(input, O_CLOEXEC);
+  if (made != 0) return;
   if (pipe2(output, O_CLOEXEC) != 0) {
     close(input[0]);
     close(input[1]);
@@ -98,6 +105,10 @@ TPipedProcess::TPipedProcess(const std::string& program,
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, input[0], 0);
   posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+  if (!options.ErrPath.empty()) {
+    posix_spawn_file_actions_addopen(&actions, 2, options.ErrPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  }
   posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
   pid_t pid = 0;
   if (posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(),
@@ -105,10 +116,33 @@ TPipedProcess::TPipedProcess(const std::string& program,
     pid_ = pid;
   }
   posix_spawn_file_actions_destroy(&actions);
-  close(input[0]);
+  if (options.InputIsSocket) {
+    childInput_ = input[0];
+  } else {
+    close(input[0]);
+  }
   close(output[1]);
   toChild_ = input[1];
   fromChild_ = output[0];
+}
+
+void TPipedProcess::CloseOutput() {
+  if (fromChild_ != -1) close(fromChild_);
+  fromChild_ = -1;
+}
+
+// Linux marks a stream socket's peer ECONNRESET when the socket is closed
+// with bytes still unread in it. The bytes are written through the
+// program's own end, kept open here for this, so they queue on the test's
+// end, which nobody reads.
+void TPipedProcess::BreakInput() {
+  if (childInput_ == -1 || toChild_ == -1) return;
+  const char unread = 'x';
+  if (write(childInput_, &unread, 1) != 1) return;
+  close(childInput_);
+  childInput_ = -1;
+  close(toChild_);
+  toChild_ = -1;
 }
 
 TPipedProcess::~TPipedProcess() {
@@ -117,6 +151,7 @@ TPipedProcess::~TPipedProcess() {
     Finish();
   }
   if (fromChild_ != -1) close(fromChild_);
+  if (childInput_ != -1) close(childInput_);
 }
 
 void TPipedProcess::Write(std::string_view bytes) {

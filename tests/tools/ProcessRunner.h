@@ -27,13 +27,23 @@ struct TProcessResult {
                                         const std::filesystem::path& workDir,
                                         const std::filesystem::path& scratchDir);
 
+// How a TPipedProcess is connected besides its standard output pipe.
+struct TPipedOptions {
+  // Standard input is a socket instead of a pipe, so BreakInput can make
+  // its reads fail.
+  bool InputIsSocket = false;
+  // Standard error goes into this file; when empty it is the caller's.
+  std::filesystem::path ErrPath;
+};
+
 // A program talked to through pipes, a line at a time, for checking that it
 // answers each line before the next one is written.
 class TPipedProcess {
  public:
   TPipedProcess(const std::string& program,
                 const std::vector<std::string>& args,
-                const std::filesystem::path& workDir);
+                const std::filesystem::path& workDir,
+                const TPipedOptions& options = {});
   TPipedProcess(const TPipedProcess&) = delete;
   TPipedProcess& operator=(const TPipedProcess&) = delete;
   ~TPipedProcess();
@@ -43,6 +53,13 @@ class TPipedProcess {
   // The next line of output with its LF, or "" when none came within
   // `timeout` or the output ended.
   [[nodiscard]] std::string ReadLine(std::chrono::milliseconds timeout);
+  // Stops reading its output, so its next write fails (with EPIPE when it
+  // ignores SIGPIPE, as this test process and so its children do).
+  void CloseOutput();
+  // Makes its next read of standard input fail with ECONNRESET (needs
+  // InputIsSocket): the socket is closed while bytes the program never
+  // reads wait in it.
+  void BreakInput();
   // Closes its standard input and returns its exit status as RunProcess
   // does.
   int Finish();
@@ -51,6 +68,7 @@ class TPipedProcess {
   int pid_ = -1;
   int toChild_ = -1;
   int fromChild_ = -1;
+  int childInput_ = -1;  // the program's end of a socket input, kept here
   std::string pending_;  // output read past the last line handed out
 };
 
