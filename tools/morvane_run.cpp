@@ -75,9 +75,11 @@ int Main(const std::vector<std::string>& args) {
     return FinishOutput(out, kAllAccepted);
   }
   if (IsAnalysisMode(options.Mode)) {
+    // The results before a failure go out first.
     const TCommandOutcome outcome = RunAnalysisCommand(options, out);
-    if (!outcome.Error.empty()) return FinishOutput(out, Fail(outcome.Error));
-    return FinishOutput(out, outcome.Status);
+    const int status = FinishOutput(out, outcome.Status);
+    if (!outcome.Error.empty()) Fail(outcome.Error);
+    return status;
   }
 
   const TLoadedAutomaton loaded = LoadAutomaton(options.File);
