@@ -4,8 +4,9 @@
 # Building the program and its tests and benchmarks.
 MORVANE_BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libbenchmark-dev
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-core)
-# The start-up test runs the real program on a virtual display.
-MORVANE_TEST_PACKAGES=(xvfb xauth xdotool)
+# The start-up test runs the real program on a virtual display; the JUnit
+# report tests read the report back with xmllint.
+MORVANE_TEST_PACKAGES=(xvfb xauth xdotool libxml2-utils)
 # The whole-process benchmarks under bench/.
 MORVANE_BENCH_PACKAGES=(hyperfine python3 grep time)
 # Sanitizer and fuzz runs.

@@ -12,15 +12,13 @@
 
 #include "DfaDocument.h"
 #include "DfaFile.h"
+#include "MorvaneRunFixture.h"
 #include "ProcessRunner.h"
 
 namespace morvane {
 namespace {
 
 using namespace std::string_literals;
-
-const std::filesystem::path kFixtures =
-    std::filesystem::path(MORVANE_TEST_DATA) / "fixtures";
 
 // identifier.dfa: Letter, Digit; state 1 goes to 2 on a letter, state 2
 // stays on letters and digits and accepts.
@@ -55,38 +53,6 @@ const std::string kOddDot = R"(digraph dfa {
   2 -> 1 [label="\\, )" "\xE9" R"("];
 }
 )";
-
-class MorvaneRunTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    // The process id keeps test runs of several checkouts at once, which
-    // share the temporary folder, out of each other's files.
-    scratch_ = std::filesystem::path(::testing::TempDir()) /
-               ("morvane_run_" + std::to_string(getpid()) + "_" +
-                std::string(info->name()));
-    std::filesystem::remove_all(scratch_);
-    std::filesystem::create_directories(scratch_);
-  }
-  void TearDown() override { std::filesystem::remove_all(scratch_); }
-
-  TProcessResult Run(const std::vector<std::string>& args,
-                     const std::string& input = "",
-                     const std::filesystem::path& workDir = kFixtures) {
-    return RunProcess(MORVANE_RUN_PATH, args, input, workDir, scratch_);
-  }
-
-  std::filesystem::path scratch_;
-};
-
-struct TRunCase {
-  const char* Name;
-  std::vector<std::string> Args;
-  std::string Input;
-  std::string Out;
-  std::string Err;
-  int Status;
-};
 
 TEST_F(MorvaneRunTest, CasesOnFixtureFiles) {
   const std::vector<TRunCase> cases = {
