@@ -56,12 +56,20 @@ std::string CannotBeGraded(const std::string& file, const std::string& why) {
   return file + ": cannot be graded: " + why;
 }
 
+// The report of a grading, kept only when one was asked for: it holds a
+// line per case, which a large class would otherwise pay for in memory.
+std::optional<TJUnitReport> ReportFor(const TRunOptions& options,
+                                      const std::string& name) {
+  if (options.JUnit.empty()) return std::nullopt;
+  return TJUnitReport(name);
+}
+
 // Writes the report when one was asked for; the outcome of the grading
 // otherwise.
-TCommandOutcome Finish(const TRunOptions& options, const TJUnitReport& report,
+TCommandOutcome Finish(const TRunOptions& options,
+                       const std::optional<TJUnitReport>& report,
                        bool allPassed) {
-  if (!options.JUnit.empty() &&
-      !SaveAtomically(options.JUnit, report.Text())) {
+  if (report && !SaveAtomically(options.JUnit, report->Text())) {
     return {kTrouble, options.JUnit + ": cannot write the report"};
   }
   return {allPassed ? kPassed : kFailed, ""};
@@ -85,27 +93,28 @@ std::string FailureLine(const TCase& c, const TRunOutcome& outcome) {
 TCommandOutcome Expect(const TRunOptions& options, TLineWriter& out) {
   const TCasesResult cases = ReadCasesFile(options.Cases);
   if (!cases.ok()) return {kTrouble, cases.error()};
-  TJUnitReport report("morvane-run --expect " + options.Cases);
+  std::optional<TJUnitReport> report =
+      ReportFor(options, "morvane-run --expect " + options.Cases);
   bool allPassed = true;
   for (const std::string& file : options.Files) {
     if (out.Failed()) break;
-    report.BeginSuite(file);
+    if (report) report->BeginSuite(file);
     const TGradable gradable = LoadGradable(file);
     if (!gradable.Automaton) {
       allPassed = false;
       out.Line(CannotBeGraded(file, gradable.Reason));
-      report.AddError("grading", "cannot be graded: " + gradable.Reason);
+      if (report) {
+        report->AddError("grading", "cannot be graded: " + gradable.Reason);
+      }
       continue;
     }
     std::vector<std::string> failures;
     for (const TCase& c : cases.cases()) {
       const TRunOutcome outcome = gradable.Automaton->Verdict(c.Input);
-      if (outcome.Accepted() == c.ExpectAccepted) {
-        report.AddPassed(CaseName(c));
-      } else {
-        failures.push_back(FailureLine(c, outcome));
-        report.AddFailure(CaseName(c), failures.back());
-      }
+      const bool passed = outcome.Accepted() == c.ExpectAccepted;
+      if (!passed) failures.push_back(FailureLine(c, outcome));
+      if (report && passed) report->AddPassed(CaseName(c));
+      if (report && !passed) report->AddFailure(CaseName(c), failures.back());
     }
     const std::size_t total = cases.cases().size();
     out.Line(file + ": " + std::to_string(total - failures.size()) + "/" +
@@ -132,17 +141,20 @@ TCommandOutcome Against(const TRunOptions& options, TLineWriter& out) {
   if (!reference.Automaton) {
     return {kTrouble, referenceFile + ": " + reference.Reason};
   }
-  TJUnitReport report("morvane-run --against " + referenceFile);
+  std::optional<TJUnitReport> report =
+      ReportFor(options, "morvane-run --against " + referenceFile);
   const std::string caseName = "against " + referenceFile;
   bool allPassed = true;
   for (const std::string& file : options.Files) {
     if (out.Failed()) break;
-    report.BeginSuite(file);
+    if (report) report->BeginSuite(file);
     const TGradable gradable = LoadGradable(file);
     if (!gradable.Automaton) {
       allPassed = false;
       out.Line(CannotBeGraded(file, gradable.Reason));
-      report.AddError(caseName, "cannot be graded: " + gradable.Reason);
+      if (report) {
+        report->AddError(caseName, "cannot be graded: " + gradable.Reason);
+      }
       continue;
     }
     const TLanguageComparison comparison =
@@ -150,7 +162,7 @@ TCommandOutcome Against(const TRunOptions& options, TLineWriter& out) {
     switch (comparison.Verdict) {
       case TComparisonVerdict::Equivalent:
         out.Line(file + ": equivalent");
-        report.AddPassed(caseName);
+        if (report) report->AddPassed(caseName);
         continue;
       case TComparisonVerdict::Differs: {
         const std::string& witness = comparison.Witness;
@@ -159,7 +171,7 @@ TCommandOutcome Against(const TRunOptions& options, TLineWriter& out) {
             VerdictOn(*reference.Automaton, witness) + ", " + file + " " +
             VerdictOn(*gradable.Automaton, witness);
         out.Line(file + ": " + line);
-        report.AddFailure(caseName, line);
+        if (report) report->AddFailure(caseName, line);
         break;
       }
       case TComparisonVerdict::TooLarge: {
@@ -168,7 +180,7 @@ TCommandOutcome Against(const TRunOptions& options, TLineWriter& out) {
                                 std::to_string(kMaxComparedPairs) +
                                 " pairs of states";
         out.Line(CannotBeGraded(file, why));
-        report.AddError(caseName, "cannot be graded: " + why);
+        if (report) report->AddError(caseName, "cannot be graded: " + why);
         break;
       }
     }
