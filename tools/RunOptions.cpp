@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "LanguageComparison.h"
+
 namespace morvane {
 namespace {
 
@@ -150,6 +152,9 @@ TArgumentResult ParseRunArguments(const std::vector<std::string>& args) {
   }
 }
 
+// The text names the bound on a comparison's pairs of states.
+static_assert(kMaxComparedPairs == 4194304);
+
 const char* UsageText() {
   return R"(Usage: morvane-run [--verdict] FILE.dfa [STRING...]
        morvane-run --table FILE.dfa
@@ -178,7 +183,7 @@ for --expect and --against another file to grade.
                  compare each FILE.dfa's language with REFERENCE.dfa's;
                  prints "FILE.dfa: equivalent" or a shortest string, least
                  in byte order, on which the two differ (a comparison
-                 visits at most 8388608 pairs of states)
+                 visits at most 4194304 pairs of states)
       --junit REPORT.xml
                  with --expect or --against: also write the results as a
                  JUnit XML report
@@ -198,8 +203,8 @@ Exit status: 0 when every run ends with "String ACCEPTED!", every case
 passes, every file is equivalent, --check finds nothing or --accepted
 prints N strings; 1 otherwise (also for a file that cannot be graded); 2 on
 a usage error, a CASES line that is not a case, a file that cannot be read
-or holds no automaton, an automaton without states, or output that cannot
-be written.)";
+or holds no automaton, an automaton without states, or output or a report
+that cannot be written.)";
 }
 
 }  // namespace morvane
