@@ -234,6 +234,17 @@ TEST_F(AnalysisCommandTest, CommandsOnFixtureFiles) {
   }
 }
 
+TEST_F(AnalysisCommandTest, HelpListsEveryCommandAndCause) {
+  const TProcessResult result = Run({"--help"});
+  for (const char* text :
+       {"morvane-run --expect CASES [--junit REPORT.xml] FILE.dfa...",
+        "morvane-run --against REFERENCE.dfa [--junit REPORT.xml] FILE.dfa...",
+        "morvane-run --check FILE.dfa", "morvane-run --accepted N FILE.dfa",
+        "or output or a report\nthat cannot be written."}) {
+    EXPECT_NE(result.Out.find(text), std::string::npos) << text;
+  }
+}
+
 // Any line that is not a case stops the grading before it starts, naming
 // the line.
 TEST_F(AnalysisCommandTest, CasesErrorsNameTheLine) {
