@@ -24,7 +24,8 @@ long long LongestAccepted(const TCompiledAutomaton& automaton,
                           const TStateGraph& graph,
                           const std::vector<bool>& takesPart) {
   const int states = graph.StateCount();
-  std::vector<std::vector<int>> successors(static_cast<std::size_t>(states) + 1);
+  std::vector<std::vector<int>> successors(static_cast<std::size_t>(states) +
+                                           1);
   std::vector<int> inDegree(static_cast<std::size_t>(states) + 1, 0);
   int partCount = 0;
   for (int s = 1; s <= states; ++s) {

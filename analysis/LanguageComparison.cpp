@@ -83,7 +83,8 @@ class TReachedPairs {
 
 std::string PathTo(const TReachedPairs& pairs, std::size_t i) {
   std::string path;
-  for (; i != 0; i = pairs.ParentOf(i)) path += static_cast<char>(pairs.ByteOf(i));
+  for (; i != 0; i = pairs.ParentOf(i))
+    path += static_cast<char>(pairs.ByteOf(i));
   std::reverse(path.begin(), path.end());
   return path;
 }

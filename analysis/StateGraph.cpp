@@ -8,7 +8,8 @@ namespace morvane {
 
 TStateGraph::TStateGraph(const TCompiledAutomaton& automaton)
     : automaton_(automaton), stateCount_(automaton.StateCount()) {
-  std::vector<bool> followed(static_cast<std::size_t>(automaton.ColumnCount()) + 1);
+  std::vector<bool> followed(static_cast<std::size_t>(automaton.ColumnCount()) +
+                             1);
   for (int b = 0; b < 256; ++b) {
     followed[static_cast<std::size_t>(
         automaton.ColumnOf(static_cast<unsigned char>(b)))] = true;

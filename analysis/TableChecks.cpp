@@ -33,7 +33,8 @@ std::vector<TFinding> CheckTable(const TDfaDocument& doc) {
   const TStateGraph graph(automaton);
 
   std::vector<bool> used(static_cast<std::size_t>(automaton.ColumnCount()) + 1);
-  for (const int c : graph.UsedColumns()) used[static_cast<std::size_t>(c)] = true;
+  for (const int c : graph.UsedColumns())
+    used[static_cast<std::size_t>(c)] = true;
   for (int c = 1; c <= automaton.ColumnCount(); ++c) {
     if (!used[static_cast<std::size_t>(c)]) {
       findings.push_back({TFindingKind::UnusedEntry, 0, c});
@@ -47,8 +48,8 @@ std::vector<TFinding> CheckTable(const TDfaDocument& doc) {
     for (int c = 1; c <= doc.EosColumn(); ++c) {
       if (doc.Cell(s, c).empty()) {
         findings.push_back({TFindingKind::EmptyCell, s, c});
-      } else if (c < doc.EosColumn() && automaton.Target(s, c).Action ==
-                                            TCellAction::UndefinedState) {
+      } else if (c < doc.EosColumn() &&
+                 automaton.Target(s, c).Action == TCellAction::UndefinedState) {
         findings.push_back({TFindingKind::UndefinedState, s, c});
       }
     }

@@ -75,6 +75,36 @@ TCommandOutcome Finish(const TRunOptions& options,
   return {allPassed ? kPassed : kFailed, ""};
 }
 
+// Grades each file of the command line in turn: `grade` writes a file's
+// lines and its cases of the report (null when none was asked for) and
+// tells whether the file passed. A file that cannot be graded gets its line
+// and an error case named `errorCase`, and the grading goes on.
+template <typename TGrade>
+TCommandOutcome GradeEach(const TRunOptions& options,
+                          const std::string& reportName,
+                          const std::string& errorCase, TLineWriter& out,
+                          const TGrade& grade) {
+  std::optional<TJUnitReport> report = ReportFor(options, reportName);
+  bool allPassed = true;
+  for (const std::string& file : options.Files) {
+    if (out.Failed()) break;
+    if (report) report->BeginSuite(file);
+    const TGradable gradable = LoadGradable(file);
+    if (gradable.Automaton) {
+      allPassed =
+          grade(file, *gradable.Automaton, report ? &*report : nullptr) &&
+          allPassed;
+      continue;
+    }
+    allPassed = false;
+    out.Line(CannotBeGraded(file, gradable.Reason));
+    if (report) {
+      report->AddError(errorCase, "cannot be graded: " + gradable.Reason);
+    }
+  }
+  return Finish(options, report, allPassed);
+}
+
 // --- --expect -------------------------------------------------------------
 
 std::string CaseName(const TCase& c) {
@@ -93,24 +123,12 @@ std::string FailureLine(const TCase& c, const TRunOutcome& outcome) {
 TCommandOutcome Expect(const TRunOptions& options, TLineWriter& out) {
   const TCasesResult cases = ReadCasesFile(options.Cases);
   if (!cases.ok()) return {kTrouble, cases.error()};
-  std::optional<TJUnitReport> report =
-      ReportFor(options, "morvane-run --expect " + options.Cases);
-  bool allPassed = true;
-  for (const std::string& file : options.Files) {
-    if (out.Failed()) break;
-    if (report) report->BeginSuite(file);
-    const TGradable gradable = LoadGradable(file);
-    if (!gradable.Automaton) {
-      allPassed = false;
-      out.Line(CannotBeGraded(file, gradable.Reason));
-      if (report) {
-        report->AddError("grading", "cannot be graded: " + gradable.Reason);
-      }
-      continue;
-    }
+  const auto grade = [&cases, &out](const std::string& file,
+                                    const TCompiledAutomaton& automaton,
+                                    TJUnitReport* report) {
     std::vector<std::string> failures;
     for (const TCase& c : cases.cases()) {
-      const TRunOutcome outcome = gradable.Automaton->Verdict(c.Input);
+      const TRunOutcome outcome = automaton.Verdict(c.Input);
       const bool passed = outcome.Accepted() == c.ExpectAccepted;
       if (!passed) failures.push_back(FailureLine(c, outcome));
       if (report && passed) report->AddPassed(CaseName(c));
@@ -120,9 +138,10 @@ TCommandOutcome Expect(const TRunOptions& options, TLineWriter& out) {
     out.Line(file + ": " + std::to_string(total - failures.size()) + "/" +
              std::to_string(total) + " passed");
     for (const std::string& failure : failures) out.Line("  " + failure);
-    allPassed = allPassed && failures.empty();
-  }
-  return Finish(options, report, allPassed);
+    return failures.empty();
+  };
+  return GradeEach(options, "morvane-run --expect " + options.Cases, "grading",
+                   out, grade);
 }
 
 // --- --against ------------------------------------------------------------
@@ -141,52 +160,39 @@ TCommandOutcome Against(const TRunOptions& options, TLineWriter& out) {
   if (!reference.Automaton) {
     return {kTrouble, referenceFile + ": " + reference.Reason};
   }
-  std::optional<TJUnitReport> report =
-      ReportFor(options, "morvane-run --against " + referenceFile);
   const std::string caseName = "against " + referenceFile;
-  bool allPassed = true;
-  for (const std::string& file : options.Files) {
-    if (out.Failed()) break;
-    if (report) report->BeginSuite(file);
-    const TGradable gradable = LoadGradable(file);
-    if (!gradable.Automaton) {
-      allPassed = false;
-      out.Line(CannotBeGraded(file, gradable.Reason));
-      if (report) {
-        report->AddError(caseName, "cannot be graded: " + gradable.Reason);
-      }
-      continue;
-    }
+  const auto grade = [&](const std::string& file,
+                         const TCompiledAutomaton& automaton,
+                         TJUnitReport* report) {
     const TLanguageComparison comparison =
-        CompareLanguages(*reference.Automaton, *gradable.Automaton);
+        CompareLanguages(*reference.Automaton, automaton);
     switch (comparison.Verdict) {
       case TComparisonVerdict::Equivalent:
         out.Line(file + ": equivalent");
         if (report) report->AddPassed(caseName);
-        continue;
+        return true;
       case TComparisonVerdict::Differs: {
         const std::string& witness = comparison.Witness;
         const std::string line =
             "differs on " + Quoted(witness) + ": " + referenceFile + " " +
             VerdictOn(*reference.Automaton, witness) + ", " + file + " " +
-            VerdictOn(*gradable.Automaton, witness);
+            VerdictOn(automaton, witness);
         out.Line(file + ": " + line);
         if (report) report->AddFailure(caseName, line);
-        break;
+        return false;
       }
-      case TComparisonVerdict::TooLarge: {
-        const std::string why = "comparing it with " + referenceFile +
-                                " needs more than " +
-                                std::to_string(kMaxComparedPairs) +
-                                " pairs of states";
-        out.Line(CannotBeGraded(file, why));
-        if (report) report->AddError(caseName, "cannot be graded: " + why);
+      case TComparisonVerdict::TooLarge:
         break;
-      }
     }
-    allPassed = false;
-  }
-  return Finish(options, report, allPassed);
+    const std::string why =
+        "comparing it with " + referenceFile + " needs more than " +
+        std::to_string(kMaxComparedPairs) + " pairs of states";
+    out.Line(CannotBeGraded(file, why));
+    if (report) report->AddError(caseName, "cannot be graded: " + why);
+    return false;
+  };
+  return GradeEach(options, "morvane-run --against " + referenceFile, caseName,
+                   out, grade);
 }
 
 // --- --check and --accepted -----------------------------------------------
@@ -253,11 +259,11 @@ TCommandOutcome Accepted(const TRunOptions& options, TLineWriter& out) {
   const TSingleFile single = LoadSingle(options.File);
   if (!single.Document) return single.Trouble;
   const TCompiledAutomaton automaton(*single.Document);
-  const TListingEnd end = ListAcceptedStrings(
-      automaton, options.Count, [&out](std::string_view text) {
-        out.Line(Escaped(text));
-        return !out.Failed();
-      });
+  const TListingEnd end = ListAcceptedStrings(automaton, options.Count,
+                                              [&out](std::string_view text) {
+                                                out.Line(Escaped(text));
+                                                return !out.Failed();
+                                              });
   switch (end) {
     case TListingEnd::Complete:
     case TListingEnd::Stopped:

@@ -87,9 +87,9 @@ TCasesResult ParseCases(std::string_view text, std::string_view name) {
     if (IsBlankLine(line) || line.front() == '#') continue;
 
     const std::size_t tab = line.find('\t');
-    const std::optional<bool> verdict =
-        tab == std::string_view::npos ? std::nullopt
-                                      : Verdict(line.substr(0, tab));
+    const std::optional<bool> verdict = tab == std::string_view::npos
+                                            ? std::nullopt
+                                            : Verdict(line.substr(0, tab));
     const auto failure = [&](std::string_view why) {
       return TCasesResult::Failure(std::string(name) + ":" +
                                    std::to_string(number) + ": " +
@@ -108,8 +108,8 @@ TCasesResult ParseCases(std::string_view text, std::string_view name) {
 
 TCasesResult ReadCasesFile(const std::string& path) {
   const auto unreadable = [&path](int error) {
-    return TCasesResult::Failure(path + ": cannot read: " +
-                                 std::strerror(error != 0 ? error : EIO));
+    return TCasesResult::Failure(
+        path + ": cannot read: " + std::strerror(error != 0 ? error : EIO));
   };
   errno = 0;
   std::FILE* file = std::fopen(path.c_str(), "rb");

@@ -141,12 +141,12 @@ TArgumentResult ParseRunArguments(const std::vector<std::string>& args) {
   switch (options.Mode) {
     case TRunMode::Table:
     case TRunMode::Dot:
-      return TArgumentResult::UsageError(
-          std::string(ModeOption(options.Mode)) + " takes no test strings");
+      return TArgumentResult::UsageError(std::string(ModeOption(options.Mode)) +
+                                         " takes no test strings");
     case TRunMode::Check:
     case TRunMode::Accepted:
-      return TArgumentResult::UsageError(
-          std::string(ModeOption(options.Mode)) + " takes one automaton file");
+      return TArgumentResult::UsageError(std::string(ModeOption(options.Mode)) +
+                                         " takes one automaton file");
     default:
       return TArgumentResult::Success(std::move(options));
   }

@@ -7,15 +7,15 @@
 namespace morvane {
 
 enum class TRunMode {
-  Trace,    // every trace line of each run
-  Verdict,  // only the closing line of each run
-  Table,    // the state table, then exit
-  Dot,      // the automaton as a Graphviz digraph, then exit
-  Expect,   // grade each file against the verdicts of a CASES file
-  Against,  // compare each file's language with a reference automaton's
-  Check,    // list the table's findings
-  Accepted, // the first accepted strings
-  Help,     // the usage text, then exit
+  Trace,     // every trace line of each run
+  Verdict,   // only the closing line of each run
+  Table,     // the state table, then exit
+  Dot,       // the automaton as a Graphviz digraph, then exit
+  Expect,    // grade each file against the verdicts of a CASES file
+  Against,   // compare each file's language with a reference automaton's
+  Check,     // list the table's findings
+  Accepted,  // the first accepted strings
+  Help,      // the usage text, then exit
 };
 
 struct TRunOptions {
@@ -26,10 +26,10 @@ struct TRunOptions {
   std::vector<std::string> Strings;
   // The files --expect grades and --against compares, in the order given.
   std::vector<std::string> Files;
-  std::string Cases;      // --expect CASES
-  std::string Reference;  // --against REFERENCE.dfa
+  std::string Cases;             // --expect CASES
+  std::string Reference;         // --against REFERENCE.dfa
   unsigned long long Count = 0;  // --accepted N
-  std::string JUnit;      // --junit REPORT.xml; "" for none
+  std::string JUnit;             // --junit REPORT.xml; "" for none
 };
 
 // The parsed command line, or the usage error to show.

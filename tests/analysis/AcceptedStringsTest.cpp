@@ -140,27 +140,37 @@ TEST(AcceptedStringsTest, Listings) {
   };
   const std::vector<TCase> cases = {
       {"shortest first, then by unsigned bytes",
-       Automaton({"\xE9", "b", "a"}, {{"State 1", "State 1", "State 1", "Accept"}}),
-       8, {"", "a", "b", "\xE9", "aa", "ab", "a\xE9", "ba"},
+       Automaton({"\xE9", "b", "a"},
+                 {{"State 1", "State 1", "State 1", "Accept"}}),
+       8,
+       {"", "a", "b", "\xE9", "aa", "ab", "a\xE9", "ba"},
        TListingEnd::Complete},
       {"a finite language ends the listing",
        Automaton({"a", "b"}, {{"State 2", "State 3", "Accept"},
                               {"Error", "State 3", ""},
                               {"Error", "Error", "Accept"}}),
-       10, {"", "b", "ab"}, TListingEnd::Exhausted},
+       10,
+       {"", "b", "ab"},
+       TListingEnd::Exhausted},
       {"no count, no strings",
-       Automaton({"a"}, {{"State 1", "Accept"}}), 0, {},
+       Automaton({"a"}, {{"State 1", "Accept"}}),
+       0,
+       {},
        TListingEnd::Complete},
       {"nothing accepted",
-       Automaton({"a"}, {{"State 1", "Error"}}), 3, {},
+       Automaton({"a"}, {{"State 1", "Error"}}),
+       3,
+       {},
        TListingEnd::Exhausted},
       {"lengths without strings are passed over",
-       Automaton({"a"}, {{"State 2", ""},
-                         {"State 3", ""},
-                         {"State 1", "Accept"}}),
-       3, {"aa", "aaaaa", "aaaaaaaa"}, TListingEnd::Complete},
+       Automaton({"a"},
+                 {{"State 2", ""}, {"State 3", ""}, {"State 1", "Accept"}}),
+       3,
+       {"aa", "aaaaa", "aaaaaaaa"},
+       TListingEnd::Complete},
       {"a class gives each of its bytes",
-       Automaton({"Digit"}, {{"State 2", ""}, {"Error", "Accept"}}), 11,
+       Automaton({"Digit"}, {{"State 2", ""}, {"Error", "Accept"}}),
+       11,
        {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"},
        TListingEnd::Exhausted},
   };
@@ -173,14 +183,12 @@ TEST(AcceptedStringsTest, Listings) {
 }
 
 TEST(AcceptedStringsTest, StopsWhenAsked) {
-  const TCompiledAutomaton automaton(
-      Automaton({"a"}, {{"State 1", "Accept"}}));
+  const TCompiledAutomaton automaton(Automaton({"a"}, {{"State 1", "Accept"}}));
   int handed = 0;
-  EXPECT_EQ(ListAcceptedStrings(automaton, 10,
-                                [&handed](std::string_view) {
-                                  return ++handed < 2;
-                                }),
-            TListingEnd::Stopped);
+  EXPECT_EQ(
+      ListAcceptedStrings(automaton, 10,
+                          [&handed](std::string_view) { return ++handed < 2; }),
+      TListingEnd::Stopped);
   EXPECT_EQ(handed, 2);
 }
 

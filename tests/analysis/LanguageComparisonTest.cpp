@@ -38,11 +38,12 @@ int FirstColumn(const TDfaDocument& doc, int b) {
 }
 
 std::vector<unsigned char> LeastBytesOfClasses(const TDfaDocument& a,
-                                              const TDfaDocument& b) {
+                                               const TDfaDocument& b) {
   std::map<std::pair<int, int>, bool> seen;
   std::vector<unsigned char> least;
   for (int byte = 0; byte < 256; ++byte) {
-    if (seen.emplace(std::pair{FirstColumn(a, byte), FirstColumn(b, byte)}, true)
+    if (seen.emplace(std::pair{FirstColumn(a, byte), FirstColumn(b, byte)},
+                     true)
             .second) {
       least.push_back(static_cast<unsigned char>(byte));
     }
@@ -146,8 +147,8 @@ void ExpectAgreesWithBruteForce(const TDfaDocument& a, const TDfaDocument& b) {
   ASSERT_NE(comparison.Verdict, TComparisonVerdict::TooLarge);
   const TBruteForce brute = FirstDifference(a, b);
   if (comparison.Verdict == TComparisonVerdict::Equivalent) {
-    EXPECT_FALSE(brute.Found) << "they differ on \"" << Shown(brute.First)
-                              << "\"";
+    EXPECT_FALSE(brute.Found)
+        << "they differ on \"" << Shown(brute.First) << "\"";
     return;
   }
   const std::string& witness = comparison.Witness;
@@ -194,9 +195,9 @@ TEST(LanguageComparisonTest, AgreesWithBruteForceOnRandomAutomata) {
 }
 
 TEST(LanguageComparisonTest, Witnesses) {
-  const TDfaDocument identifier =
-      Automaton({"Letter", "Digit"}, {{"State 2", "Error", "Error"},
-                                      {"State 2", "State 2", "Accept"}});
+  const TDfaDocument identifier = Automaton(
+      {"Letter", "Digit"},
+      {{"State 2", "Error", "Error"}, {"State 2", "State 2", "Accept"}});
   struct TCase {
     const char* Name;
     TDfaDocument Other;
@@ -249,9 +250,10 @@ TEST(LanguageComparisonTest, RefusesMorePairsThanAllowed) {
   // Counters modulo 3 and modulo 4 on one byte meet all 12 pairs.
   const TDfaDocument three = Automaton(
       {"a"}, {{"State 2", "Accept"}, {"State 3", ""}, {"State 1", ""}});
-  const TDfaDocument four =
-      Automaton({"a"}, {{"State 2", "Accept"}, {"State 3", ""},
-                        {"State 4", ""}, {"State 1", ""}});
+  const TDfaDocument four = Automaton({"a"}, {{"State 2", "Accept"},
+                                              {"State 3", ""},
+                                              {"State 4", ""},
+                                              {"State 1", ""}});
   const TCompiledAutomaton first(three);
   const TCompiledAutomaton second(four);
   const TLanguageComparison within = CompareLanguages(first, second, 12);

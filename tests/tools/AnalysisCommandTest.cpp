@@ -161,14 +161,30 @@ TEST_F(AnalysisCommandTest, CommandsOnFixtureFiles) {
 
       // --accepted
       {"the first strings of an infinite language",
-       {"--accepted", "3", "identifier.dfa"}, "", "A\nB\nC\n", "", 0},
+       {"--accepted", "3", "identifier.dfa"},
+       "",
+       "A\nB\nC\n",
+       "",
+       0},
       {"a finite language with fewer strings than asked",
-       {"--accepted", "10", "finite.dfa"}, "", "\nb\nab\n", "", 1},
+       {"--accepted", "10", "finite.dfa"},
+       "",
+       "\nb\nab\n",
+       "",
+       1},
       {"as many strings as the language has",
-       {"--accepted", "3", "finite.dfa"}, "", "\nb\nab\n", "", 0},
+       {"--accepted", "3", "finite.dfa"},
+       "",
+       "\nb\nab\n",
+       "",
+       0},
       {"none asked", {"--accepted", "0", "finite.dfa"}, "", "", "", 0},
       {"nothing accepted",
-       {"--accepted", "5", "check_no_accepting_state.dfa"}, "", "", "", 1},
+       {"--accepted", "5", "check_no_accepting_state.dfa"},
+       "",
+       "",
+       "",
+       1},
       {"strings escaped, bytes in unsigned order",
        {"--accepted", "4", "odd.dfa"},
        "",
@@ -183,12 +199,22 @@ TEST_F(AnalysisCommandTest, CommandsOnFixtureFiles) {
        2},
 
       // Usage errors.
-      {"--expect without CASES", {"--expect"}, "", "",
+      {"--expect without CASES",
+       {"--expect"},
+       "",
+       "",
        "morvane-run: --expect needs a CASES file (see morvane-run --help)\n",
        2},
-      {"--expect without files", {"--expect", "cases_passing.txt"}, "", "",
-       "morvane-run: no automaton file given (see morvane-run --help)\n", 2},
-      {"--against without a reference", {"--against"}, "", "",
+      {"--expect without files",
+       {"--expect", "cases_passing.txt"},
+       "",
+       "",
+       "morvane-run: no automaton file given (see morvane-run --help)\n",
+       2},
+      {"--against without a reference",
+       {"--against"},
+       "",
+       "",
        "morvane-run: --against needs a REFERENCE.dfa file (see morvane-run "
        "--help)\n",
        2},
@@ -199,7 +225,10 @@ TEST_F(AnalysisCommandTest, CommandsOnFixtureFiles) {
        "morvane-run: --accepted takes a count of 0 or more, not \"-1\" (see "
        "morvane-run --help)\n",
        2},
-      {"--junit without a report", {"--expect", "c", "--junit"}, "", "",
+      {"--junit without a report",
+       {"--expect", "c", "--junit"},
+       "",
+       "",
        "morvane-run: --junit needs a REPORT.xml file (see morvane-run "
        "--help)\n",
        2},
@@ -225,13 +254,7 @@ TEST_F(AnalysisCommandTest, CommandsOnFixtureFiles) {
        "morvane-run --help)\n",
        2},
   };
-  for (const TRunCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    const TProcessResult result = Run(c.Args, c.Input);
-    EXPECT_EQ(result.Out, c.Out);
-    EXPECT_EQ(result.Err, c.Err);
-    EXPECT_EQ(result.Status, c.Status);
-  }
+  ExpectRuns(cases);
 }
 
 TEST_F(AnalysisCommandTest, HelpListsEveryCommandAndCause) {
@@ -352,9 +375,9 @@ TEST_F(JUnitReportTest, AReportThatCannotBeWrittenIsTrouble) {
       Run({"--expect", "cases_passing.txt", "--junit",
            (scratch_ / "no folder" / "report.xml").string(), "identifier.dfa"});
   EXPECT_EQ(result.Out, "identifier.dfa: 3/3 passed\n");
-  EXPECT_EQ(result.Err, "morvane-run: " +
-                            (scratch_ / "no folder" / "report.xml").string() +
-                            ": cannot write the report\n");
+  EXPECT_EQ(result.Err,
+            "morvane-run: " + (scratch_ / "no folder" / "report.xml").string() +
+                ": cannot write the report\n");
   EXPECT_EQ(result.Status, 2);
 }
 

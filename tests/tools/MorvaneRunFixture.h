@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,6 +15,17 @@ namespace morvane {
 
 inline const std::filesystem::path kFixtures =
     std::filesystem::path(MORVANE_TEST_DATA) / "fixtures";
+
+// One run of a table: its arguments and standard input, and the standard
+// output, standard error and exit status it must give.
+struct TRunCase {
+  const char* Name;
+  std::vector<std::string> Args;
+  std::string Input;
+  std::string Out;
+  std::string Err;
+  int Status;
+};
 
 class MorvaneRunTest : public ::testing::Test {
  protected:
@@ -37,16 +47,18 @@ class MorvaneRunTest : public ::testing::Test {
     return RunProcess(MORVANE_RUN_PATH, args, input, workDir, scratch_);
   }
 
-  std::filesystem::path scratch_;
-};
+  // Runs each case in the fixture folder and compares all it gives.
+  void ExpectRuns(const std::vector<TRunCase>& cases) {
+    for (const TRunCase& c : cases) {
+      SCOPED_TRACE(c.Name);
+      const TProcessResult result = Run(c.Args, c.Input);
+      EXPECT_EQ(result.Out, c.Out);
+      EXPECT_EQ(result.Err, c.Err);
+      EXPECT_EQ(result.Status, c.Status);
+    }
+  }
 
-struct TRunCase {
-  const char* Name;
-  std::vector<std::string> Args;
-  std::string Input;
-  std::string Out;
-  std::string Err;
-  int Status;
+  std::filesystem::path scratch_;
 };
 
 }  // namespace morvane

@@ -182,13 +182,7 @@ TEST_F(MorvaneRunTest, CasesOnFixtureFiles) {
       {"no states", {"no_states.dfa"}, "1\n", "",
        "morvane-run: no_states.dfa: Please define one or more states.\n", 2},
   };
-  for (const TRunCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    const TProcessResult result = Run(c.Args, c.Input);
-    EXPECT_EQ(result.Out, c.Out);
-    EXPECT_EQ(result.Err, c.Err);
-    EXPECT_EQ(result.Status, c.Status);
-  }
+  ExpectRuns(cases);
 }
 
 // Standard input is read 64 KiB at a time; lines that cross a block, and a
