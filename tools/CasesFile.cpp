@@ -30,7 +30,8 @@ std::optional<bool> Verdict(std::string_view word) {
   return std::nullopt;
 }
 
-// The string with its escapes resolved, or the reason it cannot be.
+// Puts `text` with its escapes resolved into `out`. Returns why that
+// cannot be done, or "" when it can.
 std::string Unescape(std::string_view text, std::string& out) {
   out.clear();
   out.reserve(text.size());
