@@ -63,7 +63,7 @@ long long LongestAccepted(const TCompiledAutomaton& automaton,
 
 TListingEnd ListAcceptedStrings(
     const TCompiledAutomaton& automaton, unsigned long long count,
-    const std::function<bool(std::string_view)>& each) {
+    const std::function<bool(std::string_view)>& each, std::size_t maxEntries) {
   if (count == 0) return TListingEnd::Complete;
   const int states = automaton.StateCount();
   if (states == 0) return TListingEnd::Exhausted;
@@ -116,7 +116,7 @@ TListingEnd ListAcceptedStrings(
       }
       std::sort(next.begin(), next.end());
       entries += next.size();
-      if (entries > kMaxSearchEntries) return TListingEnd::TooLarge;
+      if (entries > maxEntries) return TListingEnd::TooLarge;
       layers.push_back(std::move(next));
     }
     if (!InLayer(layers[length], 1)) continue;

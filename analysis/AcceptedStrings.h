@@ -18,7 +18,7 @@ enum class TListingEnd {
   Complete,   // `count` strings were handed over
   Exhausted,  // the automaton accepts fewer; all of them were handed over
   Stopped,    // the callback asked to stop
-  TooLarge,   // the next strings lie beyond kMaxSearchEntries of search
+  TooLarge,   // the next strings lie beyond `maxEntries` of search
 };
 
 // Hands the first `count` strings that `automaton` accepts to `each`, in
@@ -31,9 +31,11 @@ enum class TListingEnd {
 // states of E_L-1, E_L-2, ... only, so every step it takes leads to a
 // string it hands over. Only states that a run reaches and that can still
 // accept take part; when these hold no cycle the language is finite and
-// the search ends after its longest string.
+// the search ends after its longest string. It holds at most `maxEntries`
+// states of all the E_r together.
 [[nodiscard]] TListingEnd ListAcceptedStrings(
     const TCompiledAutomaton& automaton, unsigned long long count,
-    const std::function<bool(std::string_view)>& each);
+    const std::function<bool(std::string_view)>& each,
+    std::size_t maxEntries = kMaxSearchEntries);
 
 }  // namespace morvane

@@ -182,6 +182,22 @@ TEST(AcceptedStringsTest, Listings) {
   }
 }
 
+// Strings of length r need E_0 to E_r; here each holds one state.
+TEST(AcceptedStringsTest, RefusesMoreSearchThanAllowed) {
+  const TCompiledAutomaton automaton(
+      Automaton({"a"}, {{"State 2", "Accept"}, {"State 1", ""}}));
+  std::vector<std::string> strings;
+  const auto keep = [&strings](std::string_view s) {
+    strings.emplace_back(s);
+    return true;
+  };
+  EXPECT_EQ(ListAcceptedStrings(automaton, 3, keep, 5), TListingEnd::Complete);
+  EXPECT_EQ(strings, (std::vector<std::string>{"", "aa", "aaaa"}));
+  strings.clear();
+  EXPECT_EQ(ListAcceptedStrings(automaton, 3, keep, 4), TListingEnd::TooLarge);
+  EXPECT_EQ(strings, (std::vector<std::string>{"", "aa"}));
+}
+
 TEST(AcceptedStringsTest, StopsWhenAsked) {
   const TCompiledAutomaton automaton(Automaton({"a"}, {{"State 1", "Accept"}}));
   int handed = 0;
