@@ -13,7 +13,7 @@
 #
 #   bench/grading.sh [BUILD_DIR]     (default: build)
 #
-# Both commands exit 1 on some inputs by design (a difference, failed
+# Both commands exit 1 on some inputs on purpose (a difference, failed
 # cases), so exit statuses are not checked.
 set -euo pipefail
 cd "$(dirname "$0")/.."
