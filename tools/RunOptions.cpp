@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "LanguageComparison.h"
+
 namespace morvane {
 namespace {
 
@@ -13,12 +15,45 @@ const char* ModeOption(TRunMode mode) {
       return "--table";
     case TRunMode::Dot:
       return "--dot";
+    case TRunMode::Expect:
+      return "--expect";
+    case TRunMode::Against:
+      return "--against";
+    case TRunMode::Check:
+      return "--check";
+    case TRunMode::Accepted:
+      return "--accepted";
     case TRunMode::Trace:
     case TRunMode::Help:
     case TRunMode::Version:
       break;
   }
   return "";
+}
+
+// The modes whose option takes a value, and what that value is.
+const char* ValueName(TRunMode mode) {
+  switch (mode) {
+    case TRunMode::Expect:
+      return "a CASES file";
+    case TRunMode::Against:
+      return "a REFERENCE.dfa file";
+    case TRunMode::Accepted:
+      return "a count N";
+    default:
+      return nullptr;
+  }
+}
+
+// A count of 0 or more in plain decimal that fits in 64 bits.
+bool ParseCount(const std::string& text, unsigned long long& count) {
+  if (text.empty() || text.size() > 19) return false;
+  count = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    count = count * 10 + static_cast<unsigned>(c - '0');
+  }
+  return true;
 }
 
 }  // namespace
@@ -36,15 +71,33 @@ TArgumentResult ParseRunArguments(const std::vector<std::string>& args) {
 
     TRunMode mode;
     if (arg == "--help" || arg == "-h") {
-      return TArgumentResult::Success({TRunMode::Help, "", {}});
+      TRunOptions help;
+      help.Mode = TRunMode::Help;
+      return TArgumentResult::Success(std::move(help));
     } else if (arg == "--version") {
-      return TArgumentResult::Success({TRunMode::Version, "", {}});
+      TRunOptions version;
+      version.Mode = TRunMode::Version;
+      return TArgumentResult::Success(std::move(version));
     } else if (arg == "--verdict" || arg == "-q") {
       mode = TRunMode::Verdict;
     } else if (arg == "--table") {
       mode = TRunMode::Table;
     } else if (arg == "--dot") {
       mode = TRunMode::Dot;
+    } else if (arg == "--expect") {
+      mode = TRunMode::Expect;
+    } else if (arg == "--against") {
+      mode = TRunMode::Against;
+    } else if (arg == "--check") {
+      mode = TRunMode::Check;
+    } else if (arg == "--accepted") {
+      mode = TRunMode::Accepted;
+    } else if (arg == "--junit") {
+      if (++i < args.size()) options.JUnit = args[i];
+      if (options.JUnit.empty()) {
+        return TArgumentResult::UsageError("--junit needs a REPORT.xml file");
+      }
+      continue;
     } else {
       return TArgumentResult::UsageError("unknown option \"" + arg + "\"");
     }
@@ -56,44 +109,108 @@ TArgumentResult ParseRunArguments(const std::vector<std::string>& args) {
                                          " cannot be combined");
     }
     options.Mode = mode;
+    if (const char* valueName = ValueName(mode)) {
+      if (++i == args.size()) {
+        return TArgumentResult::UsageError(std::string(ModeOption(mode)) +
+                                           " needs " + valueName);
+      }
+      const std::string& value = args[i];
+      if (mode == TRunMode::Expect) options.Cases = value;
+      if (mode == TRunMode::Against) options.Reference = value;
+      if (mode == TRunMode::Accepted && !ParseCount(value, options.Count)) {
+        return TArgumentResult::UsageError(
+            "--accepted takes a count of 0 or more, not \"" + value + "\"");
+      }
+    }
   }
 
+  const bool grades =
+      options.Mode == TRunMode::Expect || options.Mode == TRunMode::Against;
+  if (!options.JUnit.empty() && !grades) {
+    return TArgumentResult::UsageError(
+        "--junit goes with --expect or --against");
+  }
   if (i == args.size()) {
     return TArgumentResult::UsageError("no automaton file given");
   }
   options.File = args[i];
-  options.Strings.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                         args.end());
-  const bool printsDocument =
-      options.Mode == TRunMode::Table || options.Mode == TRunMode::Dot;
-  if (printsDocument && !options.Strings.empty()) {
-    return TArgumentResult::UsageError(std::string(ModeOption(options.Mode)) +
-                                       " takes no test strings");
+  const auto rest = args.begin() + static_cast<std::ptrdiff_t>(i);
+  if (grades) {
+    options.Files.assign(rest, args.end());
+    return TArgumentResult::Success(std::move(options));
   }
-  return TArgumentResult::Success(std::move(options));
+  options.Strings.assign(rest + 1, args.end());
+  if (options.Strings.empty()) {
+    return TArgumentResult::Success(std::move(options));
+  }
+  switch (options.Mode) {
+    case TRunMode::Table:
+    case TRunMode::Dot:
+      return TArgumentResult::UsageError(std::string(ModeOption(options.Mode)) +
+                                         " takes no test strings");
+    case TRunMode::Check:
+    case TRunMode::Accepted:
+      return TArgumentResult::UsageError(std::string(ModeOption(options.Mode)) +
+                                         " takes one automaton file");
+    default:
+      return TArgumentResult::Success(std::move(options));
+  }
 }
+
+// The text names the bound on a comparison's pairs of states.
+static_assert(kMaxComparedPairs == 4194304);
 
 const char* UsageText() {
   return R"(Usage: morvane-run [--verdict] FILE.dfa [STRING...]
        morvane-run --table FILE.dfa
        morvane-run --dot FILE.dfa
+       morvane-run --expect CASES [--junit REPORT.xml] FILE.dfa...
+       morvane-run --against REFERENCE.dfa [--junit REPORT.xml] FILE.dfa...
+       morvane-run --check FILE.dfa
+       morvane-run --accepted N FILE.dfa
 
 Runs each STRING through the automaton in FILE.dfa from state 1 and prints
 its trace as the test page shows it, one line per step, with an empty line
 between two runs. Without STRINGs the strings are read from standard input,
 one per line (a CR before the LF is dropped).
 
-Options come before FILE.dfa; every argument after it is a test string.
+Options come before FILE.dfa; every argument after it is a test string, or
+for --expect and --against another file to grade.
   -q, --verdict  print only the closing line of each run, one line per run
       --table    print the state table (cells separated by tabs) and exit
       --dot      print the automaton as a Graphviz digraph and exit
+      --expect CASES
+                 grade each FILE.dfa on the cases in CASES, one a line:
+                 "accept" or "reject" ("+" or "-"), a tab, the string
+                 (escapes \t \\ \r \n \xHH; blank and # lines skipped);
+                 prints "FILE.dfa: P/N passed" and each failed case
+      --against REFERENCE.dfa
+                 compare each FILE.dfa's language with REFERENCE.dfa's;
+                 prints "FILE.dfa: equivalent" or a shortest string, least
+                 in byte order, on which the two differ (a comparison
+                 visits at most 4194304 pairs of states)
+      --junit REPORT.xml
+                 with --expect or --against: also write the results as a
+                 JUnit XML report
+      --check    list what looks wrong in the table, one finding a line:
+                 undefined-state, empty-cell, unreachable, dead,
+                 unused-entry, no-accepting-state
+      --accepted N
+                 print the first N accepted strings, shortest first and in
+                 byte order within a length
   -h, --help     print this text and exit
       --version  print the version and exit
       --         end of the options, for a FILE.dfa that starts with '-'
 
-Exit status: 0 when every run ends with "String ACCEPTED!", 1 when any run
-ends otherwise, 2 on a usage error, a file that cannot be read or holds no
-automaton, or an automaton without states.)";
+Strings that --expect, --against and --accepted print are escaped as
+--table escapes cells: \t \\ \r \n.
+
+Exit status: 0 when every run ends with "String ACCEPTED!", every case
+passes, every file is equivalent, --check finds nothing or --accepted
+prints N strings; 1 otherwise (also for a file that cannot be graded); 2 on
+a usage error, a CASES line that is not a case, a file that cannot be read
+or holds no automaton, an automaton without states, or output or a report
+that cannot be written.)";
 }
 
 }  // namespace morvane

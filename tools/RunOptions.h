@@ -7,19 +7,30 @@
 namespace morvane {
 
 enum class TRunMode {
-  Trace,    // every trace line of each run
-  Verdict,  // only the closing line of each run
-  Table,    // the state table, then exit
-  Dot,      // the automaton as a Graphviz digraph, then exit
-  Help,     // the usage text, then exit
-  Version,  // the program's name and version, then exit
+  Trace,     // every trace line of each run
+  Verdict,   // only the closing line of each run
+  Table,     // the state table, then exit
+  Dot,       // the automaton as a Graphviz digraph, then exit
+  Expect,    // grade each file against the verdicts of a CASES file
+  Against,   // compare each file's language with a reference automaton's
+  Check,     // list the table's findings
+  Accepted,  // the first accepted strings
+  Help,      // the usage text, then exit
+  Version,   // the program's name and version, then exit
 };
 
 struct TRunOptions {
   TRunMode Mode = TRunMode::Trace;
+  // The automaton file; for --expect and --against the first of Files.
   std::string File;
   // The test strings, bytes as given; none means "read standard input".
   std::vector<std::string> Strings;
+  // The files --expect grades and --against compares, in the order given.
+  std::vector<std::string> Files;
+  std::string Cases;             // --expect CASES
+  std::string Reference;         // --against REFERENCE.dfa
+  unsigned long long Count = 0;  // --accepted N
+  std::string JUnit;             // --junit REPORT.xml; "" for none
 };
 
 // The parsed command line, or the usage error to show.
@@ -44,8 +55,10 @@ class [[nodiscard]] TArgumentResult {
 
 // Parses the arguments after the program name. Options come before the
 // file; every argument after the file is a test string, even one that
-// starts with '-' or is empty. "--" ends the options, for a file whose
-// name starts with '-'. --help and --version win over anything after them.
+// starts with '-' or is empty, or for --expect and --against another file
+// to grade. An option's value is the next argument, whatever it holds.
+// "--" ends the options, for a file whose name starts with '-'. --help and
+// --version win over anything after them.
 [[nodiscard]] TArgumentResult ParseRunArguments(
     const std::vector<std::string>& args);
 

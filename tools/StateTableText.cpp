@@ -1,33 +1,10 @@
 #include "StateTableText.h"
 
 #include <string>
-#include <string_view>
+
+#include "EscapedText.h"
 
 namespace morvane {
-namespace {
-
-void AppendCell(std::string& row, std::string_view cell) {
-  for (const char c : cell) {
-    switch (c) {
-      case '\t':
-        row += "\\t";
-        break;
-      case '\\':
-        row += "\\\\";
-        break;
-      case '\r':
-        row += "\\r";
-        break;
-      case '\n':
-        row += "\\n";
-        break;
-      default:
-        row += c;
-    }
-  }
-}
-
-}  // namespace
 
 void WriteStateTable(const TDfaDocument& doc, TLineWriter& out) {
   // The header comes from the alphabet rather than row 0, which does not
@@ -35,7 +12,7 @@ void WriteStateTable(const TDfaDocument& doc, TLineWriter& out) {
   std::string row;
   for (const std::string& name : doc.Alphabet()) {
     row += '\t';
-    AppendCell(row, name);
+    AppendEscaped(row, name);
   }
   row += '\t';
   row += kEndOfString;
@@ -45,7 +22,7 @@ void WriteStateTable(const TDfaDocument& doc, TLineWriter& out) {
     row.clear();
     for (int c = 0; c <= doc.EosColumn(); ++c) {
       if (c > 0) row += '\t';
-      AppendCell(row, doc.Cell(r, c));
+      AppendEscaped(row, doc.Cell(r, c));
     }
     out.Line(row);
   }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "AnalysisCommand.h"
 #include "AutomatonFile.h"
 #include "DotGraph.h"
 #include "LineReader.h"
@@ -78,6 +79,13 @@ int Main(const std::vector<std::string>& args) {
     out.Line(std::string("morvane-run ") + kMorvaneVersion);
     return FinishOutput(out, kAllAccepted);
   }
+  if (IsAnalysisMode(options.Mode)) {
+    // The results before a failure go out first.
+    const TCommandOutcome outcome = RunAnalysisCommand(options, out);
+    const int status = FinishOutput(out, outcome.Status);
+    if (!outcome.Error.empty()) Fail(outcome.Error);
+    return status;
+  }
 
   const TLoadedAutomaton loaded = LoadAutomaton(options.File);
   if (!loaded.Document) return Fail(loaded.Error);
@@ -93,6 +101,10 @@ int Main(const std::vector<std::string>& args) {
     case TRunMode::Verdict:
     case TRunMode::Help:
     case TRunMode::Version:
+    case TRunMode::Expect:
+    case TRunMode::Against:
+    case TRunMode::Check:
+    case TRunMode::Accepted:
       break;
   }
   if (doc.StateCount() == 0) {

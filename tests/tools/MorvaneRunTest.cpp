@@ -14,6 +14,7 @@
 #include "DfaFile.h"
 #include "MorvaneVersion.h"
 #include "OversizedTable.h"
+#include "MorvaneRunFixture.h"
 #include "ProcessRunner.h"
 #include "Sanitizers.h"
 
@@ -21,9 +22,6 @@ namespace morvane {
 namespace {
 
 using namespace std::string_literals;
-
-const std::filesystem::path kFixtures =
-    std::filesystem::path(MORVANE_TEST_DATA) / "fixtures";
 
 // identifier.dfa: Letter, Digit; state 1 goes to 2 on a letter, state 2
 // stays on letters and digits and accepts.
@@ -58,39 +56,6 @@ const std::string kOddDot = R"(digraph dfa {
   2 -> 1 [label="\\, )" "\xE9" R"("];
 }
 )";
-
-class MorvaneRunTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    // The process number keeps apart runs of this suite from several
-    // checkouts at once, which share the temporary folder.
-    scratch_ = std::filesystem::path(::testing::TempDir()) /
-               ("morvane_run_" + std::to_string(::getpid()) + "_" +
-                info->name());
-    std::filesystem::remove_all(scratch_);
-    std::filesystem::create_directories(scratch_);
-  }
-  void TearDown() override { std::filesystem::remove_all(scratch_); }
-
-  TProcessResult Run(const std::vector<std::string>& args,
-                     const std::string& input = "",
-                     const std::filesystem::path& workDir = kFixtures,
-                     const std::string& program = MORVANE_RUN_PATH) {
-    return RunProcess(program, args, input, workDir, scratch_);
-  }
-
-  std::filesystem::path scratch_;
-};
-
-struct TRunCase {
-  const char* Name;
-  std::vector<std::string> Args;
-  std::string Input;
-  std::string Out;
-  std::string Err;
-  int Status;
-};
 
 TEST_F(MorvaneRunTest, CasesOnFixtureFiles) {
   const std::vector<TRunCase> cases = {
@@ -220,13 +185,7 @@ TEST_F(MorvaneRunTest, CasesOnFixtureFiles) {
       {"no states", {"no_states.dfa"}, "1\n", "",
        "morvane-run: no_states.dfa: Please define one or more states.\n", 2},
   };
-  for (const TRunCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    const TProcessResult result = Run(c.Args, c.Input);
-    EXPECT_EQ(result.Out, c.Out);
-    EXPECT_EQ(result.Err, c.Err);
-    EXPECT_EQ(result.Status, c.Status);
-  }
+  ExpectRuns(cases);
 }
 
 // The reasons for files too large come from the reader, like every reason

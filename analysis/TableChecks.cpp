@@ -1,0 +1,65 @@
+#include "TableChecks.h"
+
+#include <cstddef>
+
+#include "CompiledAutomaton.h"
+#include "StateGraph.h"
+
+namespace morvane {
+
+std::string_view FindingName(TFindingKind kind) {
+  switch (kind) {
+    case TFindingKind::UndefinedState:
+      return "undefined-state";
+    case TFindingKind::EmptyCell:
+      return "empty-cell";
+    case TFindingKind::Unreachable:
+      return "unreachable";
+    case TFindingKind::Dead:
+      return "dead";
+    case TFindingKind::UnusedEntry:
+      return "unused-entry";
+    case TFindingKind::NoAcceptingState:
+      return "no-accepting-state";
+  }
+  return "";
+}
+
+std::vector<TFinding> CheckTable(const TDfaDocument& doc) {
+  std::vector<TFinding> findings;
+  const int states = doc.StateCount();
+  if (states == 0) return findings;
+  const TCompiledAutomaton automaton(doc);
+  const TStateGraph graph(automaton);
+
+  std::vector<bool> used(static_cast<std::size_t>(automaton.ColumnCount()) + 1);
+  for (const int c : graph.UsedColumns())
+    used[static_cast<std::size_t>(c)] = true;
+  for (int c = 1; c <= automaton.ColumnCount(); ++c) {
+    if (!used[static_cast<std::size_t>(c)]) {
+      findings.push_back({TFindingKind::UnusedEntry, 0, c});
+    }
+  }
+
+  const std::vector<bool> reachable = graph.ReachableFromStart();
+  const std::vector<bool> canAccept = graph.CanAccept();
+  bool anyAccepting = false;
+  for (int s = 1; s <= states; ++s) {
+    for (int c = 1; c <= doc.EosColumn(); ++c) {
+      if (doc.Cell(s, c).empty()) {
+        findings.push_back({TFindingKind::EmptyCell, s, c});
+      } else if (c < doc.EosColumn() &&
+                 automaton.Target(s, c).Action == TCellAction::UndefinedState) {
+        findings.push_back({TFindingKind::UndefinedState, s, c});
+      }
+    }
+    const auto index = static_cast<std::size_t>(s);
+    if (!reachable[index]) findings.push_back({TFindingKind::Unreachable, s});
+    if (!canAccept[index]) findings.push_back({TFindingKind::Dead, s});
+    anyAccepting = anyAccepting || automaton.EndOf(s).Accepts;
+  }
+  if (!anyAccepting) findings.push_back({TFindingKind::NoAcceptingState});
+  return findings;
+}
+
+}  // namespace morvane

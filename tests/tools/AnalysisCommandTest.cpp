@@ -1,0 +1,385 @@
+// morvane-run's grading and analysis commands end to end: --expect,
+// --against, --check, --accepted and the JUnit report, on small fixtures
+// (one per kind of finding), with stdout, stderr and the exit status
+// compared exactly.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "MorvaneRunFixture.h"
+#include "ProcessRunner.h"
+
+namespace morvane {
+namespace {
+
+using AnalysisCommandTest = MorvaneRunTest;
+
+// cases_mixed.txt against identifier.dfa (a letter, then letters and
+// digits) and identifier_short.dfa (the same, at most two bytes long).
+const std::string kMixedOnIdentifier =
+    "identifier.dfa: 7/10 passed\n"
+    "  line 8: expected accept, got \"Fatal: the symbol '\\t' is not part "
+    "of the alphabet!\" after 1 character\n"
+    "  line 10: expected reject, got \"String ACCEPTED!\" after 3 "
+    "characters\n"
+    "  line 11: expected accept, got \"Fatal: the symbol '\\\\' is not part "
+    "of the alphabet!\" after 0 characters\n";
+const std::string kMixedOnShort =
+    "identifier_short.dfa: 7/10 passed\n"
+    "  line 3: expected accept, got \"ERROR at State 3, symbol '9'\" after 2 "
+    "characters\n"
+    "  line 8: expected accept, got \"Fatal: the symbol '\\t' is not part "
+    "of the alphabet!\" after 1 character\n"
+    "  line 11: expected accept, got \"Fatal: the symbol '\\\\' is not part "
+    "of the alphabet!\" after 0 characters\n";
+const std::string kMissing =
+    "missing.dfa: cannot be graded: cannot read: No such file or directory\n";
+
+TEST_F(AnalysisCommandTest, CommandsOnFixtureFiles) {
+  const std::vector<TRunCase> cases = {
+      // --expect
+      {"every case passes",
+       {"--expect", "cases_passing.txt", "identifier.dfa",
+        "identifier_split.dfa"},
+       "",
+       "identifier.dfa: 3/3 passed\nidentifier_split.dfa: 3/3 passed\n",
+       "",
+       0},
+      {"failed cases, and files that cannot be graded among good ones",
+       {"--expect", "cases_mixed.txt", "identifier.dfa", "missing.dfa",
+        "no_states.dfa", "identifier_short.dfa"},
+       "",
+       kMixedOnIdentifier + kMissing +
+           "no_states.dfa: cannot be graded: Please define one or more "
+           "states.\n" +
+           kMixedOnShort,
+       "",
+       1},
+      {"a file that holds no automaton",
+       {"--expect", "cases_passing.txt", "no_alphabet.dfa"},
+       "",
+       "no_alphabet.dfa: cannot be graded: holds no automaton (no key in its "
+       "Alphabet section)\n",
+       "",
+       1},
+      {"a CASES file that cannot be read",
+       {"--expect", "nowhere.txt", "identifier.dfa"},
+       "",
+       "",
+       "morvane-run: nowhere.txt: cannot read: No such file or directory\n",
+       2},
+
+      // --against
+      {"equivalent through other entries and states",
+       {"--against", "identifier.dfa", "identifier_split.dfa",
+        "identifier.dfa"},
+       "",
+       "identifier_split.dfa: equivalent\nidentifier.dfa: equivalent\n",
+       "",
+       0},
+      {"differences both ways, on the empty string, and a file that cannot "
+       "be graded",
+       {"--against", "identifier.dfa", "identifier_short.dfa",
+        "identifier_or_digit.dfa", "finite.dfa", "missing.dfa"},
+       "",
+       "identifier_short.dfa: differs on \"A00\": identifier.dfa accepts, "
+       "identifier_short.dfa rejects (\"ERROR at State 3, symbol '0'\")\n"
+       "identifier_or_digit.dfa: differs on \"0\": identifier.dfa rejects "
+       "(\"ERROR at State 1, symbol '0'\"), identifier_or_digit.dfa "
+       "accepts\n"
+       "finite.dfa: differs on \"\": identifier.dfa rejects (\"ERROR at end "
+       "of string (REJECTED)\"), finite.dfa accepts\n" +
+           kMissing,
+       "",
+       1},
+      {"a reference that cannot be read",
+       {"--against", "missing.dfa", "identifier.dfa"},
+       "",
+       "",
+       "morvane-run: missing.dfa: cannot read: No such file or directory\n",
+       2},
+      {"a reference without states",
+       {"--against", "no_states.dfa", "identifier.dfa"},
+       "",
+       "",
+       "morvane-run: no_states.dfa: Please define one or more states.\n",
+       2},
+
+      // --check: one fixture per kind of finding.
+      {"nothing to find", {"--check", "identifier.dfa"}, "", "", "", 0},
+      {"undefined-state",
+       {"--check", "check_undefined_state.dfa"},
+       "",
+       "undefined-state: State 1 on \"b\": \"State 5\" names no state\n"
+       "undefined-state: State 2 on \"a\": \"Accept\" names no state\n",
+       "",
+       1},
+      {"empty-cell",
+       {"--check", "check_empty_cell.dfa"},
+       "",
+       "empty-cell: State 1 on \"b\"\nempty-cell: State 2 on EOS\n",
+       "",
+       1},
+      {"unreachable",
+       {"--check", "check_unreachable.dfa"},
+       "",
+       "unreachable: State 2\nunreachable: State 3\n",
+       "",
+       1},
+      {"dead", {"--check", "check_dead.dfa"}, "", "dead: State 2\n", "", 1},
+      {"unused-entry",
+       {"--check", "check_unused_entry.dfa"},
+       "",
+       "unused-entry: \"a\" (column 2): its bytes all belong to earlier "
+       "entries\n"
+       "unused-entry: \"letter\" (column 3): it covers no byte\n",
+       "",
+       1},
+      {"no-accepting-state",
+       {"--check", "check_no_accepting_state.dfa"},
+       "",
+       "dead: State 1\nno-accepting-state\n",
+       "",
+       1},
+      {"findings in table order, names escaped",
+       {"--check", "odd.dfa"},
+       "",
+       "undefined-state: State 1 on \"Digit\": \"State 7\" names no state\n"
+       "undefined-state: State 2 on \"\"\": \"Accept\" names no state\n"
+       "empty-cell: State 2 on \"Digit\"\n",
+       "",
+       1},
+      {"--check without states",
+       {"--check", "no_states.dfa"},
+       "",
+       "",
+       "morvane-run: no_states.dfa: Please define one or more states.\n",
+       2},
+
+      // --accepted
+      {"the first strings of an infinite language",
+       {"--accepted", "3", "identifier.dfa"},
+       "",
+       "A\nB\nC\n",
+       "",
+       0},
+      {"a finite language with fewer strings than asked",
+       {"--accepted", "10", "finite.dfa"},
+       "",
+       "\nb\nab\n",
+       "",
+       1},
+      {"as many strings as the language has",
+       {"--accepted", "3", "finite.dfa"},
+       "",
+       "\nb\nab\n",
+       "",
+       0},
+      {"none asked", {"--accepted", "0", "finite.dfa"}, "", "", "", 0},
+      {"nothing accepted",
+       {"--accepted", "5", "check_no_accepting_state.dfa"},
+       "",
+       "",
+       "",
+       1},
+      {"strings escaped, bytes in unsigned order",
+       {"--accepted", "4", "odd.dfa"},
+       "",
+       "\n\xE9\n\"\\\\\n\"\xE9\n",
+       "",
+       0},
+      {"--accepted on a file that cannot be read",
+       {"--accepted", "1", "missing.dfa"},
+       "",
+       "",
+       "morvane-run: missing.dfa: cannot read: No such file or directory\n",
+       2},
+
+      // Usage errors.
+      {"--expect without CASES",
+       {"--expect"},
+       "",
+       "",
+       "morvane-run: --expect needs a CASES file (see morvane-run --help)\n",
+       2},
+      {"--expect without files",
+       {"--expect", "cases_passing.txt"},
+       "",
+       "",
+       "morvane-run: no automaton file given (see morvane-run --help)\n",
+       2},
+      {"--against without a reference",
+       {"--against"},
+       "",
+       "",
+       "morvane-run: --against needs a REFERENCE.dfa file (see morvane-run "
+       "--help)\n",
+       2},
+      {"a count that is no number",
+       {"--accepted", "-1", "finite.dfa"},
+       "",
+       "",
+       "morvane-run: --accepted takes a count of 0 or more, not \"-1\" (see "
+       "morvane-run --help)\n",
+       2},
+      {"--junit without a report",
+       {"--expect", "c", "--junit"},
+       "",
+       "",
+       "morvane-run: --junit needs a REPORT.xml file (see morvane-run "
+       "--help)\n",
+       2},
+      {"--junit without grading",
+       {"--junit", "r.xml", "--check", "identifier.dfa"},
+       "",
+       "",
+       "morvane-run: --junit goes with --expect or --against (see "
+       "morvane-run --help)\n",
+       2},
+      {"--check of two files",
+       {"--check", "identifier.dfa", "odd.dfa"},
+       "",
+       "",
+       "morvane-run: --check takes one automaton file (see morvane-run "
+       "--help)\n",
+       2},
+      {"two commands",
+       {"--check", "--against", "identifier.dfa", "odd.dfa"},
+       "",
+       "",
+       "morvane-run: --check and --against cannot be combined (see "
+       "morvane-run --help)\n",
+       2},
+  };
+  ExpectRuns(cases);
+}
+
+TEST_F(AnalysisCommandTest, HelpListsEveryCommandAndCause) {
+  const TProcessResult result = Run({"--help"});
+  for (const char* text :
+       {"morvane-run --expect CASES [--junit REPORT.xml] FILE.dfa...",
+        "morvane-run --against REFERENCE.dfa [--junit REPORT.xml] FILE.dfa...",
+        "morvane-run --check FILE.dfa", "morvane-run --accepted N FILE.dfa",
+        "or output or a report\nthat cannot be written."}) {
+    EXPECT_NE(result.Out.find(text), std::string::npos) << text;
+  }
+}
+
+// Any line that is not a case stops the grading before it starts, naming
+// the line.
+TEST_F(AnalysisCommandTest, CasesErrorsNameTheLine) {
+  const std::string shape =
+      "a case is \"accept\" or \"reject\" (\"+\" or \"-\"), a tab, then the "
+      "string";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"accept a1\n", "cases.txt:1: " + shape},
+      {"# fine\n\n+\ta\nyes\ta\n", "cases.txt:4: " + shape},
+      {"Accept\ta\n", "cases.txt:1: " + shape},
+      {"+a\n", "cases.txt:1: " + shape},
+      {"+\ta\\qb\n",
+       "cases.txt:1: unknown escape \\q (the escapes are \\t \\\\ \\r \\n "
+       "\\xHH)"},
+      {"-\t\\x4\n", "cases.txt:1: \\x takes two hex digits"},
+      {"-\t\\xg0\n", "cases.txt:1: \\x takes two hex digits"},
+      {"+\tab\\", "cases.txt:1: a backslash ends the string (write \\\\)"},
+  };
+  const std::string identifier = (kFixtures / "identifier.dfa").string();
+  for (const auto& [text, error] : cases) {
+    SCOPED_TRACE(text);
+    std::ofstream(scratch_ / "cases.txt", std::ios::binary) << text;
+    const TProcessResult result =
+        Run({"--expect", "cases.txt", identifier}, "", scratch_);
+    EXPECT_EQ(result.Out, "");
+    EXPECT_EQ(result.Err, "morvane-run: " + error + "\n");
+    EXPECT_EQ(result.Status, 2);
+  }
+}
+
+// The report read back by a real XML parser.
+class JUnitReportTest : public MorvaneRunTest {
+ protected:
+  // The value of an XPath expression over the report, or "(xmllint
+  // failed: ...)".
+  std::string Query(const std::string& expression) {
+    const TProcessResult result =
+        RunProcess("xmllint", {"--xpath", expression, Report().string()}, "",
+                   scratch_, scratch_);
+    if (result.Status != 0) return "(xmllint failed: " + result.Err + ")";
+    std::string value = result.Out;
+    if (!value.empty() && value.back() == '\n') value.pop_back();
+    return value;
+  }
+  void ExpectWellFormed() {
+    const TProcessResult check = RunProcess(
+        "xmllint", {"--noout", Report().string()}, "", scratch_, scratch_);
+    ASSERT_NE(check.Status, -1)
+        << "xmllint (Debian package libxml2-utils) is not installed";
+    EXPECT_EQ(check.Err, "");
+    EXPECT_EQ(check.Status, 0);
+  }
+
+  std::filesystem::path Report() const { return scratch_ / "report.xml"; }
+};
+
+TEST_F(JUnitReportTest, ExpectReportCountsEveryCase) {
+  const TProcessResult result =
+      Run({"--expect", "cases_mixed.txt", "--junit", Report().string(),
+           "identifier.dfa", "missing.dfa", "identifier_short.dfa"});
+  EXPECT_EQ(result.Out, kMixedOnIdentifier + kMissing + kMixedOnShort)
+      << "the standard output stays as it is";
+  EXPECT_EQ(result.Status, 1);
+  ExpectWellFormed();
+  EXPECT_EQ(Query("count(/testsuites/testsuite)"), "3");
+  EXPECT_EQ(Query("string(/testsuites/@tests)"), "21");
+  EXPECT_EQ(Query("string(/testsuites/@failures)"), "6");
+  EXPECT_EQ(Query("string(/testsuites/@errors)"), "1");
+  EXPECT_EQ(Query("count(//testcase)"), "21");
+  EXPECT_EQ(Query("count(//testcase/failure)"), "6");
+  EXPECT_EQ(Query("string(//testsuite[@name='identifier.dfa']/@failures)"),
+            "3");
+  EXPECT_EQ(Query("string(//testsuite[@name='missing.dfa']/testcase/error/"
+                  "@message)"),
+            "cannot be graded: cannot read: No such file or directory");
+  EXPECT_EQ(Query("string(//testsuite[@name='identifier_short.dfa']/"
+                  "testcase[failure][1]/failure/@message)"),
+            "line 3: expected accept, got \"ERROR at State 3, symbol '9'\" "
+            "after 2 characters");
+  // Markup characters, a byte XML cannot hold and a Latin-1 byte.
+  EXPECT_EQ(Query("string((//testcase)[10]/@name)"),
+            "line 13: reject \"<&>\"\\x01\xC3\xA9\"");
+}
+
+TEST_F(JUnitReportTest, AgainstReportHasACasePerComparison) {
+  const TProcessResult result =
+      Run({"--against", "identifier.dfa", "--junit", Report().string(),
+           "identifier_split.dfa", "identifier_or_digit.dfa", "missing.dfa"});
+  EXPECT_EQ(result.Status, 1);
+  ExpectWellFormed();
+  EXPECT_EQ(Query("string(/testsuites/@tests)"), "3");
+  EXPECT_EQ(Query("string(/testsuites/@failures)"), "1");
+  EXPECT_EQ(Query("string(/testsuites/@errors)"), "1");
+  EXPECT_EQ(Query("string(//testsuite[@name='identifier_or_digit.dfa']/"
+                  "testcase/failure/@message)"),
+            "differs on \"0\": identifier.dfa rejects (\"ERROR at State 1, "
+            "symbol '0'\"), identifier_or_digit.dfa accepts");
+  EXPECT_EQ(Query("string(//testsuite[@name='identifier_split.dfa']/"
+                  "testcase/@name)"),
+            "against identifier.dfa");
+}
+
+TEST_F(JUnitReportTest, AReportThatCannotBeWrittenIsTrouble) {
+  const TProcessResult result =
+      Run({"--expect", "cases_passing.txt", "--junit",
+           (scratch_ / "no folder" / "report.xml").string(), "identifier.dfa"});
+  EXPECT_EQ(result.Out, "identifier.dfa: 3/3 passed\n");
+  EXPECT_EQ(result.Err,
+            "morvane-run: " + (scratch_ / "no folder" / "report.xml").string() +
+                ": cannot write the report\n");
+  EXPECT_EQ(result.Status, 2);
+}
+
+}  // namespace
+}  // namespace morvane

@@ -1,0 +1,305 @@
+// Each command loads its files, asks the analysis layer, and writes one
+// line per result. Strings in lines are escaped as --table escapes cells, so
+// every result stays one line whatever bytes it holds, and a string can be
+// pasted back into a CASES file.
+#include "AnalysisCommand.h"
+
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "AcceptedStrings.h"
+#include "AtomicSave.h"
+#include "AutomatonFile.h"
+#include "CasesFile.h"
+#include "CompiledAutomaton.h"
+#include "EscapedText.h"
+#include "JUnitReport.h"
+#include "LanguageComparison.h"
+#include "RunTrace.h"
+#include "TableChecks.h"
+
+namespace morvane {
+namespace {
+
+constexpr int kPassed = 0;
+constexpr int kFailed = 1;
+constexpr int kTrouble = 2;
+
+std::string Quoted(std::string_view text) {
+  return "\"" + Escaped(text) + "\"";
+}
+
+// A file's automaton compiled for grading, or why it cannot be graded.
+struct TGradable {
+  std::optional<TCompiledAutomaton> Automaton;
+  std::string Reason;
+};
+
+TGradable LoadGradable(const std::string& path) {
+  TLoadedAutomaton loaded = LoadAutomaton(path);
+  if (!loaded.Document) {
+    // The error names the file first; the grading line names it already.
+    std::string reason = std::move(loaded.Error);
+    const std::string prefix = path + ": ";
+    if (reason.rfind(prefix, 0) == 0) reason.erase(0, prefix.size());
+    return {std::nullopt, std::move(reason)};
+  }
+  if (loaded.Document->StateCount() == 0) {
+    return {std::nullopt, std::string(kNoStatesRefusal)};
+  }
+  return {TCompiledAutomaton(*loaded.Document), ""};
+}
+
+std::string CannotBeGraded(const std::string& file, const std::string& why) {
+  return file + ": cannot be graded: " + why;
+}
+
+// The report of a grading, kept only when one was asked for: it holds a
+// line per case, which a large class would otherwise pay for in memory.
+std::optional<TJUnitReport> ReportFor(const TRunOptions& options,
+                                      const std::string& name) {
+  if (options.JUnit.empty()) return std::nullopt;
+  return TJUnitReport(name);
+}
+
+// Writes the report when one was asked for; the outcome of the grading
+// otherwise.
+TCommandOutcome Finish(const TRunOptions& options,
+                       const std::optional<TJUnitReport>& report,
+                       bool allPassed) {
+  if (report && !SaveAtomically(options.JUnit, report->Text())) {
+    return {kTrouble, options.JUnit + ": cannot write the report"};
+  }
+  return {allPassed ? kPassed : kFailed, ""};
+}
+
+// Grades each file of the command line in turn: `grade` writes a file's
+// lines and its cases of the report (null when none was asked for) and
+// tells whether the file passed. A file that cannot be graded gets its line
+// and an error case named `errorCase`, and the grading goes on.
+template <typename TGrade>
+TCommandOutcome GradeEach(const TRunOptions& options,
+                          const std::string& reportName,
+                          const std::string& errorCase, TLineWriter& out,
+                          const TGrade& grade) {
+  std::optional<TJUnitReport> report = ReportFor(options, reportName);
+  bool allPassed = true;
+  for (const std::string& file : options.Files) {
+    if (out.Failed()) break;
+    if (report) report->BeginSuite(file);
+    const TGradable gradable = LoadGradable(file);
+    if (gradable.Automaton) {
+      allPassed =
+          grade(file, *gradable.Automaton, report ? &*report : nullptr) &&
+          allPassed;
+      continue;
+    }
+    allPassed = false;
+    out.Line(CannotBeGraded(file, gradable.Reason));
+    if (report) {
+      report->AddError(errorCase, "cannot be graded: " + gradable.Reason);
+    }
+  }
+  return Finish(options, report, allPassed);
+}
+
+// --- --expect -------------------------------------------------------------
+
+std::string CaseName(const TCase& c) {
+  return "line " + std::to_string(c.Line) + ": " +
+         (c.ExpectAccepted ? "accept " : "reject ") + Quoted(c.Input);
+}
+
+std::string FailureLine(const TCase& c, const TRunOutcome& outcome) {
+  const std::size_t read = outcome.Position;
+  return "line " + std::to_string(c.Line) + ": expected " +
+         (c.ExpectAccepted ? "accept" : "reject") + ", got " +
+         Quoted(outcome.ClosingLine()) + " after " + std::to_string(read) +
+         (read == 1 ? " character" : " characters");
+}
+
+TCommandOutcome Expect(const TRunOptions& options, TLineWriter& out) {
+  const TCasesResult cases = ReadCasesFile(options.Cases);
+  if (!cases.ok()) return {kTrouble, cases.error()};
+  const auto grade = [&cases, &out](const std::string& file,
+                                    const TCompiledAutomaton& automaton,
+                                    TJUnitReport* report) {
+    std::vector<std::string> failures;
+    for (const TCase& c : cases.cases()) {
+      const TRunOutcome outcome = automaton.Verdict(c.Input);
+      const bool passed = outcome.Accepted() == c.ExpectAccepted;
+      if (!passed) failures.push_back(FailureLine(c, outcome));
+      if (report && passed) report->AddPassed(CaseName(c));
+      if (report && !passed) report->AddFailure(CaseName(c), failures.back());
+    }
+    const std::size_t total = cases.cases().size();
+    out.Line(file + ": " + std::to_string(total - failures.size()) + "/" +
+             std::to_string(total) + " passed");
+    for (const std::string& failure : failures) out.Line("  " + failure);
+    return failures.empty();
+  };
+  return GradeEach(options, "morvane-run --expect " + options.Cases, "grading",
+                   out, grade);
+}
+
+// --- --against ------------------------------------------------------------
+
+// "accepts", or "rejects" with the closing line that says how.
+std::string VerdictOn(const TCompiledAutomaton& automaton,
+                      std::string_view input) {
+  const TRunOutcome outcome = automaton.Verdict(input);
+  if (outcome.Accepted()) return "accepts";
+  return "rejects (" + Quoted(outcome.ClosingLine()) + ")";
+}
+
+TCommandOutcome Against(const TRunOptions& options, TLineWriter& out) {
+  const std::string& referenceFile = options.Reference;
+  const TGradable reference = LoadGradable(referenceFile);
+  if (!reference.Automaton) {
+    return {kTrouble, referenceFile + ": " + reference.Reason};
+  }
+  const std::string caseName = "against " + referenceFile;
+  const auto grade = [&](const std::string& file,
+                         const TCompiledAutomaton& automaton,
+                         TJUnitReport* report) {
+    const TLanguageComparison comparison =
+        CompareLanguages(*reference.Automaton, automaton);
+    switch (comparison.Verdict) {
+      case TComparisonVerdict::Equivalent:
+        out.Line(file + ": equivalent");
+        if (report) report->AddPassed(caseName);
+        return true;
+      case TComparisonVerdict::Differs: {
+        const std::string& witness = comparison.Witness;
+        const std::string line =
+            "differs on " + Quoted(witness) + ": " + referenceFile + " " +
+            VerdictOn(*reference.Automaton, witness) + ", " + file + " " +
+            VerdictOn(automaton, witness);
+        out.Line(file + ": " + line);
+        if (report) report->AddFailure(caseName, line);
+        return false;
+      }
+      case TComparisonVerdict::TooLarge:
+        break;
+    }
+    const std::string why =
+        "comparing it with " + referenceFile + " needs more than " +
+        std::to_string(kMaxComparedPairs) + " pairs of states";
+    out.Line(CannotBeGraded(file, why));
+    if (report) report->AddError(caseName, "cannot be graded: " + why);
+    return false;
+  };
+  return GradeEach(options, "morvane-run --against " + referenceFile, caseName,
+                   out, grade);
+}
+
+// --- --check and --accepted -----------------------------------------------
+
+// The automaton of a file for a command about that one file, or the error
+// that ends the command.
+struct TSingleFile {
+  std::optional<TDfaDocument> Document;
+  TCommandOutcome Trouble;
+};
+
+TSingleFile LoadSingle(const std::string& path) {
+  TLoadedAutomaton loaded = LoadAutomaton(path);
+  if (!loaded.Document) return {std::nullopt, {kTrouble, loaded.Error}};
+  if (loaded.Document->StateCount() == 0) {
+    return {std::nullopt,
+            {kTrouble, path + ": " + std::string(kNoStatesRefusal)}};
+  }
+  return {std::move(loaded.Document), {}};
+}
+
+std::string FindingLine(const TDfaDocument& doc, const TFinding& finding) {
+  std::string line(FindingName(finding.Kind));
+  const std::string state = StateName(finding.State);
+  const auto column = [&doc](int c) {
+    return c == doc.EosColumn() ? std::string(kEndOfString)
+                                : Quoted(doc.Cell(0, c));
+  };
+  switch (finding.Kind) {
+    case TFindingKind::UndefinedState:
+      return line + ": " + state + " on " + column(finding.Column) + ": " +
+             Quoted(doc.Cell(finding.State, finding.Column)) +
+             " names no state";
+    case TFindingKind::EmptyCell:
+      return line + ": " + state + " on " + column(finding.Column);
+    case TFindingKind::Unreachable:
+    case TFindingKind::Dead:
+      return line + ": " + state;
+    case TFindingKind::UnusedEntry: {
+      const std::string& name = doc.Cell(0, finding.Column);
+      return line + ": " + Quoted(name) + " (column " +
+             std::to_string(finding.Column) + "): " +
+             (SymbolSet(name).none() ? "it covers no byte"
+                                     : "its bytes all belong to earlier "
+                                       "entries");
+    }
+    case TFindingKind::NoAcceptingState:
+      break;
+  }
+  return line;
+}
+
+TCommandOutcome Check(const TRunOptions& options, TLineWriter& out) {
+  const TSingleFile single = LoadSingle(options.File);
+  if (!single.Document) return single.Trouble;
+  const std::vector<TFinding> findings = CheckTable(*single.Document);
+  for (const TFinding& finding : findings) {
+    out.Line(FindingLine(*single.Document, finding));
+  }
+  return {findings.empty() ? kPassed : kFailed, ""};
+}
+
+TCommandOutcome Accepted(const TRunOptions& options, TLineWriter& out) {
+  const TSingleFile single = LoadSingle(options.File);
+  if (!single.Document) return single.Trouble;
+  const TCompiledAutomaton automaton(*single.Document);
+  const TListingEnd end = ListAcceptedStrings(automaton, options.Count,
+                                              [&out](std::string_view text) {
+                                                out.Line(Escaped(text));
+                                                return !out.Failed();
+                                              });
+  switch (end) {
+    case TListingEnd::Complete:
+    case TListingEnd::Stopped:
+      return {kPassed, ""};
+    case TListingEnd::Exhausted:
+      return {kFailed, ""};
+    case TListingEnd::TooLarge:
+      break;
+  }
+  return {kTrouble, options.File +
+                        ": the search for further accepted strings would "
+                        "hold more than " +
+                        std::to_string(kMaxSearchEntries) + " states"};
+}
+
+}  // namespace
+
+bool IsAnalysisMode(TRunMode mode) {
+  return mode == TRunMode::Expect || mode == TRunMode::Against ||
+         mode == TRunMode::Check || mode == TRunMode::Accepted;
+}
+
+TCommandOutcome RunAnalysisCommand(const TRunOptions& options,
+                                   TLineWriter& out) {
+  switch (options.Mode) {
+    case TRunMode::Expect:
+      return Expect(options, out);
+    case TRunMode::Against:
+      return Against(options, out);
+    case TRunMode::Check:
+      return Check(options, out);
+    case TRunMode::Accepted:
+      return Accepted(options, out);
+    default:
+      return {kTrouble, "not an analysis command"};
+  }
+}
+
+}  // namespace morvane

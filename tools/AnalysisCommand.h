@@ -1,0 +1,28 @@
+// The commands of morvane-run that judge whole automata rather than trace
+// strings: --expect and --against grade files, --check and --accepted look
+// into one.
+#pragma once
+
+#include <string>
+
+#include "LineWriter.h"
+#include "RunOptions.h"
+
+namespace morvane {
+
+// How a command ended: its exit status, and for status 2 the error line
+// (without the program's name) that goes to standard error.
+struct TCommandOutcome {
+  int Status = 0;  // 0 all passed, 1 something failed, 2 trouble
+  std::string Error;
+};
+
+// True for the modes RunAnalysisCommand runs.
+[[nodiscard]] bool IsAnalysisMode(TRunMode mode);
+
+// Runs the command of `options` (an analysis mode), writing its results to
+// `out`. Output that fails stops the command; the caller reports it.
+[[nodiscard]] TCommandOutcome RunAnalysisCommand(const TRunOptions& options,
+                                                 TLineWriter& out);
+
+}  // namespace morvane
