@@ -3,7 +3,7 @@
 
 # Building the program and its tests and benchmarks.
 MORVANE_BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libbenchmark-dev
-  qt6-base-dev qt6-qpa-plugins fonts-dejavu-core)
+  qt6-base-dev qt6-qpa-plugins qt6-svg-dev libgraphviz-dev fonts-dejavu-core)
 # The start-up test runs the real program on a virtual display.
 MORVANE_TEST_PACKAGES=(xvfb xauth xdotool)
 # Sanitizer and fuzz runs.

@@ -122,6 +122,13 @@ TfrmDfa::TfrmDfa(const TImageList& images, QWidget* parent)
   UpdateControls();
 }
 
+const morvane::TTestRun* TfrmDfa::TraceRun() const { return traceModel_->Run(); }
+
+int TfrmDfa::TraceRow() const {
+  const QModelIndex current = lstResult->selectionModel()->currentIndex();
+  return current.isValid() ? current.row() : -1;
+}
+
 TfrmDfa::~TfrmDfa() {
   // The views ask their models for data while they are hidden on the way
   // out, and the models read the document: the views must go while the
@@ -265,6 +272,13 @@ QWidget* TfrmDfa::BuildTestPage() {
 
   connect(cmdTest, &QPushButton::clicked, this, &TfrmDfa::cmdTestClick);
   connect(txtString, &QLineEdit::returnPressed, this, &TfrmDfa::cmdTestClick);
+  connect(lstResult->selectionModel(), &QItemSelectionModel::currentRowChanged,
+          this, [this](const QModelIndex& current) {
+            emit TraceRowSelected(current.isValid() ? current.row() : -1);
+          });
+  // A reset forgets the current row without telling.
+  connect(traceModel_, &QAbstractItemModel::modelReset, this,
+          [this] { emit TraceRowSelected(-1); });
   return page;
 }
 
@@ -306,7 +320,12 @@ void TfrmDfa::ShowTestPage() { PageControl1->setCurrentWidget(TabSheet3); }
 
 void TfrmDfa::ChangeAlphabet(const std::function<void()>& change) {
   alphabetModel_->ResetAround([&] { stateModel_->ResetAround(change); });
+  DocumentChanged_();
+}
+
+void TfrmDfa::DocumentChanged_() {
   UpdateControls();
+  emit DocumentChanged();
 }
 
 void TfrmDfa::UpdateControls() {
@@ -388,7 +407,7 @@ bool TfrmDfa::eventFilter(QObject* watched, QEvent* event) {
 
 void TfrmDfa::cmdAddStateClick() {
   stateModel_->AddState();
-  UpdateControls();
+  DocumentChanged_();
 }
 
 void TfrmDfa::cmdRemoveStateClick() {
@@ -402,7 +421,7 @@ void TfrmDfa::cmdRemoveStateClick() {
   if (answer != TMessageAnswer::Yes) return;
   const int state = PressedRow;
   stateModel_->ResetAround([&] { doc_.RemoveState(state); });
-  UpdateControls();
+  DocumentChanged_();
 }
 
 void TfrmDfa::sgStateDblClick() { ChooseTransition(PressedRow, PressedCol); }
@@ -419,7 +438,8 @@ void TfrmDfa::ChooseTransition(int row, int col) {
   }
   const std::optional<std::string> chosen =
       TfrmSelectState::Choose(this, doc_.TransitionChoices(col));
-  if (chosen) stateModel_->SetTransition(row, col, *chosen);
+  if (chosen && stateModel_->SetTransition(row, col, *chosen))
+    DocumentChanged_();
 }
 
 // --- Test page ----------------------------------------------------------------

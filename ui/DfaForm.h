@@ -29,6 +29,9 @@ class TStateGrid;
 class TStateTableModel;
 class TTraceList;
 class TTraceModel;
+namespace morvane {
+class TTestRun;
+}
 
 class TfrmDfa : public QWidget {
   Q_OBJECT
@@ -46,6 +49,11 @@ class TfrmDfa : public QWidget {
 
   // Brings the "Test String" page to the front.
   void ShowTestPage();
+
+  // The test run the trace list shows, or nullptr; and its selected row,
+  // or -1.
+  [[nodiscard]] const morvane::TTestRun* TraceRun() const;
+  [[nodiscard]] int TraceRow() const;
 
   // The cell under the last mouse press over the grid, in table
   // coordinates; both -1 when the press was over no cell.
@@ -71,6 +79,13 @@ class TfrmDfa : public QWidget {
   // Test page.
   void cmdTestClick();
 
+ signals:
+  // After every change of the document, from DocumentChanged_ alone.
+  void DocumentChanged();
+  // Another trace row is selected (-1: none, also when a new trace is
+  // shown).
+  void TraceRowSelected(int row);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -90,6 +105,9 @@ class TfrmDfa : public QWidget {
   void ChangeAlphabet(const std::function<void()>& change);
   // Enables the controls that depend on the document and the selection.
   void UpdateControls();
+  // The one path every change of the document ends in: the controls follow
+  // it and DocumentChanged tells the views outside this window.
+  void DocumentChanged_();
 
   morvane::TAlphabetTemplate template_;
   morvane::TDfaDocument doc_;

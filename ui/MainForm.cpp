@@ -12,6 +12,7 @@
 #include "Application.h"
 #include "DfaForm.h"
 #include "DfaFile.h"
+#include "DiagramForm.h"
 #include "FileDialog.h"
 #include "Fonts.h"
 #include "MessageBox.h"
@@ -23,6 +24,7 @@ namespace {
 // bar.
 constexpr QSize kDefaultSize(900, 460);
 constexpr QSize kDfaWindowSize(436, 380);
+constexpr QSize kDiagramWindowSize(480, 360);
 
 const QString kDfaFilter =
     QStringLiteral("DFA Files (*.dfa);;All Files (*.*)");
@@ -92,6 +94,10 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   N2 = AddSeparator(File1, "N2");
   Exit1 = AddAction(File1, "Exit1", QStringLiteral("Exit"), QIcon(),
                     QKeySequence());
+  View1 = menuBar()->addMenu(QStringLiteral("View"));
+  View1->setObjectName(QStringLiteral("View1"));
+  mnuDiagram = AddAction(View1, "mnuDiagram", QStringLiteral("&Diagram"),
+                         QIcon(), QKeySequence(Qt::CTRL | Qt::Key_D));
   Help1 = menuBar()->addMenu(QStringLiteral("Help"));
   Help1->setObjectName(QStringLiteral("Help1"));
   mnuAbout = AddAction(Help1, "mnuAbout", QStringLiteral("About..."),
@@ -100,6 +106,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   connect(mnuNew, &QAction::triggered, this, &TfrmMain::mnuNewClick);
   connect(mnuOpen, &QAction::triggered, this, &TfrmMain::mnuOpenClick);
   connect(mnuSave, &QAction::triggered, this, &TfrmMain::mnuSaveClick);
+  connect(mnuDiagram, &QAction::triggered, this, &TfrmMain::mnuDiagramClick);
   connect(mnuAbout, &QAction::triggered, this, &TfrmMain::mnuAboutClick);
   connect(Exit1, &QAction::triggered, this, &TfrmMain::Exit1Click);
 
@@ -160,6 +167,24 @@ void TfrmMain::mnuSaveClick() {
   // A failed write throws; the error box shows it and the caption stays.
   morvane::WriteDfaFile(form->Document(), ToPath(path));
   form->setWindowTitle(CaptionOf(path));
+}
+
+void TfrmMain::mnuDiagramClick() {
+  TfrmDfa* form = ActiveDfa();
+  if (form == nullptr) return;
+  for (QMdiSubWindow* window : mdiArea_->subWindowList()) {
+    const auto* diagram = qobject_cast<TfrmDiagram*>(window->widget());
+    if (diagram != nullptr && diagram->Dfa() == form) {
+      mdiArea_->setActiveSubWindow(window);
+      return;
+    }
+  }
+  auto* diagram = new TfrmDiagram(form);
+  QMdiSubWindow* window = mdiArea_->addSubWindow(diagram);
+  window->resize(kDiagramWindowSize);
+  // The diagram goes with its automaton window.
+  connect(form, &QObject::destroyed, window, &QWidget::close);
+  window->show();
 }
 
 void TfrmMain::mnuAboutClick() {

@@ -30,6 +30,9 @@ class TfrmMain : public QMainWindow {
   void mnuNewClick();
   void mnuOpenClick();
   void mnuSaveClick();
+  // Opens the diagram of the active automaton window, or brings it to the
+  // front; one diagram per automaton window.
+  void mnuDiagramClick();
   void mnuAboutClick();
   void Exit1Click();
 
@@ -52,6 +55,8 @@ class TfrmMain : public QMainWindow {
   QAction* mnuSave = nullptr;
   QAction* N2 = nullptr;
   QAction* Exit1 = nullptr;
+  QMenu* View1 = nullptr;
+  QAction* mnuDiagram = nullptr;
   QMenu* Help1 = nullptr;
   QAction* mnuAbout = nullptr;
 };

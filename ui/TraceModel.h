@@ -42,6 +42,10 @@ class TTraceModel : public QAbstractListModel {
   void SetRun(morvane::TTestRun run);
   // Shows no lines.
   void Clear();
+  // The run shown, or nullptr.
+  [[nodiscard]] const morvane::TTestRun* Run() const {
+    return run_ ? &*run_ : nullptr;
+  }
 
  private:
   [[nodiscard]] QString ShownLine(std::size_t i) const;
