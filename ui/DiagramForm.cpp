@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QGraphicsItem>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -31,6 +32,9 @@ const QString kCaptionPrefix = QStringLiteral("Diagram - ");
 // side longer than this.
 constexpr double kPngScale = 2.0;
 constexpr double kMaxPngSide = 16384;
+
+// At this zoom the diagram's text is as small as it can be read.
+constexpr double kSmallestFirstZoom = 0.75;
 
 std::vector<std::string> LabelsOf(const morvane::TStateGraph& graph) {
   std::vector<std::string> labels;
@@ -177,12 +181,20 @@ void TfrmDiagram::LayoutFinished() {
   scene_->ShowGraph(graph, layout);
   pages_->setCurrentWidget(view_);
   if (!fitted_) {
-    // The first picture comes whole into the window, and no larger than
-    // it is.
+    // The first picture comes whole into the window, no larger than it is
+    // and no smaller than its text can be read; one too large to fit
+    // shows its start.
     view_->FitToWindow();
     if (view_->Zoom() > 1) view_->resetTransform();
+    if (view_->Zoom() < kSmallestFirstZoom) {
+      view_->resetTransform();
+      view_->scale(kSmallestFirstZoom, kSmallestFirstZoom);
+      if (const QGraphicsItem* start = scene_->Item(QStringLiteral("state 1")))
+        view_->centerOn(start);
+    }
     fitted_ = true;
   }
+  FollowStep();
   emit PictureShown();
 }
 
@@ -191,6 +203,13 @@ void TfrmDiagram::TraceRowSelected(int row) {
   scene_->ShowStep(run != nullptr && row >= 0
                        ? morvane::StepAt(*run, static_cast<std::size_t>(row))
                        : morvane::TRunStep());
+  FollowStep();
+}
+
+void TfrmDiagram::FollowStep() {
+  // Walking a run keeps its state in sight.
+  const QRectF marked = scene_->MarkedArea();
+  if (!marked.isEmpty()) view_->ensureVisible(marked, 40, 40);
 }
 
 void TfrmDiagram::contextMenuEvent(QContextMenuEvent* event) {

@@ -65,6 +65,8 @@ class TfrmDiagram : public QWidget {
   // Reads the automaton again and lays it out when it changed.
   void DocumentChanged();
   void TraceRowSelected(int row);
+  // Scrolls the marked state into sight.
+  void FollowStep();
   // Lays out `graph`, or shows the too-large line.
   void Show(const morvane::TStateGraph& graph);
   void StartLayout(TJob job);

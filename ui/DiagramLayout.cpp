@@ -93,6 +93,7 @@ TDiagramLayout LayOutDiagram(const morvane::TStateGraph& graph,
   const std::unique_ptr<GVC_t, TContextCloser> context(gvContext());
   Agraph_t* g = agopen(Text("automaton"), Agdirected, nullptr);
   const std::string fontSize = std::to_string(kDiagramFontSize);
+  const std::string labelRoom = std::to_string(kLabelRoomFontSize);
 
   agattr(g, AGRAPH, Text("rankdir"), Text("LR"));
   agattr(g, AGRAPH, Text("charset"), Text("UTF-8"));
@@ -106,7 +107,7 @@ TDiagramLayout LayOutDiagram(const morvane::TStateGraph& graph,
   Agsym_t* fixedSize = agattr(g, AGNODE, Text("fixedsize"), Text("false"));
   Agsym_t* nodeWidth = agattr(g, AGNODE, Text("width"), Text("0.45"));
   agattr(g, AGEDGE, Text("fontname"), Text(kDiagramFontFamily));
-  agattr(g, AGEDGE, Text("fontsize"), Text(fontSize.c_str()));
+  agattr(g, AGEDGE, Text("fontsize"), Text(labelRoom.c_str()));
   agattr(g, AGEDGE, Text("arrowsize"), Text("0.8"));
   Agsym_t* edgeLabel = agattr(g, AGEDGE, Text("label"), Text(""));
   // Graph, nodes and layout go before the context that laid them out.

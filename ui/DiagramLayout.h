@@ -47,6 +47,9 @@ struct TDiagramLayout {
 // the layout makes room for.
 inline constexpr char kDiagramFontFamily[] = "DejaVu Sans";
 inline constexpr int kDiagramFontSize = 12;
+// Edge labels get the room of a larger text, so that a label keeps clear
+// of its edge and of its neighbours.
+inline constexpr int kLabelRoomFontSize = 16;
 
 // Lays out `graph` with `labels[i]` (UTF-8) as the text of graph.Edges[i].
 // Without states the layout is empty.

@@ -85,6 +85,14 @@ QGraphicsSimpleTextItem* CentredText(const QString& text, QPointF centre,
   return item;
 }
 
+// Centres an edge's label on `centre`, on its patch of paper (its parent).
+void PlaceLabel(QGraphicsSimpleTextItem* label, QPointF centre) {
+  const QRectF box = label->boundingRect();
+  label->setPos(centre - box.center());
+  static_cast<QGraphicsRectItem*>(label->parentItem())
+      ->setRect(label->mapRectToParent(box.adjusted(-1, 0, 1, 0)));
+}
+
 QPainterPath CurvePath(const std::vector<QPointF>& curve) {
   QPainterPath path;
   if (curve.empty()) return path;
@@ -199,10 +207,16 @@ TDiagramScene::TEdge TDiagramScene::AddEdge(const TLaidOutEdge& place,
         ArrowHead(place.Curve.back(), place.Tip), edge.Line);
   }
   if (text != nullptr && !place.Label.isEmpty()) {
-    edge.Label = CentredText(text->Shown, place.Label.center(), kInk, nullptr);
-    addItem(edge.Label);
+    // On a patch of paper, so that a line passing under the text (a self
+    // loop, an underscore close to its edge) does not hide it.
+    auto* backdrop = addRect(QRectF());
+    backdrop->setPen(Qt::NoPen);
+    backdrop->setBrush(QColor(255, 255, 255, 220));
+    backdrop->setZValue(kLabelZ);
+    edge.Label =
+        CentredText(text->Shown, place.Label.center(), kInk, backdrop);
+    PlaceLabel(edge.Label, place.Label.center());
     edge.Label->setData(kKeyRole, QStringLiteral("label ") + key);
-    edge.Label->setZValue(kLabelZ);
     if (text->Shown != text->Whole) edge.Label->setToolTip(text->Whole);
   }
   Style(edge, TLook::Normal);
@@ -251,7 +265,11 @@ void TDiagramScene::Style(TEdge& edge, TLook look) {
     edge.Label->setBrush(look == TLook::Normal ? kInk : ink);
     QFont font = DiagramFont();
     font.setBold(look != TLook::Normal);
+    // Bold text is wider: it stays centred on its patch, which grows.
+    auto* backdrop = static_cast<QGraphicsRectItem*>(edge.Label->parentItem());
+    const QPointF centre = backdrop->rect().center();
     edge.Label->setFont(font);
+    PlaceLabel(edge.Label, centre);
   }
 }
 
@@ -281,6 +299,13 @@ void TDiagramScene::Mark(TEdge* edge, TLook look) {
 void TDiagramScene::ShowStep(const morvane::TRunStep& step) {
   step_ = step;
   ApplyStep();
+}
+
+QRectF TDiagramScene::MarkedArea() const {
+  QRectF area;
+  for (const TNode* node : markedNodes_)
+    area |= node->Circle->sceneBoundingRect();
+  return area;
 }
 
 void TDiagramScene::ApplyStep() {

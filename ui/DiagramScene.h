@@ -53,6 +53,9 @@ class TDiagramScene : public QGraphicsScene {
   // the picture lacks (a trace of an earlier automaton) are not marked.
   void ShowStep(const morvane::TRunStep& step);
 
+  // Where the marked nodes lie; empty when none is marked.
+  [[nodiscard]] QRectF MarkedArea() const;
+
   // The item keyed `key`, or nullptr.
   [[nodiscard]] QGraphicsItem* Item(const QString& key) const;
 
