@@ -31,9 +31,10 @@ class TfrmDiagram : public QWidget {
   Q_OBJECT
 
  public:
-  // Above either limit a layout takes more than about a second.
-  static constexpr int kMaxStates = 300;
-  static constexpr int kMaxEdges = 3000;
+  // Graphviz's layout time grows much faster than the automaton: at these
+  // sizes it takes about a second and a half on a desktop machine of 2024.
+  static constexpr int kMaxStates = 150;
+  static constexpr int kMaxEdges = 600;
 
   // Shows the automaton of `dfa`, which must outlive the window.
   explicit TfrmDiagram(TfrmDfa* dfa, QWidget* parent = nullptr);

@@ -2,6 +2,9 @@
 // laid out by gvLayout and read back from the layout's own records (node
 // coordinates, edge splines, label positions) rather than rendered to text
 // and parsed again.
+//
+// Graphviz's own text measurement (its Pango plugin, where installed) sizes
+// the labels for the font the scene draws them in.
 #include "DiagramLayout.h"
 
 #include <graphviz/cgraph.h>
@@ -39,9 +42,13 @@ struct TGraphCloser {
   }
 };
 
-struct TContextCloser {
-  void operator()(GVC_t* context) const { gvFreeContext(context); }
-};
+// Making a context loads Graphviz's plugins and its text measurement,
+// which costs as much as laying out a small graph; one context serves every
+// layout and lives as long as the program. Called under graphvizMutex.
+GVC_t* Context() {
+  static GVC_t* const context = gvContext();
+  return context;
+}
 
 class TFlip {
  public:
@@ -60,7 +67,7 @@ TLaidOutNode NodeOf(Agnode_t* node, const TFlip& flip) {
                                        ND_height(node) * kPointsPerInch)};
 }
 
-TLaidOutEdge EdgeOf(Agedge_t* edge, const TFlip& flip) {
+TLaidOutEdge EdgeOf(Agedge_t* edge, const TFlip& flip, bool labelAfter) {
   TLaidOutEdge laid;
   if (const splines* spline = ED_spl(edge);
       spline != nullptr && spline->size > 0) {
@@ -73,7 +80,8 @@ TLaidOutEdge EdgeOf(Agedge_t* edge, const TFlip& flip) {
       laid.HasTip = true;
     }
   }
-  if (const textlabel_t* label = ED_label(edge); label != nullptr) {
+  if (const textlabel_t* label = labelAfter ? ED_xlabel(edge) : ED_label(edge);
+      label != nullptr && label->set) {
     const QPointF centre = flip(label->pos);
     const QSizeF size(label->dimen.x, label->dimen.y);
     laid.Label = QRectF(centre - QPointF(size.width(), size.height()) / 2,
@@ -90,7 +98,7 @@ TDiagramLayout LayOutDiagram(const morvane::TStateGraph& graph,
   if (graph.StateCount == 0) return layout;
 
   const std::lock_guard<std::mutex> lock(graphvizMutex);
-  const std::unique_ptr<GVC_t, TContextCloser> context(gvContext());
+  GVC_t* const context = Context();
   Agraph_t* g = agopen(Text("automaton"), Agdirected, nullptr);
   const std::string fontSize = std::to_string(kDiagramFontSize);
   const std::string labelRoom = std::to_string(kLabelRoomFontSize);
@@ -109,10 +117,11 @@ TDiagramLayout LayOutDiagram(const morvane::TStateGraph& graph,
   agattr(g, AGEDGE, Text("fontname"), Text(kDiagramFontFamily));
   agattr(g, AGEDGE, Text("fontsize"), Text(labelRoom.c_str()));
   agattr(g, AGEDGE, Text("arrowsize"), Text("0.8"));
-  Agsym_t* edgeLabel = agattr(g, AGEDGE, Text("label"), Text(""));
-  // Graph, nodes and layout go before the context that laid them out.
-  const std::unique_ptr<Agraph_t, TGraphCloser> owner(
-      g, TGraphCloser{context.get()});
+  const bool labelsAfter = graph.Edges.size() > kLaidOutLabelEdges;
+  Agsym_t* edgeLabel = agattr(
+      g, AGEDGE, Text(labelsAfter ? "xlabel" : "label"), Text(""));
+  const std::unique_ptr<Agraph_t, TGraphCloser> owner(g,
+                                                      TGraphCloser{context});
 
   std::vector<Agnode_t*> states;
   states.reserve(static_cast<std::size_t>(graph.StateCount));
@@ -158,7 +167,7 @@ TDiagramLayout LayOutDiagram(const morvane::TStateGraph& graph,
     edges.push_back(e);
   }
 
-  if (gvLayout(context.get(), g, "dot") != 0) {
+  if (gvLayout(context, g, "dot") != 0) {
     layout.Error = QStringLiteral("Graphviz could not lay out the automaton.");
     return layout;
   }
@@ -168,8 +177,9 @@ TDiagramLayout LayOutDiagram(const morvane::TStateGraph& graph,
   layout.States.reserve(states.size());
   for (Agnode_t* node : states) layout.States.push_back(NodeOf(node, flip));
   for (Agnode_t* node : undefined) layout.Undefined.push_back(NodeOf(node, flip));
-  layout.Start = EdgeOf(startEdge, flip);
+  layout.Start = EdgeOf(startEdge, flip, labelsAfter);
   layout.Edges.reserve(edges.size());
-  for (Agedge_t* e : edges) layout.Edges.push_back(EdgeOf(e, flip));
+  for (Agedge_t* e : edges)
+    layout.Edges.push_back(EdgeOf(e, flip, labelsAfter));
   return layout;
 }

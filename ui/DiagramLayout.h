@@ -11,6 +11,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,12 @@ inline constexpr int kDiagramFontSize = 12;
 // Edge labels get the room of a larger text, so that a label keeps clear
 // of its edge and of its neighbours.
 inline constexpr int kLabelRoomFontSize = 16;
+
+// Graphviz's "dot" gives each edge label a place of its own in the layout,
+// which keeps labels clear of everything but makes the layout several
+// times slower. Graphs with more edges than this have their labels placed
+// next to their edges after the layout instead.
+inline constexpr std::size_t kLaidOutLabelEdges = 250;
 
 // Lays out `graph` with `labels[i]` (UTF-8) as the text of graph.Edges[i].
 // Without states the layout is empty.
