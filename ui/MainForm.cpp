@@ -57,6 +57,18 @@ TFileDialogRequest DfaFileRequest(QFileDialog::AcceptMode mode,
   return request;
 }
 
+// The area puts a new window beside the others even where the frame cannot
+// show it; such a window is cascaded over the others instead.
+void KeepInside(const QMdiArea* area, QMdiSubWindow* window) {
+  const QRect room = area->viewport()->rect();
+  if (room.contains(window->geometry())) return;
+  constexpr int kCascadeStep = 24;
+  const int step =
+      kCascadeStep * static_cast<int>(area->subWindowList().size() - 1);
+  window->move(step % std::max(1, room.width() - window->width()),
+               step % std::max(1, room.height() - window->height()));
+}
+
 // A chosen path as the caption shows it: absolute, in the system's own
 // separators.
 QString CaptionOf(const QString& path) {
@@ -126,16 +138,7 @@ TfrmDfa* TfrmMain::CreateDfaWindow(const QString& caption) {
   QMdiSubWindow* window = mdiArea_->addSubWindow(form);
   window->resize(kDfaWindowSize);
   window->show();
-  // The area puts a new window beside the others even where the frame
-  // cannot show it; such a window is cascaded over the others instead.
-  const QRect area = mdiArea_->viewport()->rect();
-  if (!area.contains(window->geometry())) {
-    constexpr int kCascadeStep = 24;
-    const int step = kCascadeStep *
-                     static_cast<int>(mdiArea_->subWindowList().size() - 1);
-    window->move(step % std::max(1, area.width() - window->width()),
-                 step % std::max(1, area.height() - window->height()));
-  }
+  KeepInside(mdiArea_, window);
   return form;
 }
 
@@ -185,6 +188,7 @@ void TfrmMain::mnuDiagramClick() {
   // The diagram goes with its automaton window.
   connect(form, &QObject::destroyed, window, &QWidget::close);
   window->show();
+  KeepInside(mdiArea_, window);
 }
 
 void TfrmMain::mnuAboutClick() {

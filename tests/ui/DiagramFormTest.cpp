@@ -69,6 +69,7 @@ class TestDiagramForm : public QObject {
 
   void itemsFollowTheDocument();
   void longLabelIsShortened();
+  void largeGraphKeepsEveryLabel();
   void editRedrawsOnlyTheLatest();
   void traceRowsWalkTheRun_data();
   void traceRowsWalkTheRun();
@@ -189,6 +190,27 @@ void TestDiagramForm::longLabelIsShortened() {
       "x, y, z";
   QCOMPARE(label->text(), whole.left(kShownLabelLength - 1) + QChar(0x2026));
   QCOMPARE(label->toolTip(), whole);
+}
+
+void TestDiagramForm::largeGraphKeepsEveryLabel() {
+  // More edges than get places of their own in the layout: the labels are
+  // placed next to their edges afterwards, every one of them.
+  const int states = 90;
+  std::vector<std::vector<std::string>> rows;
+  for (int r = 1; r <= states; ++r) {
+    rows.push_back({morvane::StateName(r % states + 1),
+                    morvane::StateName((r * 7) % states + 1),
+                    morvane::StateName((r * 13) % states + 1), "Accept"});
+  }
+  Show(Automaton({"a", "b", "c"}, rows));
+  const QStringList edges = KeysStartingWith("edge ");
+  QVERIFY(std::size_t(edges.size()) > kLaidOutLabelEdges);
+  const QRectF picture = diagram_->Scene()->sceneRect();
+  for (const QString& edge : edges) {
+    const QGraphicsItem* label = Item("label " + edge.mid(5));
+    QVERIFY2(label != nullptr, qPrintable(edge));
+    QVERIFY(picture.intersects(label->sceneBoundingRect()));
+  }
 }
 
 void TestDiagramForm::editRedrawsOnlyTheLatest() {
@@ -395,6 +417,8 @@ void TestDiagramForm::mainWindowOpensOneDiagramPerAutomaton() {
   QCOMPARE(area->subWindowList().size(), 2);
   QWidget* drawn = area->activeSubWindow()->widget();
   QCOMPARE(drawn->windowTitle(), QString("Diagram - Untitled DFA 1"));
+  QVERIFY(area->viewport()->rect().contains(
+      area->activeSubWindow()->geometry()));
   first->setWindowTitle("/tmp/a.dfa");
   QCOMPARE(drawn->windowTitle(), QString("Diagram - /tmp/a.dfa"));
 
