@@ -113,7 +113,10 @@ QPolygonF ArrowHead(QPointF base, QPointF tip) {
 
 TEdgeText EdgeText(const morvane::TStateEdge& edge) {
   TEdgeText text;
-  text.Whole = FromCodePage(morvane::VisibleName(edge.Names));
+  const std::string_view names = edge.Names;
+  text.Whole = FromCodePage(
+      morvane::VisibleName(names.substr(0, kLongestEdgeText)));
+  if (names.size() > kLongestEdgeText) text.Whole += QChar(0x2026);
   text.Shown = text.Whole.size() > kShownLabelLength
                    ? text.Whole.left(kShownLabelLength - 1) + QChar(0x2026)
                    : text.Whole;

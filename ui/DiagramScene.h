@@ -12,6 +12,7 @@
 
 #include <QGraphicsScene>
 #include <QString>
+#include <cstddef>
 #include <map>
 #include <utility>
 #include <vector>
@@ -26,12 +27,15 @@ class QGraphicsPolygonItem;
 class QGraphicsSimpleTextItem;
 
 // An edge's text as drawn: its names as pictures show them, cut to
-// kShownLabelLength characters with an ellipsis; Whole is all of it.
+// kShownLabelLength characters with an ellipsis; Whole is all of it, for
+// the tooltip, up to kLongestEdgeText bytes of names (a file can bring in
+// names of megabytes).
 struct TEdgeText {
   QString Shown;
   QString Whole;
 };
 inline constexpr int kShownLabelLength = 24;
+inline constexpr std::size_t kLongestEdgeText = 1024;
 [[nodiscard]] TEdgeText EdgeText(const morvane::TStateEdge& edge);
 
 class TDiagramScene : public QGraphicsScene {

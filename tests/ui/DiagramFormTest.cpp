@@ -29,6 +29,7 @@
 #include "ImageList.h"
 #include "MainForm.h"
 #include "MessageBox.h"
+#include "SelectState.h"
 #include "TraceList.h"
 
 using morvane::TDfaDocument;
@@ -232,6 +233,29 @@ void TestDiagramForm::editRedrawsOnlyTheLatest() {
   WaitForPicture();
   QCOMPARE(shown.count(), 2);
   QVERIFY(Item("state 6") == nullptr);
+
+  // A cell chosen in the chooser: state 1 on "Digit" goes to state 3 now.
+  dfa_->sgStateMouseDown(1, 2);
+  TfrmSelectState::AnswerNext(3);  // "Error", "State 1", "State 2", ...
+  dfa_->sgStateDblClick();
+  WaitForPicture();
+  QCOMPARE(shown.count(), 3);
+  QVERIFY(Item("edge 1>7") == nullptr);
+  QVERIFY(Item("undefined 7") == nullptr);
+  auto* label = dynamic_cast<QGraphicsSimpleTextItem*>(Item("label 1>3"));
+  QVERIFY(label != nullptr);
+  QCOMPARE(label->text(), QString("Digit"));
+
+  // An alphabet edit clears every cell: only the start arrow is left.
+  dfa_->cmdClearClick();  // asks first; the recorder answers No
+  QCOMPARE(shown.count(), 3);
+  boxes_->QueueAnswer(TMessageAnswer::Yes);
+  dfa_->cmdClearClick();
+  WaitForPicture();
+  QCOMPARE(shown.count(), 4);
+  QCOMPARE(KeysStartingWith("edge "), QStringList());
+  QCOMPARE(KeysStartingWith("accept "), QStringList());
+  QVERIFY(Item("start") != nullptr);
 }
 
 void TestDiagramForm::traceRowsWalkTheRun_data() {
