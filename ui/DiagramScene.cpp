@@ -90,7 +90,7 @@ void PlaceLabel(QGraphicsSimpleTextItem* label, QPointF centre) {
   const QRectF box = label->boundingRect();
   label->setPos(centre - box.center());
   static_cast<QGraphicsRectItem*>(label->parentItem())
-      ->setRect(label->mapRectToParent(box.adjusted(-1, 0, 1, 0)));
+      ->setRect(label->mapRectToParent(box.adjusted(-2, 0, 2, 0)));
 }
 
 QPainterPath CurvePath(const std::vector<QPointF>& curve) {
@@ -316,7 +316,7 @@ void TDiagramScene::ApplyStep() {
   for (TEdge* edge : markedEdges_) Style(*edge, TLook::Normal);
   markedNodes_.clear();
   markedEdges_.clear();
-  delete symbolTag_;
+  if (symbolTag_ != nullptr) delete symbolTag_->parentItem();
   symbolTag_ = nullptr;
 
   const morvane::TRunStep& step = step_;
@@ -351,18 +351,22 @@ void TDiagramScene::ApplyStep() {
 }
 
 void TDiagramScene::AddSymbolTag(const TNode& node, const std::string& symbol) {
-  // The byte the run could not take, quoted as the trace quotes it, over
-  // the node's top right.
+  // The byte the run could not take, quoted as the trace quotes it, on a
+  // patch of paper at the node's bottom right, clear of the self loops
+  // drawn over nodes.
   const QRectF box = node.Circle->rect();
   QFont font = DiagramFont();
   font.setBold(true);
-  symbolTag_ = addSimpleText(
+  font.setPixelSize(kDiagramFontSize + 3);
+  auto* backdrop = addRect(QRectF());
+  backdrop->setPen(Qt::NoPen);
+  backdrop->setBrush(kPaper);
+  backdrop->setZValue(kTagZ);
+  symbolTag_ = new QGraphicsSimpleTextItem(
       QStringLiteral("'%1'").arg(FromCodePage(morvane::VisibleName(symbol))),
-      font);
+      backdrop);
+  symbolTag_->setFont(font);
   symbolTag_->setBrush(kFailedInk);
   symbolTag_->setData(kKeyRole, QStringLiteral("symbol"));
-  symbolTag_->setZValue(kTagZ);
-  const QRectF text = symbolTag_->boundingRect();
-  symbolTag_->setPos(box.right() - text.width() / 3,
-                     box.top() - text.height() + 2);
+  PlaceLabel(symbolTag_, QPointF(box.right(), box.bottom()));
 }
