@@ -320,10 +320,10 @@ void TfrmDfa::ShowTestPage() { PageControl1->setCurrentWidget(TabSheet3); }
 
 void TfrmDfa::ChangeAlphabet(const std::function<void()>& change) {
   alphabetModel_->ResetAround([&] { stateModel_->ResetAround(change); });
-  DocumentChanged_();
+  AfterDocumentChange();
 }
 
-void TfrmDfa::DocumentChanged_() {
+void TfrmDfa::AfterDocumentChange() {
   UpdateControls();
   emit DocumentChanged();
 }
@@ -407,7 +407,7 @@ bool TfrmDfa::eventFilter(QObject* watched, QEvent* event) {
 
 void TfrmDfa::cmdAddStateClick() {
   stateModel_->AddState();
-  DocumentChanged_();
+  AfterDocumentChange();
 }
 
 void TfrmDfa::cmdRemoveStateClick() {
@@ -421,7 +421,7 @@ void TfrmDfa::cmdRemoveStateClick() {
   if (answer != TMessageAnswer::Yes) return;
   const int state = PressedRow;
   stateModel_->ResetAround([&] { doc_.RemoveState(state); });
-  DocumentChanged_();
+  AfterDocumentChange();
 }
 
 void TfrmDfa::sgStateDblClick() { ChooseTransition(PressedRow, PressedCol); }
@@ -439,7 +439,7 @@ void TfrmDfa::ChooseTransition(int row, int col) {
   const std::optional<std::string> chosen =
       TfrmSelectState::Choose(this, doc_.TransitionChoices(col));
   if (chosen && stateModel_->SetTransition(row, col, *chosen))
-    DocumentChanged_();
+    AfterDocumentChange();
 }
 
 // --- Test page ----------------------------------------------------------------

@@ -80,7 +80,7 @@ class TfrmDfa : public QWidget {
   void cmdTestClick();
 
  signals:
-  // After every change of the document, from DocumentChanged_ alone.
+  // After every change of the document, from AfterDocumentChange alone.
   void DocumentChanged();
   // Another trace row is selected (-1: none, also when a new trace is
   // shown).
@@ -107,7 +107,7 @@ class TfrmDfa : public QWidget {
   void UpdateControls();
   // The one path every change of the document ends in: the controls follow
   // it and DocumentChanged tells the views outside this window.
-  void DocumentChanged_();
+  void AfterDocumentChange();
 
   morvane::TAlphabetTemplate template_;
   morvane::TDfaDocument doc_;

@@ -183,15 +183,11 @@ void TDiagramScene::AddNode(TNode& node, const TLaidOutNode& place,
         box.adjusted(kRingGap, kRingGap, -kRingGap, -kRingGap), node.Circle);
     node.Inner->setData(kKeyRole, QStringLiteral("accept ") + number);
   }
-  const QColor ink = undefined ? kUndefinedInk : kInk;
-  CentredText(number, place.Centre, ink, node.Circle);
-  if (undefined) {
-    node.Circle->setPen(Pen(kUndefinedInk, kLineWidth, true));
-    node.Circle->setBrush(kPaper);
-    node.Circle->setToolTip(
-        QStringLiteral("There is no state %1.").arg(number));
-    return;
-  }
+  node.Undefined = undefined;
+  CentredText(number, place.Centre, undefined ? kUndefinedInk : kInk,
+              node.Circle);
+  if (undefined)
+    node.Circle->setToolTip(QStringLiteral("There is no state %1.").arg(number));
   Style(node, TLook::Normal);
 }
 
@@ -227,7 +223,7 @@ TDiagramScene::TEdge TDiagramScene::AddEdge(const TLaidOutEdge& place,
 }
 
 void TDiagramScene::Style(TNode& node, TLook look) {
-  QColor ink = kInk;
+  QColor ink = node.Undefined ? kUndefinedInk : kInk;
   QColor fill = kPaper;
   double width = kLineWidth;
   switch (look) {
@@ -243,10 +239,7 @@ void TDiagramScene::Style(TNode& node, TLook look) {
       ink = kFailedInk, fill = kFailedFill, width = kMarkedWidth;
       break;
   }
-  const bool undefined = node.Circle->pen().style() == Qt::DashLine;
-  node.Circle->setPen(Pen(undefined && look == TLook::Normal ? kUndefinedInk
-                                                             : ink,
-                          width, undefined));
+  node.Circle->setPen(Pen(ink, width, node.Undefined));
   node.Circle->setBrush(fill);
   node.Circle->setData(kLookRole, LookName(look));
   if (node.Inner != nullptr) node.Inner->setPen(Pen(ink, kLineWidth));

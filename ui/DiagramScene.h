@@ -67,6 +67,7 @@ class TDiagramScene : public QGraphicsScene {
   struct TNode {
     QGraphicsEllipseItem* Circle = nullptr;
     QGraphicsEllipseItem* Inner = nullptr;  // accepting states only
+    bool Undefined = false;  // the mark of a number that is no state
   };
   struct TEdge {
     QGraphicsPathItem* Line = nullptr;

@@ -278,7 +278,8 @@ void TestDiagramForm::traceRowsWalkTheRun_data() {
       << "+" << 1 << QStringList({"state 1=failed", "symbol="});
   QTest::newRow("undefined state")
       << "1" << 1
-      << QStringList({"state 1=failed", "edge 1>7=failed", "undefined 7="});
+      << QStringList(
+             {"state 1=failed", "edge 1>7=failed", "undefined 7=failed"});
 }
 
 void TestDiagramForm::traceRowsWalkTheRun() {
@@ -300,11 +301,6 @@ void TestDiagramForm::traceRowsWalkTheRun() {
     const QString key = item->data(TDiagramScene::kKeyRole).toString();
     const QString look = item->data(TDiagramScene::kLookRole).toString();
     if (!look.isEmpty() || key == "symbol") found << key + "=" + look;
-  }
-  // The marked undefined node is dashed and failed, whatever its key says.
-  if (marked.contains("undefined 7=")) {
-    marked.removeAll("undefined 7=");
-    marked << "undefined 7=failed";
   }
   found.sort();
   marked.sort();
