@@ -62,6 +62,8 @@ class TTestRun {
   // The state of position line i (the state before consuming byte i), or
   // the final state for the end-of-input line; 0 outside.
   [[nodiscard]] int StateAt(std::size_t i) const;
+  // The k of "Fatal: pointer to undefined state 'k'"; 0 for other endings.
+  [[nodiscard]] int UndefinedState() const { return outcome_.UndefinedState; }
   // Every line, for tests and small inputs.
   [[nodiscard]] std::vector<std::string> Lines() const;
 

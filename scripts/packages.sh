@@ -5,7 +5,7 @@
 
 # Building the program and its tests and benchmarks.
 MORVANE_BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libbenchmark-dev
-  qt6-base-dev qt6-qpa-plugins fonts-dejavu-core)
+  qt6-base-dev qt6-qpa-plugins qt6-svg-dev libgraphviz-dev fonts-dejavu-core)
 # The start-up test runs the real program on a virtual display; the DOT
 # test hands morvane-run's graphs to Graphviz; the JUnit report tests read
 # the report back with xmllint.

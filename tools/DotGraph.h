@@ -11,14 +11,16 @@ namespace morvane {
 //     "EOS" cell accepts by the string test's rule (any text but "" and
 //     "Error"), a plain circle otherwise;
 //   - an invisible start node with an arrow into state 1;
-//   - one edge per source and target state, labelled with the names of
-//     the alphabet entries whose cells lead there, in column order, joined
-//     by ", ". A cell is read as the test reads it; one naming no state of
-//     the automaton (a stale number, "Error", "") draws no edge.
-// Labels are DOT strings with quotes and backslashes escaped and the
-// control bytes 0-31 and 127 shown as the text \xHH; other bytes are kept,
-// and the graph is declared Latin-1 so every byte 128-255 is one character
-// to Graphviz. Without states the graph has no nodes.
+//   - the edges of BuildStateGraph: one per source and target state,
+//     labelled with the names of the alphabet entries whose cells lead
+//     there, in column order, joined by ", ". A cell that stops a run
+//     ("Error", "") or names no state of the automaton (a stale number)
+//     draws no edge.
+// Labels are DOT strings of the names as VisibleName shows them (control
+// bytes 0-31 and 127 as the text \xHH), quotes and backslashes escaped;
+// other bytes are kept, and the graph is declared Latin-1 so every byte
+// 128-255 is one character to Graphviz. Without states the graph has no
+// nodes.
 void WriteDotGraph(const TDfaDocument& doc, TLineWriter& out);
 
 }  // namespace morvane

@@ -140,6 +140,13 @@ TfrmDfa::TfrmDfa(const TImageList& images, QWidget* parent)
   UpdateControls();
 }
 
+const morvane::TTestRun* TfrmDfa::TraceRun() const { return traceModel_->Run(); }
+
+int TfrmDfa::TraceRow() const {
+  const QModelIndex current = lstResult->selectionModel()->currentIndex();
+  return current.isValid() ? current.row() : -1;
+}
+
 TfrmDfa::~TfrmDfa() {
   // The views ask their models for data while they are hidden on the way
   // out, and the models read the document: the views must go while the
@@ -271,6 +278,13 @@ QWidget* TfrmDfa::BuildTestPage() {
 
   connect(cmdTest, &QPushButton::clicked, this, &TfrmDfa::cmdTestClick);
   connect(txtString, &QLineEdit::returnPressed, this, &TfrmDfa::cmdTestClick);
+  connect(lstResult->selectionModel(), &QItemSelectionModel::currentRowChanged,
+          this, [this](const QModelIndex& current) {
+            emit TraceRowSelected(current.isValid() ? current.row() : -1);
+          });
+  // A reset forgets the current row without telling.
+  connect(traceModel_, &QAbstractItemModel::modelReset, this,
+          [this] { emit TraceRowSelected(-1); });
   return page;
 }
 
@@ -316,7 +330,12 @@ void TfrmDfa::ChangeAlphabet(const std::function<void()>& change) {
     const TModelReset reset(alphabetModel_, stateModel_);
     change();
   }
+  AfterDocumentChange();
+}
+
+void TfrmDfa::AfterDocumentChange() {
   UpdateControls();
+  emit DocumentChanged();
 }
 
 void TfrmDfa::EditAlphabet(
@@ -327,16 +346,16 @@ void TfrmDfa::EditAlphabet(
 void TfrmDfa::EditStates(
     const std::function<void(morvane::TDfaDocument&)>& change) {
   stateModel_->ResetAround([&] { change(doc_); });
-  UpdateControls();
+  AfterDocumentChange();
 }
 
 void TfrmDfa::AppendState() {
   stateModel_->AddState();
-  UpdateControls();
+  AfterDocumentChange();
 }
 
 void TfrmDfa::EditCell(int row, int col, std::string_view text) {
-  stateModel_->SetTransition(row, col, text);
+  if (stateModel_->SetTransition(row, col, text)) AfterDocumentChange();
 }
 
 void TfrmDfa::UpdateControls() {

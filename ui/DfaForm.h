@@ -31,6 +31,9 @@ class TStateGrid;
 class TStateTableModel;
 class TTraceList;
 class TTraceModel;
+namespace morvane {
+class TTestRun;
+}
 
 // Every edit of the document, from a handler or from the history's Undo
 // and Redo, goes through ChangeAlphabet or the TDfaEditor functions, which
@@ -54,6 +57,11 @@ class TfrmDfa : public QWidget, private TDfaEditor {
 
   // Brings the "Test String" page to the front.
   void ShowTestPage();
+
+  // The test run the trace list shows, or nullptr; and its selected row,
+  // or -1.
+  [[nodiscard]] const morvane::TTestRun* TraceRun() const;
+  [[nodiscard]] int TraceRow() const;
 
   // The cell under the last press of a mouse button over the grid (or the
   // last cell an arrow key moved to), in table coordinates: row 0 and column
@@ -80,6 +88,13 @@ class TfrmDfa : public QWidget, private TDfaEditor {
 
   // Test page.
   void cmdTestClick();
+
+ signals:
+  // After every change of the document, from AfterDocumentChange alone.
+  void DocumentChanged();
+  // Another trace row is selected (-1: none, also when a new trace is
+  // shown).
+  void TraceRowSelected(int row);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -108,6 +123,9 @@ class TfrmDfa : public QWidget, private TDfaEditor {
   void EditCell(int row, int col, std::string_view text) override;
   // Enables the controls that depend on the document and the selection.
   void UpdateControls();
+  // The one path every change of the document ends in: the controls follow
+  // it and DocumentChanged tells the views outside this window.
+  void AfterDocumentChange();
 
   morvane::TAlphabetTemplate template_;
   morvane::TDfaDocument doc_;

@@ -14,6 +14,7 @@
 #include "DfaForm.h"
 #include "DfaFile.h"
 #include "DfaHistory.h"
+#include "DiagramForm.h"
 #include "FileDialog.h"
 #include "Fonts.h"
 #include "MessageBox.h"
@@ -25,6 +26,7 @@ namespace {
 // bar.
 constexpr QSize kDefaultSize(900, 460);
 constexpr QSize kDfaWindowSize(436, 380);
+constexpr QSize kDiagramWindowSize(480, 360);
 
 const QString kDfaFilter =
     QStringLiteral("DFA Files (*.dfa);;All Files (*.*)");
@@ -63,6 +65,18 @@ QString StepCaption(const QString& command, QString step) {
   if (step.isEmpty()) return command;
   return command + QLatin1Char(' ') +
          step.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+// The area puts a new window beside the others even where the frame cannot
+// show it; such a window is cascaded over the others instead.
+void KeepInside(const QMdiArea* area, QMdiSubWindow* window) {
+  const QRect room = area->viewport()->rect();
+  if (room.contains(window->geometry())) return;
+  constexpr int kCascadeStep = 24;
+  const int step =
+      kCascadeStep * static_cast<int>(area->subWindowList().size() - 1);
+  window->move(step % std::max(1, room.width() - window->width()),
+               step % std::max(1, room.height() - window->height()));
 }
 
 // A chosen path as the caption shows it: absolute, in the system's own
@@ -110,6 +124,10 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
                       QKeySequence());
   mnuRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y),
                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  View1 = menuBar()->addMenu(QStringLiteral("View"));
+  View1->setObjectName(QStringLiteral("View1"));
+  mnuDiagram = AddAction(View1, "mnuDiagram", QStringLiteral("&Diagram"),
+                         QIcon(), QKeySequence(Qt::CTRL | Qt::Key_D));
   Help1 = menuBar()->addMenu(QStringLiteral("Help"));
   Help1->setObjectName(QStringLiteral("Help1"));
   mnuAbout = AddAction(Help1, "mnuAbout", QStringLiteral("About..."),
@@ -118,6 +136,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   connect(mnuNew, &QAction::triggered, this, &TfrmMain::mnuNewClick);
   connect(mnuOpen, &QAction::triggered, this, &TfrmMain::mnuOpenClick);
   connect(mnuSave, &QAction::triggered, this, &TfrmMain::mnuSaveClick);
+  connect(mnuDiagram, &QAction::triggered, this, &TfrmMain::mnuDiagramClick);
   connect(mnuAbout, &QAction::triggered, this, &TfrmMain::mnuAboutClick);
   connect(Exit1, &QAction::triggered, this, &TfrmMain::Exit1Click);
   connect(mnuUndo, &QAction::triggered, this, &TfrmMain::mnuUndoClick);
@@ -150,7 +169,13 @@ TfrmDfa* TfrmMain::ActiveDfa() const {
   // The current sub-window stays current while a dialog of this program
   // has the focus, unlike activeSubWindow().
   QMdiSubWindow* window = mdiArea_->currentSubWindow();
-  return window == nullptr ? nullptr : qobject_cast<TfrmDfa*>(window->widget());
+  if (window == nullptr) return nullptr;
+  // A diagram in front stands for its automaton window, so saving, undoing
+  // and Ctrl+D act on the automaton it shows.
+  if (const auto* diagram = qobject_cast<TfrmDiagram*>(window->widget())) {
+    return diagram->Dfa();
+  }
+  return qobject_cast<TfrmDfa*>(window->widget());
 }
 
 TfrmDfa* TfrmMain::CreateDfaWindow(const QString& caption) {
@@ -160,16 +185,7 @@ TfrmDfa* TfrmMain::CreateDfaWindow(const QString& caption) {
   QMdiSubWindow* window = mdiArea_->addSubWindow(form);
   window->resize(kDfaWindowSize);
   window->show();
-  // The area puts a new window beside the others even where the frame
-  // cannot show it; such a window is cascaded over the others instead.
-  const QRect area = mdiArea_->viewport()->rect();
-  if (!area.contains(window->geometry())) {
-    constexpr int kCascadeStep = 24;
-    const int step = kCascadeStep *
-                     static_cast<int>(mdiArea_->subWindowList().size() - 1);
-    window->move(step % std::max(1, area.width() - window->width()),
-                 step % std::max(1, area.height() - window->height()));
-  }
+  KeepInside(mdiArea_, window);
   return form;
 }
 
@@ -242,6 +258,25 @@ void TfrmMain::UpdateEditMenu() {
   mnuRedo->setEnabled(undoGroup_->canRedo());
   mnuRedo->setText(
       StepCaption(QStringLiteral("&Redo"), undoGroup_->redoText()));
+}
+
+void TfrmMain::mnuDiagramClick() {
+  TfrmDfa* form = ActiveDfa();
+  if (form == nullptr) return;
+  for (QMdiSubWindow* window : mdiArea_->subWindowList()) {
+    const auto* diagram = qobject_cast<TfrmDiagram*>(window->widget());
+    if (diagram != nullptr && diagram->Dfa() == form) {
+      mdiArea_->setActiveSubWindow(window);
+      return;
+    }
+  }
+  auto* diagram = new TfrmDiagram(form);
+  QMdiSubWindow* window = mdiArea_->addSubWindow(diagram);
+  window->resize(kDiagramWindowSize);
+  // The diagram goes with its automaton window.
+  connect(form, &QObject::destroyed, window, &QWidget::close);
+  window->show();
+  KeepInside(mdiArea_, window);
 }
 
 void TfrmMain::mnuAboutClick() {

@@ -27,7 +27,8 @@ class TfrmMain : public QMainWindow {
   explicit TfrmMain(QWidget* parent = nullptr);
   ~TfrmMain() override;
 
-  // The automaton window in front, or nullptr when there is none.
+  // The automaton window in front, or the one whose diagram is in front;
+  // nullptr when there is none.
   [[nodiscard]] TfrmDfa* ActiveDfa() const;
 
   // Whether a file that holds no automaton is reported: a file picked in
@@ -50,6 +51,9 @@ class TfrmMain : public QMainWindow {
   // Undo and Redo act on the history of the automaton window in front.
   void mnuUndoClick();
   void mnuRedoClick();
+  // Opens the diagram of the active automaton window, or brings it to the
+  // front; one diagram per automaton window.
+  void mnuDiagramClick();
   void mnuAboutClick();
   void Exit1Click();
 
@@ -80,6 +84,8 @@ class TfrmMain : public QMainWindow {
   QMenu* Edit1 = nullptr;
   QAction* mnuUndo = nullptr;
   QAction* mnuRedo = nullptr;
+  QMenu* View1 = nullptr;
+  QAction* mnuDiagram = nullptr;
   QMenu* Help1 = nullptr;
   QAction* mnuAbout = nullptr;
 };

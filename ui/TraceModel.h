@@ -41,6 +41,10 @@ class TTraceModel : public TResettableModel<QAbstractListModel> {
   // Shows the lines of `run` in place of any earlier trace, as one reset.
   // A refused run shows no lines.
   void SetRun(morvane::TTestRun run);
+  // The run shown, or nullptr.
+  [[nodiscard]] const morvane::TTestRun* Run() const {
+    return run_ ? &*run_ : nullptr;
+  }
 
  private:
   [[nodiscard]] QString ShownLine(std::size_t i) const;

@@ -44,7 +44,7 @@ class TestUndo : public QObject {
   void init();
   void cleanup();
 
-  void editMenuSitsAfterFile();
+  void editMenuSitsBetweenFileAndView();
   void everyStepUndoneAndRedone_data();
   void everyStepUndoneAndRedone();
   void editThatChangesNothingMakesNoStep_data();
@@ -171,13 +171,14 @@ void TestUndo::ExpectMenu(const QString& undo, const QString& redo) const {
   QCOMPARE(Action("mnuRedo")->isEnabled(), redo != "&Redo");
 }
 
-void TestUndo::editMenuSitsAfterFile() {
+void TestUndo::editMenuSitsBetweenFileAndView() {
   const QList<QAction*> menus = frmMain_->menuBar()->actions();
-  QCOMPARE(menus.size(), 3);
+  QCOMPARE(menus.size(), 4);
   QCOMPARE(menus[0]->menu(), frmMain_->findChild<QMenu*>("File1"));
   auto* edit = frmMain_->findChild<QMenu*>("Edit1");
   QCOMPARE(menus[1]->menu(), edit);
-  QCOMPARE(menus[2]->menu(), frmMain_->findChild<QMenu*>("Help1"));
+  QCOMPARE(menus[2]->menu(), frmMain_->findChild<QMenu*>("View1"));
+  QCOMPARE(menus[3]->menu(), frmMain_->findChild<QMenu*>("Help1"));
   QCOMPARE(edit->title(), QString("Edit"));
   QCOMPARE(edit->actions(),
            QList<QAction*>({Action("mnuUndo"), Action("mnuRedo")}));

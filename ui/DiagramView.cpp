@@ -1,0 +1,49 @@
+#include "DiagramView.h"
+
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kZoomStep = 1.25;
+constexpr double kMinZoom = 0.02;
+constexpr double kMaxZoom = 8.0;
+constexpr double kMaxFitZoom = 2.0;
+
+}  // namespace
+
+TDiagramView::TDiagramView(QWidget* parent) : QGraphicsView(parent) {
+  setDragMode(QGraphicsView::ScrollHandDrag);
+  setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+  setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
+  setResizeAnchor(QGraphicsView::AnchorViewCenter);
+  setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
+}
+
+void TDiagramView::ZoomBy(double factor) {
+  const double zoom = std::clamp(Zoom() * factor, kMinZoom, kMaxZoom);
+  const double applied = zoom / Zoom();
+  scale(applied, applied);
+}
+
+void TDiagramView::ZoomIn() { ZoomBy(kZoomStep); }
+
+void TDiagramView::ZoomOut() { ZoomBy(1 / kZoomStep); }
+
+void TDiagramView::FitToWindow() {
+  if (scene() == nullptr) return;
+  fitInView(sceneRect(), Qt::KeepAspectRatio);
+  if (Zoom() > kMaxFitZoom) ZoomBy(kMaxFitZoom / Zoom());
+  if (Zoom() < kMinZoom) ZoomBy(kMinZoom / Zoom());
+}
+
+void TDiagramView::wheelEvent(QWheelEvent* event) {
+  if (!(event->modifiers() & Qt::ControlModifier)) {
+    QGraphicsView::wheelEvent(event);
+    return;
+  }
+  const int steps = event->angleDelta().y();
+  if (steps != 0) ZoomBy(std::pow(kZoomStep, steps / 120.0));
+  event->accept();
+}
