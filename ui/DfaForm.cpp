@@ -17,6 +17,7 @@
 #include "AnchorLayout.h"
 #include "Application.h"
 #include "CodePage.h"
+#include "FirstShow.h"
 #include "Fonts.h"
 #include "MessageBox.h"
 #include "SelectState.h"
@@ -118,7 +119,9 @@ TfrmDfa::TfrmDfa(const TImageList& images, QWidget* parent)
   PageControl1->addTab(TabSheet3, QStringLiteral("Test String"));
   PageControl1->setCurrentWidget(TabSheet1);
 
-  FillTemplateTree();
+  // A window opened from a file comes up on its test page; its tree of two
+  // hundred nodes waits until the alphabet page is looked at.
+  RunOnFirstShow(TabSheet1, [this] { FillTemplateTree(); });
   UpdateControls();
 }
 

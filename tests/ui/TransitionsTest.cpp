@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -109,6 +110,12 @@ void TestTransitions::cleanup() {
 }
 
 void TestTransitions::AddComponent(const QString& name) const {
+  // As the user does: on the alphabet page, whose tree is filled when it is
+  // first shown, and back.
+  auto* pages = Find<QTabWidget>("PageControl1");
+  QWidget* page = pages->currentWidget();
+  pages->setCurrentWidget(Find<QWidget>("TabSheet1"));
+  const auto back = qScopeGuard([&] { pages->setCurrentWidget(page); });
   auto* tree = Find<QTreeWidget>("treeTemplate");
   const QList<QTreeWidgetItem*> found =
       tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
