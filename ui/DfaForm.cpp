@@ -26,6 +26,7 @@
 #include "RunTrace.h"
 #include "TraceList.h"
 #include "TraceModel.h"
+#include "WindowTitle.h"
 
 namespace {
 
@@ -305,6 +306,11 @@ void TfrmDfa::TakeDocument(morvane::TDfaDocument doc) {
   ChangeAlphabet([&] { doc_ = std::move(doc); });
 }
 
+void TfrmDfa::SetCaption(const QString& caption) {
+  caption_ = caption;
+  setWindowTitle(LiteralTitle(caption));
+}
+
 void TfrmDfa::ShowTestPage() { PageControl1->setCurrentWidget(TabSheet3); }
 
 void TfrmDfa::ChangeAlphabet(const std::function<void()>& change) {
@@ -345,7 +351,7 @@ void TfrmDfa::cmdClearClick() {
       this,
       QStringLiteral("Are you sure you want to clear all items from the "
                      "alphabet?"),
-      windowTitle(), TMessageIcon::Question, TMessageButtons::YesNo);
+      Caption(), TMessageIcon::Question, TMessageButtons::YesNo);
   if (answer == TMessageAnswer::Yes) {
     ChangeAlphabet([&] { doc_.ClearAlphabet(); });
   }

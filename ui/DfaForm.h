@@ -40,6 +40,11 @@ class TfrmDfa : public QWidget {
 
   [[nodiscard]] const morvane::TDfaDocument& Document() const { return doc_; }
 
+  // The window's caption ("Untitled DFA " and a number, or a file's path),
+  // shown as it is, whatever characters it holds.
+  void SetCaption(const QString& caption);
+  [[nodiscard]] const QString& Caption() const { return caption_; }
+
   // Shows `doc` in place of the present document (used when a file is
   // opened).
   void TakeDocument(morvane::TDfaDocument doc);
@@ -91,6 +96,7 @@ class TfrmDfa : public QWidget {
   // Enables the controls that depend on the document and the selection.
   void UpdateControls();
 
+  QString caption_;
   morvane::TAlphabetTemplate template_;
   morvane::TDfaDocument doc_;
   TAlphabetModel* alphabetModel_ = nullptr;

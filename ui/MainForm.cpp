@@ -115,7 +115,7 @@ TfrmDfa* TfrmMain::ActiveDfa() const {
 
 TfrmDfa* TfrmMain::CreateDfaWindow(const QString& caption) {
   auto* form = new TfrmDfa(ImageList1);
-  form->setWindowTitle(caption);
+  form->SetCaption(caption);
   QMdiSubWindow* window = mdiArea_->addSubWindow(form);
   window->resize(kDfaWindowSize);
   window->show();
@@ -159,7 +159,7 @@ void TfrmMain::mnuSaveClick() {
   if (path.isEmpty()) return;
   // A failed write throws; the error box shows it and the caption stays.
   morvane::WriteDfaFile(form->Document(), ToPath(path));
-  form->setWindowTitle(CaptionOf(path));
+  form->SetCaption(CaptionOf(path));
 }
 
 void TfrmMain::mnuAboutClick() {

@@ -72,7 +72,7 @@ void TestDfaForm::initTestCase() { images_ = std::make_unique<TImageList>(); }
 void TestDfaForm::init() {
   boxes_ = std::make_unique<TMessageBoxRecorder>();
   form_ = new TfrmDfa(*images_);
-  form_->setWindowTitle(kWindowCaption);
+  form_->SetCaption(kWindowCaption);
   form_->resize(420, 350);
   form_->show();
   QVERIFY(QTest::qWaitForWindowExposed(form_));

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <memory>
 
@@ -57,6 +58,7 @@ class TestMainForm : public QObject {
   void openShowsFileOnTestPage();
   void openOfFileWithoutAutomatonShowsNothing_data();
   void openOfFileWithoutAutomatonShowsNothing();
+  void clearQuestionCaptionedWithPath_data();
   void clearQuestionCaptionedWithPath();
   void saveShowsNothingWithoutAlphabet();
   void saveWritesAndCaptionsWithPath();
@@ -108,7 +110,7 @@ void TestMainForm::cleanup() {
 QStringList TestMainForm::Captions() const {
   QStringList captions;
   for (QMdiSubWindow* window : Area()->subWindowList()) {
-    captions << window->widget()->windowTitle();
+    captions << qobject_cast<TfrmDfa*>(window->widget())->Caption();
   }
   return captions;
 }
@@ -264,12 +266,27 @@ void TestMainForm::openOfFileWithoutAutomatonShowsNothing() {
   QVERIFY(boxes_->Requests().empty());
 }
 
+// Paths are shown as they are: "[*]" is no modified marker to drop, and
+// markup is no markup.
+void TestMainForm::clearQuestionCaptionedWithPath_data() {
+  QTest::addColumn<QString>("name");
+  QTest::newRow("plain") << "clear.dfa";
+  QTest::newRow("modified marker") << "[*]clear[*].dfa";
+  QTest::newRow("markup") << "<b>clear.dfa";
+}
+
 void TestMainForm::clearQuestionCaptionedWithPath() {
-  const QString path = PathOf("clear.dfa");
+  QFETCH(QString, name);
+  const QString path = PathOf(name);
   morvane::WriteDfaFile(SmallAutomaton(), ToPath(path));
   Open(path);
-  auto* clear = frmMain_->ActiveDfa()->findChild<QPushButton*>("cmdClear");
-  clear->click();
+  TfrmDfa* form = frmMain_->ActiveDfa();
+  QCOMPARE(form->Caption(), path);
+  // A maximized window's caption joins the frame's, which the system shows.
+  Area()->currentSubWindow()->showMaximized();
+  QCOMPARE(frmMain_->windowHandle()->title(),
+           QStringLiteral("Morvane - [%1]").arg(path));
+  form->findChild<QPushButton*>("cmdClear")->click();
   QCOMPARE(boxes_->Requests().size(), std::size_t{1});
   QCOMPARE(boxes_->Requests().front().Caption, path);
 }

@@ -95,7 +95,7 @@ void TestTransitions::init() {
   TfrmSelectState::ResetTestHook();
   boxes_ = std::make_unique<TMessageBoxRecorder>();
   form_ = new TfrmDfa(*images_);
-  form_->setWindowTitle(QStringLiteral("Untitled DFA 1"));
+  form_->SetCaption(QStringLiteral("Untitled DFA 1"));
   form_->resize(436, 380);
   Find<QTabWidget>("PageControl1")
       ->setCurrentWidget(Find<QWidget>("TabSheet2"));
