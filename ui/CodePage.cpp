@@ -16,6 +16,10 @@ constexpr std::array<char16_t, 32> kHighControls = {
 
 constexpr bool IsHighControlCode(char16_t c) { return c >= 0x80 && c < 0xA0; }
 
+// Around the code of a character that draws as nothing.
+constexpr QChar kOpenCode(0x27E8);
+constexpr QChar kCloseCode(0x27E9);
+
 // The way back, one entry for every character up to the highest that has a
 // byte: the byte, or 0 for none (the character U+0000 aside). A table
 // rather than a search, since a pasted string may hold megabytes.
@@ -56,7 +60,59 @@ std::optional<std::string> ToCodePage(QStringView text) {
   return bytes;
 }
 
+bool IsInvisibleByte(unsigned char code) {
+  switch (code) {
+    case 0x7F: case 0x81: case 0x8D: case 0x8F: case 0x90: case 0x9D:
+    case 0xA0: case 0xAD:
+      return true;
+    default:
+      return code < 0x20;
+  }
+}
+
+QString VisibleText(std::string_view bytes) {
+  const auto invisible = [](char byte) {
+    return IsInvisibleByte(static_cast<unsigned char>(byte));
+  };
+  if (std::none_of(bytes.begin(), bytes.end(), invisible))
+    return FromCodePage(bytes);
+  QString text;
+  text.reserve(static_cast<qsizetype>(bytes.size()) + 16);
+  while (!bytes.empty()) {
+    const auto run = static_cast<std::size_t>(
+        std::find_if(bytes.begin(), bytes.end(), invisible) - bytes.begin());
+    text += FromCodePage(bytes.substr(0, run));
+    if (run == bytes.size()) break;
+    text += kOpenCode;
+    text += QStringLiteral("%1")
+                .arg(static_cast<unsigned char>(bytes[run]), 2, 16,
+                     QChar(u'0'))
+                .toUpper();
+    text += kCloseCode;
+    bytes.remove_prefix(run + 1);
+  }
+  return text;
+}
+
+QString VisibleCharacter(QStringView character) {
+  if (character.isEmpty()) return {};
+  switch (character.front().category()) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+      break;
+    default:
+      return character.toString();
+  }
+  return kOpenCode +
+         QStringLiteral("U+%1")
+             .arg(character.front().unicode(), 4, 16, QChar(u'0'))
+             .toUpper() +
+         kCloseCode;
+}
+
 QString ShownText(std::string_view bytes) {
-  if (bytes.size() <= kShownTextLength) return FromCodePage(bytes);
-  return FromCodePage(bytes.substr(0, kShownTextLength)) + QChar(0x2026);
+  if (bytes.size() <= kShownTextLength) return VisibleText(bytes);
+  return VisibleText(bytes.substr(0, kShownTextLength)) + QChar(0x2026);
 }

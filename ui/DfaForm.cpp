@@ -282,7 +282,7 @@ void TfrmDfa::FillTemplateTree() {
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     const morvane::TTemplateNode& node = nodes[i];
     auto* item = new QTreeWidgetItem();
-    item->setText(0, FromCodePage(node.Name));
+    item->setText(0, VisibleText(node.Name));
     item->setData(0, Qt::UserRole, static_cast<int>(i));
     // Nodes come each before its children, so a parent's item exists.
     if (node.Parent != nullptr) {
@@ -333,7 +333,7 @@ void TfrmDfa::cmdAddClick() {
   std::string refusal;
   ChangeAlphabet([&] { refusal = doc_.AddComponent(*node).error(); });
   if (!refusal.empty()) {
-    ShowMessage(this, FromCodePage(refusal), kErrorCaption,
+    ShowMessage(this, VisibleText(refusal), kErrorCaption,
                 TMessageIcon::Warning, TMessageButtons::Ok);
   }
 }
@@ -444,14 +444,14 @@ void TfrmDfa::cmdTestClick() {
                 QStringLiteral("The character \"%1\" at position %2 cannot be "
                                "tested: an automaton reads only the 256 "
                                "characters of the Windows-1252 code page.")
-                    .arg(character)
+                    .arg(VisibleCharacter(character))
                     .arg(position),
                 kErrorCaption, TMessageIcon::Warning, TMessageButtons::Ok);
     return;
   }
   morvane::TTestRun run = morvane::TestString(doc_, std::move(*input));
   if (run.Refused()) {
-    ShowMessage(this, FromCodePage(run.Refusal()), kErrorCaption,
+    ShowMessage(this, VisibleText(run.Refusal()), kErrorCaption,
                 TMessageIcon::Warning, TMessageButtons::Ok);
     return;
   }

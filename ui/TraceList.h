@@ -6,9 +6,9 @@
 // scrolls as fast as one of ten. (A list view, even with uniform item
 // sizes, walks every row whenever the trace changes.)
 //
-// Control characters of the input are drawn as visible symbols, so a row
-// always stays one line. Ctrl+C copies the whole current line, also where a
-// long line is shown cut.
+// The model shows control characters of the input as visible symbols, so a
+// row always stays one line. Ctrl+C copies the whole current line, with its
+// real bytes, also where a long line is shown cut.
 #pragma once
 
 #include <QTableView>

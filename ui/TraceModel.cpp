@@ -48,7 +48,7 @@ QVariant TTraceModel::data(const QModelIndex& index, int role) const {
 
 QString TTraceModel::ShownLine(std::size_t i) const {
   const std::string line = run_->Line(i);
-  if (line.size() <= kLongLine) return FromCodePage(line);
+  if (line.size() <= kLongLine) return VisibleText(line);
   // Line i shows the first i bytes of the input right after its opening
   // "[", so its state marker starts at 1 + i; the end-of-input line has it
   // after the whole input, which is the same place. The window always
@@ -60,7 +60,7 @@ QString TTraceModel::ShownLine(std::size_t i) const {
   const std::size_t last = std::min(first + kShownLength, line.size());
   QString shown;
   if (first > 0) shown += kCutMark;
-  shown += FromCodePage(std::string_view(line).substr(first, last - first));
+  shown += VisibleText(std::string_view(line).substr(first, last - first));
   if (last < line.size()) shown += kCutMark;
   return shown;
 }

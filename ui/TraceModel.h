@@ -9,7 +9,9 @@
 // holds its state marker kShownBefore characters from its start, so the
 // marker stays in sight at the list's left while the input slides past it,
 // with a mark at each cut side; shorter lines are
-// shown exactly. kFullLineRole always gives the whole line.
+// shown whole. Shown lines draw the bytes without a glyph (a tab, a line
+// feed) as their codes (VisibleText); kFullLineRole always gives the whole
+// line with its real bytes.
 #pragma once
 
 #include <cstddef>

@@ -43,6 +43,7 @@ class TestDfaForm : public QObject {
   void addAppendsAndRebuildsTable();
   void addRefusal_data();
   void addRefusal();
+  void charactersShownThroughCodePage_data();
   void charactersShownThroughCodePage();
   void removeFollowsSelection();
   void clear_data();
@@ -291,14 +292,27 @@ void TestDfaForm::addRefusal() {
   QCOMPARE(ListedEntries(), QStringList({first}));
 }
 
+// The tree and the list show the same text for a character; bytes that
+// draw as nothing show their code, and the document keeps the byte.
+void TestDfaForm::charactersShownThroughCodePage_data() {
+  QTest::addColumn<int>("byte");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("euro") << 0x80 << QString(QChar(0x20AC));
+  QTest::newRow("e acute") << 0xE9 << QString(QChar(0x00E9));
+  QTest::newRow("delete") << 0x7F << QString("\u27E87F\u27E9");
+  QTest::newRow("undefined 0x81") << 0x81 << QString("\u27E881\u27E9");
+  QTest::newRow("undefined 0x9D") << 0x9D << QString("\u27E89D\u27E9");
+  QTest::newRow("no-break space") << 0xA0 << QString("\u27E8A0\u27E9");
+  QTest::newRow("soft hyphen") << 0xAD << QString("\u27E8AD\u27E9");
+}
+
 void TestDfaForm::charactersShownThroughCodePage() {
-  const QString euro(QChar(0x20AC));     // byte 0x80
-  const QString eAcute(QChar(0x00E9));   // byte 0xE9
-  const QString undefined(QChar(0x81));  // byte 0x81, undefined in 1252
-  for (const QString& name : {euro, eAcute, undefined}) ClickAdd(name);
-  QCOMPARE(ListedEntries(), QStringList({euro, eAcute, undefined}));
+  QFETCH(int, byte);
+  QFETCH(QString, shown);
+  ClickAdd(shown);
+  QCOMPARE(ListedEntries(), QStringList({shown}));
   QCOMPARE(form_->Document().Alphabet(),
-           (std::vector<std::string>{"\x80", "\xE9", "\x81"}));
+           std::vector<std::string>({std::string(1, char(byte))}));
 }
 
 void TestDfaForm::removeFollowsSelection() {

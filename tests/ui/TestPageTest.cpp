@@ -109,6 +109,7 @@ class TestTestPage : public QObject {
   void inputUsedUntrimmed_data();
   void inputUsedUntrimmed();
   void noStatesWarnsAndKeepsTrace();
+  void invisibleBytesShownAsCodes();
   void longPasteIsTestedWhole();
   void automatonBuiltSavedOpenedAndTested();
 
@@ -194,6 +195,23 @@ void TestTestPage::noStatesWarnsAndKeepsTrace() {
   QCOMPARE(box.Icon, TMessageIcon::Warning);
   QCOMPARE(box.Buttons, TMessageButtons::Ok);
   QCOMPARE(ShownTrace(form_), before);
+}
+
+// A tab pasted into the edit box is shown as its code in the trace and in
+// the verdict, and copying the verdict gives the tab back.
+void TestTestPage::invisibleBytesShownAsCodes() {
+  auto* edit = Find<QLineEdit>(form_, "txtString");
+  edit->setText(QStringLiteral("1\t2"));
+  QTest::mouseClick(Find<QPushButton>(form_, "cmdTest"), Qt::LeftButton);
+  QCOMPARE(ShownTrace(form_),
+           QStringList({"[ (1) 1\u27E809\u27E92]", "[1 (2) \u27E809\u27E92]",
+                        "Fatal: the symbol '\u27E809\u27E9' is not part of "
+                        "the alphabet!"}));
+  auto* list = Find<TTraceList>(form_, "lstResult");
+  list->setCurrentIndex(list->model()->index(2, 0));
+  QTest::keySequence(list, QKeySequence::Copy);
+  QCOMPARE(QApplication::clipboard()->text(),
+           QString("Fatal: the symbol '\t' is not part of the alphabet!"));
 }
 
 void TestTestPage::longPasteIsTestedWhole() {
