@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <algorithm>
 
 #include "Fonts.h"
@@ -38,10 +39,18 @@ void TTraceList::setModel(QAbstractItemModel* model) {
   if (QAbstractItemModel* old = this->model())
     disconnect(old, nullptr, this, nullptr);
   QTableView::setModel(model);
-  if (model)
+  if (model) {
     connect(model, &QAbstractItemModel::modelReset, this,
             &TTraceList::MeasureLines);
+    connect(model, &QAbstractItemModel::modelReset, this,
+            &TTraceList::ShowFromTheStart);
+  }
   MeasureLines();
+}
+
+void TTraceList::ShowFromTheStart() {
+  scrollToTop();
+  horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
 }
 
 void TTraceList::MeasureLines() {

@@ -36,6 +36,9 @@ class TTraceList : public QTableView {
   void MeasureLines();
   // The column is as wide as the widest line, and at least as the view.
   void FitColumn();
+  // A new trace is read from its first line and its left end, wherever
+  // the previous one was scrolled to.
+  void ShowFromTheStart();
 
   int linesWidth_ = 0;
 };

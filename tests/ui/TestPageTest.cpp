@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -110,6 +111,7 @@ class TestTestPage : public QObject {
   void inputUsedUntrimmed();
   void noStatesWarnsAndKeepsTrace();
   void invisibleBytesShownAsCodes();
+  void newTraceStartsAtTheTopLeft();
   void longPasteIsTestedWhole();
   void automatonBuiltSavedOpenedAndTested();
 
@@ -212,6 +214,23 @@ void TestTestPage::invisibleBytesShownAsCodes() {
   QTest::keySequence(list, QKeySequence::Copy);
   QCOMPARE(QApplication::clipboard()->text(),
            QString("Fatal: the symbol '\t' is not part of the alphabet!"));
+}
+
+void TestTestPage::newTraceStartsAtTheTopLeft() {
+  auto* list = Find<TTraceList>(form_, "lstResult");
+  const QString digits(300, '1');
+  for (int run = 0; run < 2; ++run) {
+    Find<QLineEdit>(form_, "txtString")->setText(digits);
+    QTest::mouseClick(Find<QPushButton>(form_, "cmdTest"), Qt::LeftButton);
+    QCOMPARE(list->horizontalScrollBar()->value(), 0);
+    QCOMPARE(list->verticalScrollBar()->value(), 0);
+    // The user reads on, to the right and down.
+    QTRY_VERIFY(list->horizontalScrollBar()->maximum() > 0);
+    list->horizontalScrollBar()->setValue(list->horizontalScrollBar()->maximum());
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    QVERIFY(list->horizontalScrollBar()->value() > 0);
+    QVERIFY(list->verticalScrollBar()->value() > 0);
+  }
 }
 
 void TestTestPage::longPasteIsTestedWhole() {
