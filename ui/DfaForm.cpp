@@ -84,13 +84,15 @@ QRect LabelRect(const QLabel* label, QPoint topLeft) {
 }
 
 // The first character of `text` that has no byte in the code page, with its
-// 1-based position; a surrogate pair counts as the one character it is.
+// position counted from 0, as the trace counts; a surrogate pair counts as
+// the one character it is. Every character before it has its byte, so the
+// position is that of the byte the run would have read there.
 std::pair<QString, qsizetype> FirstCharacterWithoutByte(const QString& text) {
   for (qsizetype i = 0; i < text.size(); ++i) {
     const qsizetype length =
         text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
     const QStringView character(text.constData() + i, length);
-    if (!ToCodePage(character)) return {character.toString(), i + 1};
+    if (!ToCodePage(character)) return {character.toString(), i};
   }
   return {QString(), 0};
 }

@@ -51,6 +51,7 @@ class TestDfaForm : public QObject {
   void clearOfEmptyAlphabetAsksNothing();
   void dropFromTreeAddsSelectedNode();
   void dropFromElsewhereIsRefused();
+  void testRefusesCharacterWithoutByte_data();
   void testRefusesCharacterWithoutByte();
   void closeDiscardsWithoutQuestion();
 
@@ -405,17 +406,37 @@ void TestDfaForm::dropFromElsewhereIsRefused() {
   QVERIFY(ListedEntries().isEmpty());
 }
 
+// Positions count from 0, as the trace does; the character is shown so
+// that it can be seen.
+void TestDfaForm::testRefusesCharacterWithoutByte_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("character");
+  QTest::addColumn<int>("position");
+  const QString ogonek(QChar(0x0105));  // a-ogonek: no byte
+  QTest::newRow("first") << ogonek + "bc" << ogonek << 0;
+  QTest::newRow("inside") << "ab" + ogonek + "c" << ogonek << 2;
+  QTest::newRow("surrogate pair")
+      << "a" + QString::fromUcs4(U"\U0001F600") + ogonek
+      << QString::fromUcs4(U"\U0001F600") << 1;
+  QTest::newRow("invisible") << QString("a\u200Bb") << "\u27E8U+200B\u27E9"
+                             << 1;
+}
+
 void TestDfaForm::testRefusesCharacterWithoutByte() {
+  QFETCH(QString, text);
+  QFETCH(QString, character);
+  QFETCH(int, position);
   QTest::mouseClick(Find<QPushButton>("cmdAddState"), Qt::LeftButton);
-  auto* input = Find<QLineEdit>("txtString");
-  input->setText(QString("ab") + QChar(0x0105) + "c");  // a-ogonek: no byte
+  Find<QLineEdit>("txtString")->setText(text);
   QTest::mouseClick(Find<QPushButton>("cmdTest"), Qt::LeftButton);
   QCOMPARE(boxes_->Requests().size(), std::size_t{1});
   const TMessageRequest& box = boxes_->Requests().front();
   QCOMPARE(box.Text,
-           QString("The character \"") + QChar(0x0105) +
-               "\" at position 3 cannot be tested: an automaton reads only "
-               "the 256 characters of the Windows-1252 code page.");
+           QString("The character \"%1\" at position %2 cannot be tested: an "
+                   "automaton reads only the 256 characters of the "
+                   "Windows-1252 code page.")
+               .arg(character)
+               .arg(position));
   QCOMPARE(box.Caption, QString("Error"));
   QCOMPARE(box.Icon, TMessageIcon::Warning);
   QCOMPARE(box.Buttons, TMessageButtons::Ok);
