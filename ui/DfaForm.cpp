@@ -23,6 +23,7 @@
 #include "SelectState.h"
 #include "StateGrid.h"
 #include "StateTableModel.h"
+#include "TemplateTree.h"
 #include "RunTrace.h"
 #include "TraceList.h"
 #include "TraceModel.h"
@@ -170,7 +171,7 @@ QWidget* TfrmDfa::BuildAlphabetPage() {
 
   Label2 = Named(new QLabel(QStringLiteral("Alphabet &Components:"), page),
                  "Label2");
-  treeTemplate = Named(new QTreeWidget(page), "treeTemplate");
+  treeTemplate = Named(new TTemplateTree(page), "treeTemplate");
   treeTemplate->setFont(CourierNew13());
   treeTemplate->setHeaderHidden(true);
   treeTemplate->setIndentation(19);

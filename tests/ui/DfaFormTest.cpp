@@ -1,6 +1,7 @@
 // The automaton window itself and its alphabet page.
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -39,6 +40,8 @@ class TestDfaForm : public QObject {
   void tabOrderFollowsEachPage_data();
   void tabOrderFollowsEachPage();
   void rightClickSelectsTreeNode();
+  void typingInTreeFindsNode_data();
+  void typingInTreeFindsNode();
   void addWithoutSelectedNodeDoesNothing();
   void addAppendsAndRebuildsTable();
   void addRefusal_data();
@@ -227,6 +230,40 @@ void TestDfaForm::rightClickSelectsTreeNode() {
   QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem*>({digit}));
   QTest::mouseClick(Find<QPushButton>("cmdAdd"), Qt::LeftButton);
   QCOMPARE(ListedEntries(), QStringList({"Digit"}));
+}
+
+// With every class open. Uppercase comes before Lowercase and "É" before
+// "é", so a search that ignored case would find the wrong one.
+void TestDfaForm::typingInTreeFindsNode_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("found");
+  QTest::newRow("e acute") << QString(QChar(0x00E9)) << QString(QChar(0x00E9));
+  QTest::newRow("E acute") << QString(QChar(0x00C9)) << QString(QChar(0x00C9));
+  QTest::newRow("lowercase letter") << "q" << "q";
+  QTest::newRow("uppercase letter") << "Q" << "Q";
+  QTest::newRow("class in another case") << "digit" << "Digit";
+  QTest::newRow("class name") << "Low" << "Lowercase";
+  QTest::newRow("same key twice") << "xx" << "x";
+  QTest::newRow("same key steps on") << "LL" << "L";
+  QTest::newRow("and on") << "LLL" << "Lowercase";
+}
+
+void TestDfaForm::typingInTreeFindsNode() {
+  QFETCH(QString, typed);
+  QFETCH(QString, found);
+  auto* tree = Find<QTreeWidget>("treeTemplate");
+  tree->expandAll();
+  tree->setCurrentItem(tree->topLevelItem(0));
+  tree->setFocus();
+  // keyClicks knows only ASCII.
+  for (const QChar ch : typed) {
+    QKeyEvent press(QEvent::KeyPress, ch.toUpper().unicode(), Qt::NoModifier,
+                    QString(ch));
+    QCoreApplication::sendEvent(tree, &press);
+  }
+  QVERIFY(tree->currentItem() != nullptr);
+  QCOMPARE(tree->currentItem()->text(0), found);
+  QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem*>({tree->currentItem()}));
 }
 
 void TestDfaForm::addWithoutSelectedNodeDoesNothing() {
