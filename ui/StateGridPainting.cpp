@@ -99,7 +99,10 @@ void TGridCellDelegate::paint(QPainter* painter,
                               const QModelIndex& index) const {
   const QStyle::State state = option.state;
   const bool enabled = state & QStyle::State_Enabled;
-  const bool selected = state & QStyle::State_Selected;
+  // A string grid draws the cell that has the focus as selected, also when
+  // the focus came by Tab and selected nothing.
+  const bool selected =
+      state & (QStyle::State_Selected | QStyle::State_HasFocus);
   QPalette::ColorGroup group = enabled ? QPalette::Normal : QPalette::Disabled;
   if (enabled && !(state & QStyle::State_Active)) group = QPalette::Inactive;
   if (selected)

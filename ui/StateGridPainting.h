@@ -28,7 +28,8 @@ class TGridHeader : public QHeaderView {
   [[nodiscard]] QSize sectionSizeFromContents(int logicalIndex) const override;
 };
 
-// The cells: the selection highlight, then the text in one line at the
+// The cells: the selection highlight (on the selected cell and on the one
+// that has the focus), then the text in one line at the
 // model's alignment, elided only when it is wider than the cell and never
 // across a state's number (FitKeepingNumber), and the
 // focus frame of the current cell as the style draws it. Sizes, used when

@@ -1,6 +1,7 @@
 // The transitions page of a real automaton window: the grid, the state
 // buttons, the remembered cell and the transition chooser.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +65,8 @@ class TestTransitions : public QObject {
   void arrowKeysPointAtTheStateToRemove();
   void columnWidthsCanBeDragged();
   void fixedCellsHaveLinesAsTheOthers();
+  void focusedCellDrawnAsSelected_data();
+  void focusedCellDrawnAsSelected();
 
  private:
   template <typename T>
@@ -464,6 +468,42 @@ void TestTransitions::fixedCellsHaveLinesAsTheOthers() {
     QCOMPARE(shown.pixel(first.left() + 1, first.top()),
              header->palette().color(QPalette::Button).rgb());
   }
+}
+
+void TestTransitions::focusedCellDrawnAsSelected_data() {
+  QTest::addColumn<bool>("byTab");
+  QTest::newRow("click") << false;
+  QTest::newRow("Tab") << true;
+}
+
+// The cell that has the focus is highlighted however the grid got the
+// focus: a click on it, or Tab from the button before the grid.
+void TestTransitions::focusedCellDrawnAsSelected() {
+  QFETCH(bool, byTab);
+  AddComponent("Digit");
+  AddStates(2);
+  form_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(form_));
+  TStateGrid* grid = Grid();
+  if (byTab) {
+    Find<QPushButton>("cmdRemoveState")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  } else {
+    Press(TPlace::Cell, 1, 1);
+  }
+  QCOMPARE(QApplication::focusWidget(), grid);
+  const QModelIndex current = grid->currentIndex();
+  QVERIFY(current.isValid());
+  const QImage shown = grid->viewport()->grab().toImage();
+  const QRect cell = grid->visualRect(current);
+  // The middle of the empty cell: the highlight, give or take the focus
+  // frame some styles lay over it.
+  const QColor pixel = shown.pixelColor(cell.center());
+  const QColor highlight = grid->palette().color(QPalette::Highlight);
+  QVERIFY2(std::abs(pixel.red() - highlight.red()) < 8 &&
+               std::abs(pixel.green() - highlight.green()) < 8 &&
+               std::abs(pixel.blue() - highlight.blue()) < 8,
+           qPrintable(pixel.name() + " for " + highlight.name()));
 }
 
 QTEST_MAIN(TestTransitions)
