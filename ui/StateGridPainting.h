@@ -29,11 +29,11 @@ class TGridHeader : public QHeaderView {
 };
 
 // The cells: the selection highlight (on the selected cell and on the one
-// that has the focus), then the text in one line at the
-// model's alignment, elided only when it is wider than the cell and never
-// across a state's number (FitKeepingNumber), and the
-// focus frame of the current cell as the style draws it. Sizes, used when
-// a column is fitted to its contents, stay those of the styled delegate.
+// that has the focus), then the text in one line at the model's alignment,
+// elided only when it is wider than the cell and never across a state's
+// number (FitKeepingNumber), and the focus frame of the current cell as the
+// style draws it. Sizes, used when a column is fitted to its contents, stay
+// those of the styled delegate.
 class TGridCellDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
