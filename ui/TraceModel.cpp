@@ -41,9 +41,19 @@ QVariant TTraceModel::data(const QModelIndex& index, int role) const {
       return ShownLine(row);
     case kFullLineRole:
       return FromCodePage(run_->Line(row));
+    case Qt::ToolTipRole:
+      return CutLineTip(row);
     default:
       return {};
   }
+}
+
+QVariant TTraceModel::CutLineTip(std::size_t i) const {
+  const std::size_t length = run_->Line(i).size();
+  if (length <= kLongLine) return {};
+  return QStringLiteral("A line of %1 characters, shown in part.\n"
+                        "Ctrl+C copies the whole line.")
+      .arg(length);
 }
 
 QString TTraceModel::ShownLine(std::size_t i) const {

@@ -141,8 +141,14 @@ void TestTraceModel::longLinesShowAWindowAroundTheMarker() {
   const QString shown = index.data().toString();
   if (!cutBefore && !cutAfter) {
     QCOMPARE(shown, full);
+    QVERIFY(!index.data(Qt::ToolTipRole).isValid());
     return;
   }
+  // The row says where the user looks that it shows a part.
+  QCOMPARE(index.data(Qt::ToolTipRole).toString(),
+           QStringLiteral("A line of %1 characters, shown in part.\n"
+                          "Ctrl+C copies the whole line.")
+               .arg(full.size()));
   // A window of up to kShownLength characters with the marker kShownBefore
   // characters in, or at its place when the line starts nearer; so the
   // state stays in sight in every row, the last ones included.
