@@ -18,6 +18,7 @@
 #include "Application.h"
 #include "CodePage.h"
 #include "FirstShow.h"
+#include "FittedColumn.h"
 #include "Fonts.h"
 #include "MessageBox.h"
 #include "SelectState.h"
@@ -152,8 +153,8 @@ QWidget* TfrmDfa::BuildAlphabetPage() {
   lstAlphabet->setSelectionMode(QAbstractItemView::SingleSelection);
   lstAlphabet->setEditTriggers(QAbstractItemView::NoEditTriggers);
   lstAlphabet->setIconSize(QSize(16, 16));
-  lstAlphabet->header()->setStretchLastSection(false);
-  lstAlphabet->header()->resizeSection(0, 120);
+  // The column "Item" is 120 wide, or as wide as its names and the list.
+  KeepColumnFitted(lstAlphabet, 120);
   lstAlphabet->viewport()->setAcceptDrops(true);
   lstAlphabet->viewport()->installEventFilter(this);
   KeepSelectionVisible(lstAlphabet);

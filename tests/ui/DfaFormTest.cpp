@@ -48,6 +48,8 @@ class TestDfaForm : public QObject {
   void addRefusal();
   void charactersShownThroughCodePage_data();
   void charactersShownThroughCodePage();
+  void listColumnShowsNamesWhole_data();
+  void listColumnShowsNamesWhole();
   void removeFollowsSelection();
   void clear_data();
   void clear();
@@ -131,7 +133,9 @@ void TestDfaForm::startsEmptyOnAlphabetPage() {
   QCOMPARE(list->model()->rowCount(), 0);
   QCOMPARE(list->model()->headerData(0, Qt::Horizontal).toString(),
            QString("Item"));
-  QCOMPARE(list->header()->sectionSize(0), 120);
+  // The column is at least 120 wide and fills the list.
+  QCOMPARE(list->header()->sectionSize(0),
+           std::max(120, list->viewport()->width()));
   QCOMPARE(list->editTriggers(), QAbstractItemView::NoEditTriggers);
   QCOMPARE(list->selectionBehavior(), QAbstractItemView::SelectRows);
 
@@ -351,6 +355,33 @@ void TestDfaForm::charactersShownThroughCodePage() {
   QCOMPARE(ListedEntries(), QStringList({shown}));
   QCOMPARE(form_->Document().Alphabet(),
            std::vector<std::string>({std::string(1, char(byte))}));
+}
+
+void TestDfaForm::listColumnShowsNamesWhole_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<bool>("scrolls");
+  QTest::newRow("root") << "ASCII Character" << false;
+  QTest::newRow("class") << "Lowercase" << false;
+  QTest::newRow("name from a file") << QString(60, 'W') << true;
+}
+
+// No name is cut where the list has room for it; a wider one scrolls.
+void TestDfaForm::listColumnShowsNamesWhole() {
+  QFETCH(QString, name);
+  QFETCH(bool, scrolls);
+  morvane::TDfaDocument doc;
+  doc.AppendAlphabetItem(name.toStdString());
+  form_->TakeDocument(std::move(doc));
+  auto* list = Find<QTreeView>("lstAlphabet");
+  const QAbstractItemView* rows = list;
+  const int needed = rows->sizeHintForColumn(0);
+  const int column = list->header()->sectionSize(0);
+  QVERIFY2(column >= needed, qPrintable(QString("%1 < %2").arg(column).arg(needed)));
+  QCOMPARE(column > list->viewport()->width(), scrolls);
+  if (!scrolls) QCOMPARE(column, list->viewport()->width());
+  // Back to no entries, the column fills the list again.
+  form_->TakeDocument(morvane::TDfaDocument());
+  QCOMPARE(list->header()->sectionSize(0), list->viewport()->width());
 }
 
 void TestDfaForm::removeFollowsSelection() {
