@@ -37,6 +37,7 @@ class TestDfaForm : public QObject {
   void startsEmptyOnAlphabetPage();
   void layoutFollowsEdges_data();
   void layoutFollowsEdges();
+  void smallestWindowKeepsControlsWhole();
   void tabOrderFollowsEachPage_data();
   void tabOrderFollowsEachPage();
   void rightClickSelectsTreeNode();
@@ -200,6 +201,44 @@ void TestDfaForm::layoutFollowsEdges() {
   QCOMPARE(Find<QWidget>("cmdTest")->geometry(), QRect(318 + dx, 8, 97, 25));
   QCOMPARE(Find<QWidget>("lstResult")->geometry(),
            QRect(0, 41, page.width(), page.height() - 41));
+}
+
+// Made as small as it goes, the window still shows every control whole,
+// inside its page and clear of its neighbours.
+void TestDfaForm::smallestWindowKeepsControlsWhole() {
+  form_->resize(10, 10);
+  QVERIFY(form_->width() > 10 && form_->height() > 10);
+  auto* pages = Find<QTabWidget>("PageControl1");
+  for (int i = 0; i < pages->count(); ++i) {
+    pages->setCurrentIndex(i);  // a hidden page is laid out when shown
+    QWidget* page = pages->widget(i);
+    for (QWidget* control : page->findChildren<QWidget*>()) {
+      if (control->objectName().isEmpty() || !control->isVisibleTo(page))
+        continue;
+      const QRect place(control->mapTo(page, QPoint(0, 0)), control->size());
+      const QByteArray name = control->objectName().toLatin1();
+      QVERIFY2(page->rect().contains(place), name);
+      // Buttons and labels keep their given sizes; the lists, the grid and
+      // the edit box shrink, but not below their minimum.
+      if (qobject_cast<QAbstractScrollArea*>(control) ||
+          qobject_cast<QLineEdit*>(control)) {
+        QVERIFY2(control->width() >= control->minimumSizeHint().width(),
+                 name);
+        QVERIFY2(control->height() >= control->minimumSizeHint().height(),
+                 name);
+      }
+    }
+  }
+  const auto right = [&](const char* name) {
+    return Find<QWidget>(name)->geometry().right();
+  };
+  const auto left = [&](const char* name) {
+    return Find<QWidget>(name)->geometry().left();
+  };
+  QVERIFY(right("Label3") < left("txtString"));
+  QVERIFY(right("txtString") < left("cmdTest"));
+  QVERIFY(right("Panel3") < left("treeTemplate"));
+  QVERIFY(right("cmdRemoveState") < left("Label4"));
 }
 
 void TestDfaForm::tabOrderFollowsEachPage_data() {
