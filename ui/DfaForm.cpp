@@ -20,6 +20,7 @@
 #include "FirstShow.h"
 #include "FittedColumn.h"
 #include "Fonts.h"
+#include "KeyboardHabits.h"
 #include "MessageBox.h"
 #include "SelectState.h"
 #include "StateGrid.h"
@@ -123,6 +124,7 @@ TfrmDfa::TfrmDfa(const TImageList& images, QWidget* parent)
   PageControl1->addTab(TabSheet2, QStringLiteral("State Transitions"));
   PageControl1->addTab(TabSheet3, QStringLiteral("Test String"));
   PageControl1->setCurrentWidget(TabSheet1);
+  AddPageKeys(PageControl1);
 
   // A window opened from a file comes up on its test page; its tree of two
   // hundred nodes waits until the alphabet page is looked at.

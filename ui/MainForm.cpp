@@ -14,6 +14,7 @@
 #include "DfaFile.h"
 #include "FileDialog.h"
 #include "Fonts.h"
+#include "KeyboardHabits.h"
 #include "MessageBox.h"
 #include "PathText.h"
 
@@ -102,6 +103,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   connect(mnuSave, &QAction::triggered, this, &TfrmMain::mnuSaveClick);
   connect(mnuAbout, &QAction::triggered, this, &TfrmMain::mnuAboutClick);
   connect(Exit1, &QAction::triggered, this, &TfrmMain::Exit1Click);
+  AddFrameKeys(this, mdiArea_);
 
   resize(kDefaultSize);
 }

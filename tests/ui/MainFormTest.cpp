@@ -2,14 +2,18 @@
 // the error box of a failed save.
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -66,6 +70,11 @@ class TestMainForm : public QObject {
   void failedSaveShowsErrorBoxAndKeepsCaption();
   void aboutBox();
   void exitClosesWithoutQuestion();
+  void menuKeys_data();
+  void menuKeys();
+  void closeKeysCloseActiveWindow_data();
+  void closeKeysCloseActiveWindow();
+  void ctrlTabOnTabsTurnsPages();
 
  private:
   QAction* Action(const char* name) const {
@@ -386,6 +395,74 @@ void TestMainForm::exitClosesWithoutQuestion() {
   QPointer<TfrmDfa> form = frmMain_->ActiveDfa();
   frmMain_.reset();  // the program's end: the windows go with the frame
   QVERIFY(form.isNull());
+}
+
+void TestMainForm::menuKeys_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<bool>("opens");  // the first menu opens, or is highlighted
+  QTest::newRow("F10") << int(Qt::Key_F10) << true;
+  QTest::newRow("Alt alone") << int(Qt::Key_Alt) << false;
+}
+
+void TestMainForm::menuKeys() {
+  QFETCH(int, key);
+  QFETCH(bool, opens);
+  frmMain_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(frmMain_.get()));
+  QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget()
+                                               : frmMain_.get();
+  const Qt::KeyboardModifiers modifiers =
+      key == Qt::Key_Alt ? Qt::AltModifier : Qt::NoModifier;
+  QTest::keyPress(focus, Qt::Key(key), modifiers);
+  QTest::keyRelease(focus, Qt::Key(key), Qt::NoModifier);
+  auto* file = frmMain_->findChild<QMenu*>("File1");
+  QMenuBar* menus = frmMain_->menuBar();
+  QCOMPARE(menus->activeAction(), file->menuAction());
+  QCOMPARE(file->isVisible(), opens);
+  // The user sees where the keys went: "File" in the highlight colour.
+  const QImage shown = menus->grab().toImage();
+  const QRect item = menus->actionGeometry(file->menuAction());
+  QCOMPARE(shown.pixelColor(item.left() + 2, item.center().y()),
+           menus->palette().color(QPalette::Highlight));
+  file->close();
+}
+
+void TestMainForm::closeKeysCloseActiveWindow_data() {
+  QTest::addColumn<int>("key");
+  QTest::newRow("Ctrl+F4") << int(Qt::Key_F4);
+  QTest::newRow("Ctrl+W") << int(Qt::Key_W);
+}
+
+void TestMainForm::closeKeysCloseActiveWindow() {
+  QFETCH(int, key);
+  Action("mnuNew")->trigger();
+  Action("mnuNew")->trigger();
+  QVERIFY(QTest::qWaitForWindowActive(frmMain_.get()));
+  QCOMPARE(Captions(), QStringList({"Untitled DFA 1", "Untitled DFA 2"}));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                  Qt::ControlModifier);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCOMPARE(Captions(), QStringList({"Untitled DFA 1"}));
+}
+
+// With two automata, Ctrl+Tab would switch windows; on the page control's
+// tabs it turns the pages of the window in front.
+void TestMainForm::ctrlTabOnTabsTurnsPages() {
+  Action("mnuNew")->trigger();
+  Action("mnuNew")->trigger();
+  QVERIFY(QTest::qWaitForWindowActive(frmMain_.get()));
+  TfrmDfa* form = frmMain_->ActiveDfa();
+  auto* pages = form->findChild<QTabWidget*>("PageControl1");
+  QWidget* tabs = pages->tabBar();
+  tabs->setFocus();
+  QTest::keyClick(tabs, Qt::Key_Tab, Qt::ControlModifier);
+  QCOMPARE(pages->currentIndex(), 1);
+  QTest::keyClick(tabs, Qt::Key_Tab, Qt::ControlModifier);
+  QTest::keyClick(tabs, Qt::Key_Tab, Qt::ControlModifier);
+  QCOMPARE(pages->currentIndex(), 0);
+  QTest::keyClick(tabs, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  QCOMPARE(pages->currentIndex(), 2);
+  QCOMPARE(frmMain_->ActiveDfa(), form);
 }
 
 int main(int argc, char** argv) {
