@@ -1,6 +1,7 @@
 #include "NumberedText.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 
 namespace {
 
@@ -19,19 +20,38 @@ TFittedText FitKeepingNumber(const QString& text, const QFontMetrics& metrics,
     if (mode == Qt::ElideNone) return {text};
     return {metrics.elidedText(text, mode, width)};
   }
-  if (metrics.horizontalAdvance(text) <= width) return {text};
+  // A grid paints hundreds of state names at once, so none is laid out as a
+  // text to measure it: advances are summed a character at a time, from the
+  // font's table. State names hold no pairs that kern in practice, and
+  // kerning only brings letters closer, so a sum that fits is a text that
+  // fits.
+  const QFontMetricsF exact(metrics);
+  // Widths in whole pixels, rounded as QFontMetrics rounds a text's.
+  const auto advance = [&](QStringView part) {
+    qreal sum = 0;
+    for (const QChar c : part) sum += exact.horizontalAdvance(c);
+    return sum;
+  };
+  const auto fits = [&](qreal sum) { return qRound(sum) <= width; };
+  const QStringView all(text);
+  if (fits(advance(all))) return {text};
 
-  const QString number = text.mid(start);
-  const QString head = text.left(start);
-  const QString before = head.trimmed();
-  // The blank between the name and its number stays, as long as there is
-  // room for something in front of it.
-  const QString gap = head.size() > before.size() ? QStringLiteral(" ") : "";
-  const QString shortened = metrics.elidedText(
-      before, Qt::ElideRight, width - metrics.horizontalAdvance(gap + number));
-  if (!shortened.isEmpty() && shortened != kEllipsis)
-    return {shortened + gap + number};
-  if (metrics.horizontalAdvance(kEllipsis + number) <= width)
-    return {kEllipsis + number};
-  return {number, metrics.horizontalAdvance(number) <= width};
+  qsizetype nameEnd = start;
+  while (nameEnd > 0 && text[nameEnd - 1] == u' ') --nameEnd;
+  const QStringView name = all.left(nameEnd);
+  // The number, with the blank before it while there is room for a letter
+  // of the name and the ellipsis in front of it.
+  const QStringView tail = all.mid(nameEnd);
+  const qreal ellipsis = advance(kEllipsis);
+  qreal used = advance(tail) + ellipsis;
+  qsizetype kept = 0;
+  while (kept < name.size() &&
+         fits(used + exact.horizontalAdvance(name[kept])))
+    used += exact.horizontalAdvance(name[kept++]);
+  if (kept > 0)
+    return {name.left(kept).toString() + kEllipsis + tail.toString()};
+  const QStringView number = all.mid(start);
+  const qreal numberWidth = advance(number);
+  if (fits(ellipsis + numberWidth)) return {kEllipsis + number.toString()};
+  return {number.toString(), fits(numberWidth)};
 }

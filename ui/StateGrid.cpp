@@ -30,10 +30,25 @@ class TStateNameHeader : public TGridHeader {
   }
 };
 
+// The symbol names and "EOS": one line of the same font each, so all as
+// high as the first and the last. A header otherwise measures a hundred of
+// its sections each time the table changes, to find its height.
+class TSymbolNameHeader : public TGridHeader {
+ public:
+  explicit TSymbolNameHeader(QWidget* parent)
+      : TGridHeader(Qt::Horizontal, parent) {}
+
+  QSize sizeHint() const override {
+    if (count() == 0) return QHeaderView::sizeHint();
+    return sectionSizeFromContents(0).expandedTo(
+        sectionSizeFromContents(count() - 1));
+  }
+};
+
 }  // namespace
 
 TStateGrid::TStateGrid(QWidget* parent) : QTableView(parent) {
-  setHorizontalHeader(new TGridHeader(Qt::Horizontal, this));
+  setHorizontalHeader(new TSymbolNameHeader(this));
   setVerticalHeader(new TStateNameHeader(this));
   setItemDelegate(new TGridCellDelegate(this));
   setEditTriggers(QAbstractItemView::NoEditTriggers);
