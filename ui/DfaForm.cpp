@@ -13,12 +13,12 @@
 #include <QVBoxLayout>
 #include <limits>
 
+#include "AlphabetList.h"
 #include "AlphabetModel.h"
 #include "AnchorLayout.h"
 #include "Application.h"
 #include "CodePage.h"
 #include "FirstShow.h"
-#include "FittedColumn.h"
 #include "Fonts.h"
 #include "KeyboardHabits.h"
 #include "MessageBox.h"
@@ -144,7 +144,8 @@ QWidget* TfrmDfa::BuildAlphabetPage() {
 
   Label1 = Named(new QLabel(QStringLiteral("Total &Alphabet Contents:"), page),
                  "Label1");
-  lstAlphabet = Named(new QTreeView(page), "lstAlphabet");
+  // The column "Item" is 120 wide, or as wide as its names and the list.
+  lstAlphabet = Named(new TAlphabetList(120, page), "lstAlphabet");
   lstAlphabet->setFont(CourierNew13());
   lstAlphabet->setModel(alphabetModel_);
   lstAlphabet->setRootIsDecorated(false);
@@ -155,8 +156,6 @@ QWidget* TfrmDfa::BuildAlphabetPage() {
   lstAlphabet->setSelectionMode(QAbstractItemView::SingleSelection);
   lstAlphabet->setEditTriggers(QAbstractItemView::NoEditTriggers);
   lstAlphabet->setIconSize(QSize(16, 16));
-  // The column "Item" is 120 wide, or as wide as its names and the list.
-  KeepColumnFitted(lstAlphabet, 120);
   lstAlphabet->viewport()->setAcceptDrops(true);
   lstAlphabet->viewport()->installEventFilter(this);
   KeepSelectionVisible(lstAlphabet);

@@ -413,14 +413,15 @@ void TestDfaForm::listColumnShowsNamesWhole() {
   form_->TakeDocument(std::move(doc));
   auto* list = Find<QTreeView>("lstAlphabet");
   const QAbstractItemView* rows = list;
-  const int needed = rows->sizeHintForColumn(0);
+  const int needed = rows->sizeHintForColumn(0);  // lays the rows out
   const int column = list->header()->sectionSize(0);
   QVERIFY2(column >= needed, qPrintable(QString("%1 < %2").arg(column).arg(needed)));
   QCOMPARE(column > list->viewport()->width(), scrolls);
   if (!scrolls) QCOMPARE(column, list->viewport()->width());
-  // Back to no entries, the column fills the list again.
+  // Back to no entries, the column fills the list again once the list has
+  // laid out its rows.
   form_->TakeDocument(morvane::TDfaDocument());
-  QCOMPARE(list->header()->sectionSize(0), list->viewport()->width());
+  QTRY_COMPARE(list->header()->sectionSize(0), list->viewport()->width());
 }
 
 void TestDfaForm::removeFollowsSelection() {
