@@ -16,9 +16,19 @@ constexpr std::array<char16_t, 32> kHighControls = {
 
 constexpr bool IsHighControlCode(char16_t c) { return c >= 0x80 && c < 0xA0; }
 
-// Around the code of a character that draws as nothing.
-constexpr QChar kOpenCode(0x27E8);
-constexpr QChar kCloseCode(0x27E9);
+// The character of byte `code`.
+constexpr QChar Character(unsigned char code) {
+  return QChar(IsHighControlCode(code) ? kHighControls[code - 0x80]
+                                       : char16_t{code});
+}
+
+// Around the code of a character that draws as nothing, as a small box:
+// box-drawing characters, which no byte stands for and which the views'
+// fonts and their look-alikes hold. A character taken from a fallback font
+// splits a row into runs, and a trace row full of codes then costs half as
+// much again to draw.
+constexpr QChar kOpenCode(0x251C);   // ├
+constexpr QChar kCloseCode(0x2524);  // ┤
 
 // The way back, one entry for every character up to the highest that has a
 // byte: the byte, or 0 for none (the character U+0000 aside). A table
@@ -40,11 +50,8 @@ constexpr std::array<unsigned char, kBackSize> kBytes = [] {
 QString FromCodePage(std::string_view bytes) {
   QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
   QChar* out = text.data();
-  for (const char byte : bytes) {
-    const auto code = static_cast<unsigned char>(byte);
-    *out++ = QChar(IsHighControlCode(code) ? kHighControls[code - 0x80]
-                                           : char16_t{code});
-  }
+  for (const char byte : bytes)
+    *out++ = Character(static_cast<unsigned char>(byte));
   return text;
 }
 
@@ -74,22 +81,24 @@ QString VisibleText(std::string_view bytes) {
   const auto invisible = [](char byte) {
     return IsInvisibleByte(static_cast<unsigned char>(byte));
   };
-  if (std::none_of(bytes.begin(), bytes.end(), invisible))
-    return FromCodePage(bytes);
-  QString text;
-  text.reserve(static_cast<qsizetype>(bytes.size()) + 16);
-  while (!bytes.empty()) {
-    const auto run = static_cast<std::size_t>(
-        std::find_if(bytes.begin(), bytes.end(), invisible) - bytes.begin());
-    text += FromCodePage(bytes.substr(0, run));
-    if (run == bytes.size()) break;
-    text += kOpenCode;
-    text += QStringLiteral("%1")
-                .arg(static_cast<unsigned char>(bytes[run]), 2, 16,
-                     QChar(u'0'))
-                .toUpper();
-    text += kCloseCode;
-    bytes.remove_prefix(run + 1);
+  const auto codes = std::count_if(bytes.begin(), bytes.end(), invisible);
+  if (codes == 0) return FromCodePage(bytes);
+  // Written in place, one pass: a trace row of an input full of such bytes
+  // holds hundreds of them, and it is made again each time it is painted.
+  static constexpr char16_t kHexDigits[] = u"0123456789ABCDEF";
+  QString text(static_cast<qsizetype>(bytes.size()) + 3 * codes,
+               Qt::Uninitialized);
+  QChar* out = text.data();
+  for (const char byte : bytes) {
+    const auto code = static_cast<unsigned char>(byte);
+    if (!IsInvisibleByte(code)) {
+      *out++ = Character(code);
+      continue;
+    }
+    *out++ = kOpenCode;
+    *out++ = QChar(kHexDigits[code >> 4]);
+    *out++ = QChar(kHexDigits[code & 0xF]);
+    *out++ = kCloseCode;
   }
   return text;
 }

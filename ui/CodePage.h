@@ -36,15 +36,16 @@
 [[nodiscard]] bool IsInvisibleByte(unsigned char code);
 
 // `bytes` as the user reads them: FromCodePage's text with every invisible
-// byte shown as its two-digit hexadecimal code between "⟨" and "⟩" (a tab
-// reads ⟨09⟩). The brackets have no byte, so no typed text looks the same.
+// byte shown as its two-digit hexadecimal code between "├" and "┤" (a tab
+// reads ├09┤), a small box. No byte draws as either, so no typed text looks
+// the same.
 // For showing only: positions no longer agree with the bytes.
 [[nodiscard]] QString VisibleText(std::string_view bytes);
 
 // One character of a text the user typed or pasted, as a message shows it:
 // itself, or, when it draws as nothing (a control, a format character, a
-// line or paragraph separator), its code point between "⟨" and "⟩"
-// (⟨U+200B⟩).
+// line or paragraph separator), its code point in the same box
+// (├U+200B┤).
 [[nodiscard]] QString VisibleCharacter(QStringView character);
 
 // The text a grid cell, a header or a list row shows for `bytes`: all of

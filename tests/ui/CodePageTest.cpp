@@ -71,17 +71,17 @@ void TestCodePage::visibleText_data() {
   QTest::addColumn<QString>("shown");
   QTest::newRow("plain") << QByteArray("ab c") << QString("ab c");
   QTest::newRow("empty") << QByteArray() << QString();
-  QTest::newRow("tab") << QByteArray("a\tb") << QString("a\u27E809\u27E9b");
+  QTest::newRow("tab") << QByteArray("a\tb") << QString("a\u251C09\u2524b");
   QTest::newRow("line feed alone") << QByteArray("\n")
-                                   << QString("\u27E80A\u27E9");
-  QTest::newRow("NUL") << QByteArray("\0", 1) << QString("\u27E800\u27E9");
-  QTest::newRow("delete") << QByteArray("\x7f") << QString("\u27E87F\u27E9");
+                                   << QString("\u251C0A\u2524");
+  QTest::newRow("NUL") << QByteArray("\0", 1) << QString("\u251C00\u2524");
+  QTest::newRow("delete") << QByteArray("\x7f") << QString("\u251C7F\u2524");
   QTest::newRow("undefined codes")
       << QByteArray("\x81\x8D\x8F\x90\x9D")
-      << QString("\u27E881\u27E9\u27E88D\u27E9\u27E88F\u27E9"
-                 "\u27E890\u27E9\u27E89D\u27E9");
+      << QString("\u251C81\u2524\u251C8D\u2524\u251C8F\u2524"
+                 "\u251C90\u2524\u251C9D\u2524");
   QTest::newRow("no-break space and soft hyphen")
-      << QByteArray("1\xA0" "2\xAD") << QString("1\u27E8A0\u27E92\u27E8AD\u27E9");
+      << QByteArray("1\xA0" "2\xAD") << QString("1\u251CA0\u25242\u251CAD\u2524");
   QTest::newRow("defined high codes stay")
       << QByteArray("\x80\x8E\xFF") << QString("\u20AC\u017D\u00FF");
 }
@@ -97,11 +97,11 @@ void TestCodePage::visibleCharacter_data() {
   QTest::addColumn<QString>("shown");
   QTest::newRow("letter") << QString("\u0105") << QString("\u0105");
   QTest::newRow("C1 control") << QString("\u0085")
-                              << QString("\u27E8U+0085\u27E9");
+                              << QString("\u251CU+0085\u2524");
   QTest::newRow("zero-width space") << QString("\u200B")
-                                    << QString("\u27E8U+200B\u27E9");
+                                    << QString("\u251CU+200B\u2524");
   QTest::newRow("line separator") << QString("\u2028")
-                                  << QString("\u27E8U+2028\u27E9");
+                                  << QString("\u251CU+2028\u2524");
   QTest::newRow("surrogate pair") << QString::fromUcs4(U"\U0001F600")
                                   << QString::fromUcs4(U"\U0001F600");
 }
@@ -117,7 +117,7 @@ void TestCodePage::shownTextIsCutAndVisible() {
   const std::string tabs(kShownTextLength + 1, '\t');
   const QString shown = ShownText(tabs);
   QVERIFY(shown.endsWith(QChar(0x2026)));
-  QCOMPARE(shown.count(QString("\u27E809\u27E9")),
+  QCOMPARE(shown.count(QString("\u251C09\u2524")),
            qsizetype(kShownTextLength));
   QCOMPARE(ShownText(std::string(kShownTextLength, 'x')),
            QString(qsizetype(kShownTextLength), 'x'));

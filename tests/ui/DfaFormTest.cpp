@@ -380,11 +380,11 @@ void TestDfaForm::charactersShownThroughCodePage_data() {
   QTest::addColumn<QString>("shown");
   QTest::newRow("euro") << 0x80 << QString(QChar(0x20AC));
   QTest::newRow("e acute") << 0xE9 << QString(QChar(0x00E9));
-  QTest::newRow("delete") << 0x7F << QString("\u27E87F\u27E9");
-  QTest::newRow("undefined 0x81") << 0x81 << QString("\u27E881\u27E9");
-  QTest::newRow("undefined 0x9D") << 0x9D << QString("\u27E89D\u27E9");
-  QTest::newRow("no-break space") << 0xA0 << QString("\u27E8A0\u27E9");
-  QTest::newRow("soft hyphen") << 0xAD << QString("\u27E8AD\u27E9");
+  QTest::newRow("delete") << 0x7F << QString("\u251C7F\u2524");
+  QTest::newRow("undefined 0x81") << 0x81 << QString("\u251C81\u2524");
+  QTest::newRow("undefined 0x9D") << 0x9D << QString("\u251C9D\u2524");
+  QTest::newRow("no-break space") << 0xA0 << QString("\u251CA0\u2524");
+  QTest::newRow("soft hyphen") << 0xAD << QString("\u251CAD\u2524");
 }
 
 void TestDfaForm::charactersShownThroughCodePage() {
@@ -526,7 +526,7 @@ void TestDfaForm::testRefusesCharacterWithoutByte_data() {
   QTest::newRow("surrogate pair")
       << "a" + QString::fromUcs4(U"\U0001F600") + ogonek
       << QString::fromUcs4(U"\U0001F600") << 1;
-  QTest::newRow("invisible") << QString("a\u200Bb") << "\u27E8U+200B\u27E9"
+  QTest::newRow("invisible") << QString("a\u200Bb") << "\u251CU+200B\u2524"
                              << 1;
 }
 

@@ -206,8 +206,8 @@ void TestTestPage::invisibleBytesShownAsCodes() {
   edit->setText(QStringLiteral("1\t2"));
   QTest::mouseClick(Find<QPushButton>(form_, "cmdTest"), Qt::LeftButton);
   QCOMPARE(ShownTrace(form_),
-           QStringList({"[ (1) 1\u27E809\u27E92]", "[1 (2) \u27E809\u27E92]",
-                        "Fatal: the symbol '\u27E809\u27E9' is not part of "
+           QStringList({"[ (1) 1\u251C09\u25242]", "[1 (2) \u251C09\u25242]",
+                        "Fatal: the symbol '\u251C09\u2524' is not part of "
                         "the alphabet!"}));
   auto* list = Find<TTraceList>(form_, "lstResult");
   list->setCurrentIndex(list->model()->index(2, 0));

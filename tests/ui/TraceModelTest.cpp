@@ -216,7 +216,7 @@ void TestTraceModel::controlCharactersPaint() {
     QVERIFY(ch.unicode() >= 0x20 && ch.unicode() != 0x7F);
     QVERIFY(ch != QChar::LineSeparator && ch != QChar::ParagraphSeparator);
   }
-  QVERIFY(drawn.startsWith(QString("[\u27E800\u27E9\u27E801\u27E9")));
+  QVERIFY(drawn.startsWith(QString("[\u251C00\u2524\u251C01\u2524")));
   QCOMPARE(drawn, VisibleText(TestString(doc_, input).Line(10)));
   QCOMPARE(row.data(TTraceModel::kFullLineRole).toString(),
            FromCodePage(TestString(doc_, input).Line(10)));
