@@ -9,22 +9,23 @@ const QString kEllipsis(QChar(0x2026));
 
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
+// "State 12", not "12" alone, which is a number and nothing to shorten.
+bool EndsInNumber(const QString& text) {
+  qsizetype start = text.size();
+  while (start > 0 && IsDigit(text[start - 1])) --start;
+  return start > 0 && start < text.size();
+}
+
 }  // namespace
 
 TFittedText FitKeepingNumber(const QString& text, const QFontMetrics& metrics,
                              int width, Qt::TextElideMode mode) {
-  qsizetype start = text.size();
-  while (start > 0 && IsDigit(text[start - 1])) --start;
-  const bool numbered = start > 0 && start < text.size();
-  if (!numbered) {
-    if (mode == Qt::ElideNone) return {text};
-    return {metrics.elidedText(text, mode, width)};
-  }
-  // A grid paints hundreds of state names at once, so none is laid out as a
-  // text to measure it: advances are summed a character at a time, from the
-  // font's table. State names hold no pairs that kern in practice, and
-  // kerning only brings letters closer, so a sum that fits is a text that
-  // fits.
+  if (mode == Qt::ElideNone && !EndsInNumber(text)) return {text};
+  // A grid paints hundreds of cells at once, so no text is laid out just to
+  // measure it: advances are summed a character at a time, from the font's
+  // table. Kerning only brings letters closer, so a sum that fits is a text
+  // that fits; the texts here (state names, verdicts, symbol names) are
+  // one-to-one characters, with nothing that combines or joins.
   const QFontMetricsF exact(metrics);
   // Widths in whole pixels, rounded as QFontMetrics rounds a text's.
   const auto advance = [&](QStringView part) {
@@ -35,7 +36,10 @@ TFittedText FitKeepingNumber(const QString& text, const QFontMetrics& metrics,
   const auto fits = [&](qreal sum) { return qRound(sum) <= width; };
   const QStringView all(text);
   if (fits(advance(all))) return {text};
+  if (!EndsInNumber(text)) return {metrics.elidedText(text, mode, width)};
 
+  qsizetype start = text.size();
+  while (IsDigit(text[start - 1])) --start;
   qsizetype nameEnd = start;
   while (nameEnd > 0 && text[nameEnd - 1] == u' ') --nameEnd;
   const QStringView name = all.left(nameEnd);
