@@ -3,11 +3,12 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenuBar>
-#include <QProxyStyle>
 #include <QShortcut>
 #include <QStyleOptionMenuItem>
 #include <QTabBar>
 #include <QTabWidget>
+
+#include "HintStyle.h"
 
 namespace {
 
@@ -15,14 +16,9 @@ namespace {
 // the menu it leads to drawn as chosen. Some styles draw a menu bar item
 // as chosen only while its menu is open, so keyboard mode, in which the
 // menu bar holds the focus with no menu open, would show nothing.
-class TAltKeyMenuStyle : public QProxyStyle {
+class TAltKeyMenuStyle : public THintStyle {
  public:
-  int styleHint(StyleHint hint, const QStyleOption* option,
-                const QWidget* widget,
-                QStyleHintReturn* returnData) const override {
-    if (hint == SH_MenuBar_AltKeyNavigation) return 1;
-    return QProxyStyle::styleHint(hint, option, widget, returnData);
-  }
+  TAltKeyMenuStyle() : THintStyle(SH_MenuBar_AltKeyNavigation, 1) {}
 
   void drawControl(ControlElement element, const QStyleOption* option,
                    QPainter* painter, const QWidget* widget) const override {
@@ -32,11 +28,11 @@ class TAltKeyMenuStyle : public QProxyStyle {
               option)) {
         QStyleOptionMenuItem chosen = *item;
         chosen.state |= State_Sunken;
-        QProxyStyle::drawControl(element, &chosen, painter, widget);
+        THintStyle::drawControl(element, &chosen, painter, widget);
         return;
       }
     }
-    QProxyStyle::drawControl(element, option, painter, widget);
+    THintStyle::drawControl(element, option, painter, widget);
   }
 };
 

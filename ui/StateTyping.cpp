@@ -5,23 +5,11 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QProxyStyle>
 
 #include "DfaDocument.h"
+#include "HintStyle.h"
 
 namespace {
-
-// The style of the application, except that a drop-down list opens as a
-// list below the box, with a height of maxVisibleItems rows.
-class TBoundedPopupStyle : public QProxyStyle {
- public:
-  int styleHint(StyleHint hint, const QStyleOption* option,
-                const QWidget* widget,
-                QStyleHintReturn* returnData) const override {
-    if (hint == SH_ComboBox_Popup) return 0;
-    return QProxyStyle::styleHint(hint, option, widget, returnData);
-  }
-};
 
 // Watches the list and its popup for typed keys.
 class TStateTyping : public QObject {
@@ -83,7 +71,9 @@ class TStateTyping : public QObject {
 }  // namespace
 
 void AddStateTyping(QComboBox* list) {
-  auto* style = new TBoundedPopupStyle;
+  // A drop-down list that opens as a list below the box, maxVisibleItems
+  // rows high.
+  auto* style = new THintStyle(QStyle::SH_ComboBox_Popup, 0);
   style->setParent(list);
   list->setStyle(style);
   list->setMaxVisibleItems(kPopupRows);
