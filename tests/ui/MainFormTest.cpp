@@ -247,6 +247,12 @@ void TestMainForm::openShowsFileOnTestPage() {
   QVERIFY(form->findChild<QWidget*>("cmdRemoveState")->isEnabled());
   QCOMPARE(form->findChild<QAbstractItemView*>("lstAlphabet")->model()->rowCount(),
            2);
+  // The alphabet page, looked at later, has its whole tree.
+  pages->setCurrentWidget(form->findChild<QWidget*>("TabSheet1"));
+  auto* tree = form->findChild<QTreeWidget*>("treeTemplate");
+  QCOMPARE(tree->topLevelItemCount(), 1);
+  QCOMPARE(tree->topLevelItem(0)->childCount(), 4);
+  QVERIFY(tree->topLevelItem(0)->isExpanded());
   QVERIFY(boxes_->Requests().empty());
 }
 
