@@ -15,6 +15,15 @@ std::pair<int, int> Follow(int start, int length, int growth, bool nearEdge,
   return {start, length};
 }
 
+// One axis of a place: the least length of the parent along that axis at
+// which the place, laid out by Follow, is whole and inside it.
+int Least(int start, int length, int ownMinimum, int designLength,
+          bool nearEdge, bool farEdge) {
+  if (nearEdge && farEdge) return designLength - length + ownMinimum;
+  if (farEdge) return designLength - start;
+  return start + length;
+}
+
 }  // namespace
 
 TAnchorLayout::TAnchorLayout(QSize designSize, QWidget* parent)
@@ -55,8 +64,24 @@ int TAnchorLayout::count() const { return static_cast<int>(places_.size()); }
 QSize TAnchorLayout::sizeHint() const { return designSize_; }
 
 // The parent may shrink below its design size, as the window it sits in
-// can; stretched places then shrink, down to nothing.
-QSize TAnchorLayout::minimumSize() const { return QSize(0, 0); }
+// can, but no further than every widget keeps its whole place inside it:
+// a stretched widget no smaller than its own minimum, a widget that
+// follows the far edge no further left or up than the near one.
+QSize TAnchorLayout::minimumSize() const {
+  QSize least(0, 0);
+  for (const TPlace& place : places_) {
+    const QRect& r = place.DesignRect;
+    const QSize own = place.Item->minimumSize();
+    least = least.expandedTo(
+        QSize(Least(r.x(), r.width(), own.width(), designSize_.width(),
+                    place.Anchors.testFlag(Qt::LeftEdge),
+                    place.Anchors.testFlag(Qt::RightEdge)),
+              Least(r.y(), r.height(), own.height(), designSize_.height(),
+                    place.Anchors.testFlag(Qt::TopEdge),
+                    place.Anchors.testFlag(Qt::BottomEdge))));
+  }
+  return least;
+}
 
 void TAnchorLayout::setGeometry(const QRect& rect) {
   QLayout::setGeometry(rect);

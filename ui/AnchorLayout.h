@@ -2,6 +2,8 @@
 // widget is given its rectangle within a design size, and every edge it is
 // anchored to keeps its distance to the same edge of the parent as the
 // parent grows or shrinks. An edge pair both anchored stretches the widget.
+// The parent shrinks only as far as every widget stays whole and usable:
+// stretched ones down to their own minimum size.
 #pragma once
 
 #include <QLayout>

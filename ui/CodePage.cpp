@@ -16,6 +16,20 @@ constexpr std::array<char16_t, 32> kHighControls = {
 
 constexpr bool IsHighControlCode(char16_t c) { return c >= 0x80 && c < 0xA0; }
 
+// The character of byte `code`.
+constexpr QChar Character(unsigned char code) {
+  return QChar(IsHighControlCode(code) ? kHighControls[code - 0x80]
+                                       : char16_t{code});
+}
+
+// Around the code of a character that draws as nothing, as a small box:
+// box-drawing characters, which no byte stands for and which the views'
+// fonts and their look-alikes hold. A character taken from a fallback font
+// splits a row into runs, and a trace row full of codes then costs half as
+// much again to draw.
+constexpr QChar kOpenCode(0x251C);   // ├
+constexpr QChar kCloseCode(0x2524);  // ┤
+
 // The way back, one entry for every character up to the highest that has a
 // byte: the byte, or 0 for none (the character U+0000 aside). A table
 // rather than a search, since a pasted string may hold megabytes.
@@ -36,11 +50,8 @@ constexpr std::array<unsigned char, kBackSize> kBytes = [] {
 QString FromCodePage(std::string_view bytes) {
   QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
   QChar* out = text.data();
-  for (const char byte : bytes) {
-    const auto code = static_cast<unsigned char>(byte);
-    *out++ = QChar(IsHighControlCode(code) ? kHighControls[code - 0x80]
-                                           : char16_t{code});
-  }
+  for (const char byte : bytes)
+    *out++ = Character(static_cast<unsigned char>(byte));
   return text;
 }
 
@@ -56,7 +67,61 @@ std::optional<std::string> ToCodePage(QStringView text) {
   return bytes;
 }
 
+bool IsInvisibleByte(unsigned char code) {
+  switch (code) {
+    case 0x7F: case 0x81: case 0x8D: case 0x8F: case 0x90: case 0x9D:
+    case 0xA0: case 0xAD:
+      return true;
+    default:
+      return code < 0x20;
+  }
+}
+
+QString VisibleText(std::string_view bytes) {
+  const auto invisible = [](char byte) {
+    return IsInvisibleByte(static_cast<unsigned char>(byte));
+  };
+  const auto codes = std::count_if(bytes.begin(), bytes.end(), invisible);
+  if (codes == 0) return FromCodePage(bytes);
+  // Written in place, one pass: a trace row of an input full of such bytes
+  // holds hundreds of them, and it is made again each time it is painted.
+  static constexpr char16_t kHexDigits[] = u"0123456789ABCDEF";
+  QString text(static_cast<qsizetype>(bytes.size()) + 3 * codes,
+               Qt::Uninitialized);
+  QChar* out = text.data();
+  for (const char byte : bytes) {
+    const auto code = static_cast<unsigned char>(byte);
+    if (!IsInvisibleByte(code)) {
+      *out++ = Character(code);
+      continue;
+    }
+    *out++ = kOpenCode;
+    *out++ = QChar(kHexDigits[code >> 4]);
+    *out++ = QChar(kHexDigits[code & 0xF]);
+    *out++ = kCloseCode;
+  }
+  return text;
+}
+
+QString VisibleCharacter(QStringView character) {
+  if (character.isEmpty()) return {};
+  switch (character.front().category()) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+      break;
+    default:
+      return character.toString();
+  }
+  return kOpenCode +
+         QStringLiteral("U+%1")
+             .arg(character.front().unicode(), 4, 16, QChar(u'0'))
+             .toUpper() +
+         kCloseCode;
+}
+
 QString ShownText(std::string_view bytes) {
-  if (bytes.size() <= kShownTextLength) return FromCodePage(bytes);
-  return FromCodePage(bytes.substr(0, kShownTextLength)) + QChar(0x2026);
+  if (bytes.size() <= kShownTextLength) return VisibleText(bytes);
+  return VisibleText(bytes.substr(0, kShownTextLength)) + QChar(0x2026);
 }

@@ -13,19 +13,24 @@
 #include <QVBoxLayout>
 #include <limits>
 
+#include "AlphabetList.h"
 #include "AlphabetModel.h"
 #include "AnchorLayout.h"
 #include "Application.h"
 #include "CodePage.h"
 #include "DfaHistory.h"
+#include "FirstShow.h"
 #include "Fonts.h"
+#include "KeyboardHabits.h"
 #include "MessageBox.h"
 #include "SelectState.h"
 #include "StateGrid.h"
 #include "StateTableModel.h"
+#include "TemplateTree.h"
 #include "RunTrace.h"
 #include "TraceList.h"
 #include "TraceModel.h"
+#include "WindowTitle.h"
 
 namespace {
 
@@ -99,13 +104,15 @@ QRect LabelRect(const QLabel* label, QPoint topLeft) {
 }
 
 // The first character of `text` that has no byte in the code page, with its
-// 1-based position; a surrogate pair counts as the one character it is.
+// position counted from 0, as the trace counts; a surrogate pair counts as
+// the one character it is. Every character before it has its byte, so the
+// position is that of the byte the run would have read there.
 std::pair<QString, qsizetype> FirstCharacterWithoutByte(const QString& text) {
   for (qsizetype i = 0; i < text.size(); ++i) {
     const qsizetype length =
         text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
     const QStringView character(text.constData() + i, length);
-    if (!ToCodePage(character)) return {character.toString(), i + 1};
+    if (!ToCodePage(character)) return {character.toString(), i};
   }
   return {QString(), 0};
 }
@@ -135,8 +142,11 @@ TfrmDfa::TfrmDfa(const TImageList& images, QWidget* parent)
   PageControl1->addTab(TabSheet2, QStringLiteral("State Transitions"));
   PageControl1->addTab(TabSheet3, QStringLiteral("Test String"));
   PageControl1->setCurrentWidget(TabSheet1);
+  AddPageKeys(PageControl1);
 
-  FillTemplateTree();
+  // A window opened from a file comes up on its test page; its tree of two
+  // hundred nodes waits until the alphabet page is looked at.
+  RunOnFirstShow(TabSheet1, [this] { FillTemplateTree(); });
   UpdateControls();
 }
 
@@ -159,7 +169,8 @@ QWidget* TfrmDfa::BuildAlphabetPage() {
 
   Label1 = Named(new QLabel(QStringLiteral("Total &Alphabet Contents:"), page),
                  "Label1");
-  lstAlphabet = Named(new QTreeView(page), "lstAlphabet");
+  // The column "Item" is 120 wide, or as wide as its names and the list.
+  lstAlphabet = Named(new TAlphabetList(120, page), "lstAlphabet");
   lstAlphabet->setFont(CourierNew13());
   lstAlphabet->setModel(alphabetModel_);
   lstAlphabet->setRootIsDecorated(false);
@@ -170,8 +181,6 @@ QWidget* TfrmDfa::BuildAlphabetPage() {
   lstAlphabet->setSelectionMode(QAbstractItemView::SingleSelection);
   lstAlphabet->setEditTriggers(QAbstractItemView::NoEditTriggers);
   lstAlphabet->setIconSize(QSize(16, 16));
-  lstAlphabet->header()->setStretchLastSection(false);
-  lstAlphabet->header()->resizeSection(0, 120);
   lstAlphabet->viewport()->setAcceptDrops(true);
   lstAlphabet->viewport()->installEventFilter(this);
   KeepSelectionVisible(lstAlphabet);
@@ -189,7 +198,7 @@ QWidget* TfrmDfa::BuildAlphabetPage() {
 
   Label2 = Named(new QLabel(QStringLiteral("Alphabet &Components:"), page),
                  "Label2");
-  treeTemplate = Named(new QTreeWidget(page), "treeTemplate");
+  treeTemplate = Named(new TTemplateTree(page), "treeTemplate");
   treeTemplate->setFont(CourierNew13());
   treeTemplate->setHeaderHidden(true);
   treeTemplate->setIndentation(19);
@@ -298,7 +307,7 @@ void TfrmDfa::FillTemplateTree() {
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     const morvane::TTemplateNode& node = nodes[i];
     auto* item = new QTreeWidgetItem();
-    item->setText(0, FromCodePage(node.Name));
+    item->setText(0, VisibleText(node.Name));
     item->setData(0, Qt::UserRole, static_cast<int>(i));
     // Nodes come each before its children, so a parent's item exists.
     if (node.Parent != nullptr) {
@@ -321,6 +330,11 @@ const morvane::TTemplateNode* TfrmDfa::SelectedNode() const {
 void TfrmDfa::TakeDocument(morvane::TDfaDocument doc) {
   ChangeAlphabet([&] { doc_ = std::move(doc); });
   history_->clear();
+}
+
+void TfrmDfa::SetCaption(const QString& caption) {
+  caption_ = caption;
+  setWindowTitle(LiteralTitle(caption));
 }
 
 void TfrmDfa::ShowTestPage() { PageControl1->setCurrentWidget(TabSheet3); }
@@ -374,7 +388,7 @@ void TfrmDfa::cmdAddClick() {
   std::string refusal;
   ChangeAlphabet([&] { refusal = doc_.AddComponent(*node).error(); });
   if (!refusal.empty()) {
-    ShowMessage(this, FromCodePage(refusal), kErrorCaption,
+    ShowMessage(this, VisibleText(refusal), kErrorCaption,
                 TMessageIcon::Warning, TMessageButtons::Ok);
     return;
   }
@@ -399,7 +413,7 @@ void TfrmDfa::cmdClearClick() {
       this,
       QStringLiteral("Are you sure you want to clear all items from the "
                      "alphabet?"),
-      windowTitle(), TMessageIcon::Question, TMessageButtons::YesNo);
+      Caption(), TMessageIcon::Question, TMessageButtons::YesNo);
   if (answer == TMessageAnswer::Yes) {
     TAlphabetStepStart step(doc_);
     ChangeAlphabet([&] { doc_.ClearAlphabet(); });
@@ -502,14 +516,14 @@ void TfrmDfa::cmdTestClick() {
                 QStringLiteral("The character \"%1\" at position %2 cannot be "
                                "tested: an automaton reads only the 256 "
                                "characters of the Windows-1252 code page.")
-                    .arg(character)
+                    .arg(VisibleCharacter(character))
                     .arg(position),
                 kErrorCaption, TMessageIcon::Warning, TMessageButtons::Ok);
     return;
   }
   morvane::TTestRun run = morvane::TestString(doc_, std::move(*input));
   if (run.Refused()) {
-    ShowMessage(this, FromCodePage(run.Refusal()), kErrorCaption,
+    ShowMessage(this, VisibleText(run.Refusal()), kErrorCaption,
                 TMessageIcon::Warning, TMessageButtons::Ok);
     return;
   }

@@ -51,6 +51,11 @@ class TfrmDfa : public QWidget, private TDfaEditor {
   // The window's own history of edits; it dies with the window.
   [[nodiscard]] TDfaHistory* History() const { return history_; }
 
+  // The window's caption ("Untitled DFA " and a number, or a file's path),
+  // shown as it is, whatever characters it holds.
+  void SetCaption(const QString& caption);
+  [[nodiscard]] const QString& Caption() const { return caption_; }
+
   // Shows `doc` in place of the present document (used when a file is
   // opened), with an empty history.
   void TakeDocument(morvane::TDfaDocument doc);
@@ -127,6 +132,7 @@ class TfrmDfa : public QWidget, private TDfaEditor {
   // it and DocumentChanged tells the views outside this window.
   void AfterDocumentChange();
 
+  QString caption_;
   morvane::TAlphabetTemplate template_;
   morvane::TDfaDocument doc_;
   TAlphabetModel* alphabetModel_ = nullptr;

@@ -17,6 +17,7 @@
 #include "DiagramForm.h"
 #include "FileDialog.h"
 #include "Fonts.h"
+#include "KeyboardHabits.h"
 #include "MessageBox.h"
 #include "PathText.h"
 
@@ -153,6 +154,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
           &TfrmMain::UpdateEditMenu);
   UpdateEditMenu();
 
+  AddFrameKeys(this, mdiArea_);
+
   resize(kDefaultSize);
 }
 
@@ -180,7 +183,7 @@ TfrmDfa* TfrmMain::ActiveDfa() const {
 
 TfrmDfa* TfrmMain::CreateDfaWindow(const QString& caption) {
   auto* form = new TfrmDfa(ImageList1);
-  form->setWindowTitle(caption);
+  form->SetCaption(caption);
   undoGroup_->addStack(form->History());
   QMdiSubWindow* window = mdiArea_->addSubWindow(form);
   window->resize(kDfaWindowSize);
@@ -244,7 +247,7 @@ void TfrmMain::mnuSaveClick() {
     ShowErrorBox(error);  // and the caption stays
     return;
   }
-  form->setWindowTitle(CaptionOf(path));
+  form->SetCaption(CaptionOf(path));
 }
 
 void TfrmMain::mnuUndoClick() { undoGroup_->undo(); }

@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+#include "WindowTitle.h"
+
 namespace {
 
 TMessageBoxRecorder* recorder = nullptr;
@@ -34,20 +36,32 @@ TMessageAnswer TMessageBoxRecorder::Answer(TMessageRequest request) {
   return answer;
 }
 
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent,
+                                            const TMessageRequest& request) {
+  auto box = std::make_unique<QMessageBox>(
+      BoxIcon(request.Icon), LiteralTitle(request.Caption), QString(),
+      QMessageBox::NoButton, parent);
+  box->setTextFormat(Qt::PlainText);
+  box->setText(request.Text);
+  if (request.Buttons == TMessageButtons::Ok) {
+    box->setStandardButtons(QMessageBox::Ok);
+  } else {
+    box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box->setEscapeButton(QMessageBox::No);
+  }
+  return box;
+}
+
 TMessageAnswer ShowMessage(QWidget* parent, const QString& text,
                            const QString& caption, TMessageIcon icon,
                            TMessageButtons buttons) {
   if (recorder != nullptr) {
     return recorder->Answer({text, caption, icon, buttons});
   }
-  QMessageBox box(BoxIcon(icon), caption, text, QMessageBox::NoButton, parent);
-  if (buttons == TMessageButtons::Ok) {
-    box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
-    return TMessageAnswer::Ok;
-  }
-  box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-  box.setEscapeButton(QMessageBox::No);
-  return box.exec() == QMessageBox::Yes ? TMessageAnswer::Yes
-                                        : TMessageAnswer::No;
+  const std::unique_ptr<QMessageBox> box =
+      MakeMessageBox(parent, {text, caption, icon, buttons});
+  const int pressed = box->exec();
+  if (buttons == TMessageButtons::Ok) return TMessageAnswer::Ok;
+  return pressed == QMessageBox::Yes ? TMessageAnswer::Yes
+                                     : TMessageAnswer::No;
 }

@@ -4,8 +4,10 @@
 
 #include <QString>
 #include <deque>
+#include <memory>
 #include <vector>
 
+class QMessageBox;
 class QWidget;
 
 enum class TMessageIcon { Information, Question, Warning, Error };
@@ -24,6 +26,11 @@ struct TMessageRequest {
 TMessageAnswer ShowMessage(QWidget* parent, const QString& text,
                            const QString& caption, TMessageIcon icon,
                            TMessageButtons buttons);
+
+// The box ShowMessage shows for `request`. Its text and caption are shown
+// as plain text, whatever they hold: they carry paths and names from files.
+[[nodiscard]] std::unique_ptr<QMessageBox> MakeMessageBox(
+    QWidget* parent, const TMessageRequest& request);
 
 // While one of these lives, ShowMessage shows nothing: it records the request
 // and returns the next queued answer, or, with none queued, Ok for an OK box

@@ -8,6 +8,7 @@
 
 #include "CodePage.h"
 #include "Fonts.h"
+#include "StateTyping.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ TfrmSelectState::TfrmSelectState(QWidget* owner)
   cbStuff->setObjectName(QStringLiteral("cbStuff"));
   cbStuff->setEditable(false);
   cbStuff->setGeometry(44, 36, 145, cbStuff->sizeHint().height());
+  AddStateTyping(cbStuff);
   cmdOk->setObjectName(QStringLiteral("cmdOk"));
   cmdOk->setGeometry(64, 72, 77, 23);
   cmdCancel->setObjectName(QStringLiteral("cmdCancel"));

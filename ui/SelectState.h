@@ -9,6 +9,10 @@
 // the button that has the focus, and does nothing in the drop-down list.
 // Escape and the title bar's close button cancel, like cmdCancel.
 //
+// With hundreds of states, cbStuff's popup stays some twenty rows high and
+// typing a state's number, "E" or "A" picks State k, Error or Accept
+// (AddStateTyping).
+//
 // Member names: Label1, cbStuff, cmdOk and cmdCancel are the program's
 // established control names.
 #pragma once

@@ -15,13 +15,14 @@ constexpr int kColumnWidth = 50;
 constexpr int kRowHeight = 18;
 const QPoint kNoCell(-1, -1);  // x is the row, y the column, as everywhere here
 
-// The state names: "State 1" to "State n", each at least as wide as the
-// ones before. A header otherwise measures two hundred of its sections
-// each time the table changes, to find its width.
-class TStateNameHeader : public TGridHeader {
+// A header sized from its first and last sections. The state names, "State
+// 1" to "State n", are each at least as wide as the ones before; the symbol
+// names and "EOS" are one line of the same font each, all as high. A header
+// otherwise measures two hundred of its sections each time the table
+// changes, to find its size.
+class TEndsSizedHeader : public TGridHeader {
  public:
-  explicit TStateNameHeader(QWidget* parent)
-      : TGridHeader(Qt::Vertical, parent) {}
+  using TGridHeader::TGridHeader;
 
   QSize sizeHint() const override {
     if (count() == 0) return QHeaderView::sizeHint();
@@ -33,8 +34,8 @@ class TStateNameHeader : public TGridHeader {
 }  // namespace
 
 TStateGrid::TStateGrid(QWidget* parent) : QTableView(parent) {
-  setHorizontalHeader(new TGridHeader(Qt::Horizontal, this));
-  setVerticalHeader(new TStateNameHeader(this));
+  setHorizontalHeader(new TEndsSizedHeader(Qt::Horizontal, this));
+  setVerticalHeader(new TEndsSizedHeader(Qt::Vertical, this));
   setItemDelegate(new TGridCellDelegate(this));
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::SingleSelection);

@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QtMath>
 
+#include "NumberedText.h"
+
 namespace {
 
 constexpr int kLineWidth = 1;
@@ -18,15 +20,15 @@ Qt::Alignment AlignmentOf(const QVariant& value, Qt::Alignment fallback) {
 }
 
 // One line of `text` in `area` of the cell `cell`, elided as the view
-// elides when it is wider. elidedText measures first and hands back a text
-// that fits unchanged, so it is the one measurement; a cell that does not
-// fit costs no second one.
+// elides when it is wider, but never across a state's number. The fitting
+// measures first and hands back a text that fits unchanged, so it is the
+// one measurement; a cell that does not fit costs no second one.
 void DrawLine(QPainter* painter, const QRect& cell, const QRect& area,
-              Qt::Alignment alignment, QString text,
+              Qt::Alignment alignment, const QString& shown,
               const QStyleOptionViewItem& option) {
-  if (option.textElideMode != Qt::ElideNone)
-    text = option.fontMetrics.elidedText(text, option.textElideMode,
-                                         area.width());
+  const TFittedText fitted = FitKeepingNumber(
+      shown, option.fontMetrics, area.width(), option.textElideMode);
+  const QString& text = fitted.Text;
   if (text.isEmpty()) return;
   if (alignment != kLeftCentred || option.direction != Qt::LeftToRight) {
     painter->drawText(area, int(alignment) | Qt::TextSingleLine, text);
@@ -40,7 +42,7 @@ void DrawLine(QPainter* painter, const QRect& cell, const QRect& area,
   const int height = qCeil(metrics.ascent() + metrics.descent());
   const int top = area.top() + area.height() / 2 - height / 2;
   const QPointF start(area.left(), top + metrics.ascent());
-  if (height <= area.height()) {
+  if (height <= area.height() && fitted.Fits) {
     painter->drawText(start, text);
     return;
   }
@@ -76,8 +78,12 @@ void TGridHeader::paintSection(QPainter* painter, const QRect& rect,
   const QRect label = rect.adjusted(kTextInset, 0, -kLineWidth, -kLineWidth);
   const QPen pen = painter->pen();
   painter->setPen(colours.color(QPalette::ButtonText));
-  // drawText clips what does not fit to the label, short of the lines.
-  painter->drawText(label, int(alignment), text);
+  // drawText clips what does not fit to the label, short of the lines; a
+  // state's number is kept in sight before that.
+  painter->drawText(
+      label, int(alignment),
+      FitKeepingNumber(text, fontMetrics(), label.width(), Qt::ElideNone)
+          .Text);
   painter->setPen(pen);
 }
 
@@ -93,7 +99,10 @@ void TGridCellDelegate::paint(QPainter* painter,
                               const QModelIndex& index) const {
   const QStyle::State state = option.state;
   const bool enabled = state & QStyle::State_Enabled;
-  const bool selected = state & QStyle::State_Selected;
+  // A string grid draws the cell that has the focus as selected, also when
+  // the focus came by Tab and selected nothing.
+  const bool selected =
+      state & (QStyle::State_Selected | QStyle::State_HasFocus);
   QPalette::ColorGroup group = enabled ? QPalette::Normal : QPalette::Disabled;
   if (enabled && !(state & QStyle::State_Active)) group = QPalette::Inactive;
   if (selected)

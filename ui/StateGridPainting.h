@@ -14,8 +14,10 @@
 // A header drawn as a string grid draws its fixed cells: sections in the
 // button colour with a 1-pixel line in the palette's mid colour on the
 // right and at the bottom, the text inset by 2 pixels at the left and, as
-// there, cut off at the line rather than elided. Sections are measured to
-// match, so the header is as high and as wide as such a cell.
+// there, cut off at the line rather than elided; only a state name too
+// wide for its section gives up letters before its number (FitKeepingNumber).
+// Sections are measured to match, so the header is as high and as wide as
+// such a cell.
 class TGridHeader : public QHeaderView {
  public:
   TGridHeader(Qt::Orientation orientation, QWidget* parent);
@@ -26,10 +28,12 @@ class TGridHeader : public QHeaderView {
   [[nodiscard]] QSize sectionSizeFromContents(int logicalIndex) const override;
 };
 
-// The cells: the selection highlight, then the text in one line at the
-// model's alignment, elided only when it is wider than the cell, and the
-// focus frame of the current cell as the style draws it. Sizes, used when
-// a column is fitted to its contents, stay those of the styled delegate.
+// The cells: the selection highlight (on the selected cell and on the one
+// that has the focus), then the text in one line at the model's alignment,
+// elided only when it is wider than the cell and never across a state's
+// number (FitKeepingNumber), and the focus frame of the current cell as the
+// style draws it. Sizes, used when a column is fitted to its contents, stay
+// those of the styled delegate.
 class TGridCellDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;

@@ -4,7 +4,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QStyledItemDelegate>
+#include <QScrollBar>
 #include <algorithm>
 
 #include "Fonts.h"
@@ -13,44 +13,12 @@
 namespace {
 
 constexpr int kRowHeight = 21;
-constexpr char16_t kControlPictures = 0x2400;  // U+2400 SYMBOL FOR NULL
-constexpr char16_t kDeletePicture = 0x2421;
-constexpr char16_t kReplacement = 0xFFFD;
-
-// Draws the control characters 0-31 and 127 as visible symbols: a tab or
-// line break of the input would otherwise wrap the row or hide part of it.
-// The symbols are those made for the purpose where a font of the list has
-// them, and the replacement character otherwise.
-class TTraceRowDelegate : public QStyledItemDelegate {
- public:
-  TTraceRowDelegate(const QFont& font, QObject* parent)
-      : QStyledItemDelegate(parent),
-        pictures_(QFontMetrics(font).inFont(QChar(kControlPictures + 9))) {}
-
-  QString displayText(const QVariant& value,
-                      const QLocale& /*locale*/) const override {
-    QString text = value.toString();
-    for (QChar& ch : text) {
-      const char16_t c = ch.unicode();
-      if (c < 0x20 || c == 0x7F) {
-        const char16_t picture =
-            c == 0x7F ? kDeletePicture : char16_t(kControlPictures + c);
-        ch = QChar(pictures_ ? picture : kReplacement);
-      }
-    }
-    return text;
-  }
-
- private:
-  bool pictures_;
-};
 
 }  // namespace
 
 TTraceList::TTraceList(QWidget* parent) : QTableView(parent) {
   setFont(NamedFont(QStringLiteral("Tahoma"), 17, QFont::SansSerif,
                     QFont::Bold));
-  setItemDelegate(new TTraceRowDelegate(font(), this));
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -71,10 +39,18 @@ void TTraceList::setModel(QAbstractItemModel* model) {
   if (QAbstractItemModel* old = this->model())
     disconnect(old, nullptr, this, nullptr);
   QTableView::setModel(model);
-  if (model)
+  if (model) {
     connect(model, &QAbstractItemModel::modelReset, this,
             &TTraceList::MeasureLines);
+    connect(model, &QAbstractItemModel::modelReset, this,
+            &TTraceList::ShowFromTheStart);
+  }
   MeasureLines();
+}
+
+void TTraceList::ShowFromTheStart() {
+  scrollToTop();
+  horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
 }
 
 void TTraceList::MeasureLines() {

@@ -6,9 +6,9 @@
 // scrolls as fast as one of ten. (A list view, even with uniform item
 // sizes, walks every row whenever the trace changes.)
 //
-// Control characters of the input are drawn as visible symbols, so a row
-// always stays one line. Ctrl+C copies the whole current line, also where a
-// long line is shown cut.
+// The model shows control characters of the input as visible symbols, so a
+// row always stays one line. Ctrl+C copies the whole current line, with its
+// real bytes, also where a long line is shown cut.
 #pragma once
 
 #include <QTableView>
@@ -36,6 +36,9 @@ class TTraceList : public QTableView {
   void MeasureLines();
   // The column is as wide as the widest line, and at least as the view.
   void FitColumn();
+  // A new trace is read from its first line and its left end, wherever
+  // the previous one was scrolled to.
+  void ShowFromTheStart();
 
   int linesWidth_ = 0;
 };

@@ -40,14 +40,24 @@ QVariant TTraceModel::data(const QModelIndex& index, int role) const {
       return ShownLine(row);
     case kFullLineRole:
       return FromCodePage(run_->Line(row));
+    case Qt::ToolTipRole:
+      return CutLineTip(row);
     default:
       return {};
   }
 }
 
+QVariant TTraceModel::CutLineTip(std::size_t i) const {
+  const std::size_t length = run_->Line(i).size();
+  if (length <= kLongLine) return {};
+  return QStringLiteral("A line of %1 characters, shown in part.\n"
+                        "Ctrl+C copies the whole line.")
+      .arg(length);
+}
+
 QString TTraceModel::ShownLine(std::size_t i) const {
   const std::string line = run_->Line(i);
-  if (line.size() <= kLongLine) return FromCodePage(line);
+  if (line.size() <= kLongLine) return VisibleText(line);
   // Line i shows the first i bytes of the input right after its opening
   // "[", so its state marker starts at 1 + i; the end-of-input line has it
   // after the whole input, which is the same place. The window always
@@ -59,7 +69,7 @@ QString TTraceModel::ShownLine(std::size_t i) const {
   const std::size_t last = std::min(first + kShownLength, line.size());
   QString shown;
   if (first > 0) shown += kCutMark;
-  shown += FromCodePage(std::string_view(line).substr(first, last - first));
+  shown += VisibleText(std::string_view(line).substr(first, last - first));
   if (last < line.size()) shown += kCutMark;
   return shown;
 }

@@ -9,7 +9,10 @@
 // holds its state marker kShownBefore characters from its start, so the
 // marker stays in sight at the list's left while the input slides past it,
 // with a mark at each cut side; shorter lines are
-// shown exactly. kFullLineRole always gives the whole line.
+// shown whole. Shown lines draw the bytes without a glyph (a tab, a line
+// feed) as their codes (VisibleText); kFullLineRole always gives the whole
+// line with its real bytes, and the tool tip of a line shown as a window
+// says so.
 #pragma once
 
 #include <cstddef>
@@ -48,6 +51,9 @@ class TTraceModel : public TResettableModel<QAbstractListModel> {
 
  private:
   [[nodiscard]] QString ShownLine(std::size_t i) const;
+  // Where line i is shown as a window, a tip that says so: its length, and
+  // that Ctrl+C copies it whole. Nothing for a line shown whole.
+  [[nodiscard]] QVariant CutLineTip(std::size_t i) const;
 
   std::optional<morvane::TTestRun> run_;
   int rows_ = 0;  // run_'s LineCount, as far as an int counts

@@ -1,6 +1,7 @@
 // The automaton window itself and its alphabet page.
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -35,20 +36,27 @@ class TestDfaForm : public TDfaWindowTest {
   void startsEmptyOnAlphabetPage();
   void layoutFollowsEdges_data();
   void layoutFollowsEdges();
+  void smallestWindowKeepsControlsWhole();
   void tabOrderFollowsEachPage_data();
   void tabOrderFollowsEachPage();
   void rightClickSelectsTreeNode();
+  void typingInTreeFindsNode_data();
+  void typingInTreeFindsNode();
   void addWithoutSelectedNodeDoesNothing();
   void addAppendsAndRebuildsTable();
   void addRefusal_data();
   void addRefusal();
+  void charactersShownThroughCodePage_data();
   void charactersShownThroughCodePage();
+  void listColumnShowsNamesWhole_data();
+  void listColumnShowsNamesWhole();
   void removeFollowsSelection();
   void clear_data();
   void clear();
   void clearOfEmptyAlphabetAsksNothing();
   void dropFromTreeAddsSelectedNode();
   void dropFromElsewhereIsRefused();
+  void testRefusesCharacterWithoutByte_data();
   void testRefusesCharacterWithoutByte();
   void closeDiscardsWithoutQuestion();
 
@@ -64,7 +72,7 @@ void TestDfaForm::initTestCase() { images_ = std::make_unique<TImageList>(); }
 void TestDfaForm::init() {
   boxes_ = std::make_unique<TMessageBoxRecorder>();
   form_ = new TfrmDfa(*images_);
-  form_->setWindowTitle(kWindowCaption);
+  form_->SetCaption(kWindowCaption);
   form_->resize(420, 350);
   form_->show();
   QVERIFY(QTest::qWaitForWindowExposed(form_));
@@ -105,7 +113,9 @@ void TestDfaForm::startsEmptyOnAlphabetPage() {
   QCOMPARE(list->model()->rowCount(), 0);
   QCOMPARE(list->model()->headerData(0, Qt::Horizontal).toString(),
            QString("Item"));
-  QCOMPARE(list->header()->sectionSize(0), 120);
+  // The column is at least 120 wide and fills the list.
+  QCOMPARE(list->header()->sectionSize(0),
+           std::max(120, list->viewport()->width()));
   QCOMPARE(list->editTriggers(), QAbstractItemView::NoEditTriggers);
   QCOMPARE(list->selectionBehavior(), QAbstractItemView::SelectRows);
 
@@ -172,6 +182,44 @@ void TestDfaForm::layoutFollowsEdges() {
            QRect(0, 41, page.width(), page.height() - 41));
 }
 
+// Made as small as it goes, the window still shows every control whole,
+// inside its page and clear of its neighbours.
+void TestDfaForm::smallestWindowKeepsControlsWhole() {
+  form_->resize(10, 10);
+  QVERIFY(form_->width() > 10 && form_->height() > 10);
+  auto* pages = Find<QTabWidget>("PageControl1");
+  for (int i = 0; i < pages->count(); ++i) {
+    pages->setCurrentIndex(i);  // a hidden page is laid out when shown
+    QWidget* page = pages->widget(i);
+    for (QWidget* control : page->findChildren<QWidget*>()) {
+      if (control->objectName().isEmpty() || !control->isVisibleTo(page))
+        continue;
+      const QRect place(control->mapTo(page, QPoint(0, 0)), control->size());
+      const QByteArray name = control->objectName().toLatin1();
+      QVERIFY2(page->rect().contains(place), name);
+      // Buttons and labels keep their given sizes; the lists, the grid and
+      // the edit box shrink, but not below their minimum.
+      if (qobject_cast<QAbstractScrollArea*>(control) ||
+          qobject_cast<QLineEdit*>(control)) {
+        QVERIFY2(control->width() >= control->minimumSizeHint().width(),
+                 name);
+        QVERIFY2(control->height() >= control->minimumSizeHint().height(),
+                 name);
+      }
+    }
+  }
+  const auto right = [&](const char* name) {
+    return Find<QWidget>(name)->geometry().right();
+  };
+  const auto left = [&](const char* name) {
+    return Find<QWidget>(name)->geometry().left();
+  };
+  QVERIFY(right("Label3") < left("txtString"));
+  QVERIFY(right("txtString") < left("cmdTest"));
+  QVERIFY(right("Panel3") < left("treeTemplate"));
+  QVERIFY(right("cmdRemoveState") < left("Label4"));
+}
+
 void TestDfaForm::tabOrderFollowsEachPage_data() {
   QTest::addColumn<int>("page");
   QTest::addColumn<QStringList>("order");
@@ -204,6 +252,40 @@ void TestDfaForm::rightClickSelectsTreeNode() {
   QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem*>({digit}));
   QTest::mouseClick(Find<QPushButton>("cmdAdd"), Qt::LeftButton);
   QCOMPARE(ListedEntries(), QStringList({"Digit"}));
+}
+
+// With every class open. Uppercase comes before Lowercase and "É" before
+// "é", so a search that ignored case would find the wrong one.
+void TestDfaForm::typingInTreeFindsNode_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("found");
+  QTest::newRow("e acute") << QString(QChar(0x00E9)) << QString(QChar(0x00E9));
+  QTest::newRow("E acute") << QString(QChar(0x00C9)) << QString(QChar(0x00C9));
+  QTest::newRow("lowercase letter") << "q" << "q";
+  QTest::newRow("uppercase letter") << "Q" << "Q";
+  QTest::newRow("class in another case") << "digit" << "Digit";
+  QTest::newRow("class name") << "Low" << "Lowercase";
+  QTest::newRow("same key twice") << "xx" << "x";
+  QTest::newRow("same key steps on") << "LL" << "L";
+  QTest::newRow("and on") << "LLL" << "Lowercase";
+}
+
+void TestDfaForm::typingInTreeFindsNode() {
+  QFETCH(QString, typed);
+  QFETCH(QString, found);
+  auto* tree = Find<QTreeWidget>("treeTemplate");
+  tree->expandAll();
+  tree->setCurrentItem(tree->topLevelItem(0));
+  tree->setFocus();
+  // keyClicks knows only ASCII.
+  for (const QChar ch : typed) {
+    QKeyEvent press(QEvent::KeyPress, ch.toUpper().unicode(), Qt::NoModifier,
+                    QString(ch));
+    QCoreApplication::sendEvent(tree, &press);
+  }
+  QVERIFY(tree->currentItem() != nullptr);
+  QCOMPARE(tree->currentItem()->text(0), found);
+  QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem*>({tree->currentItem()}));
 }
 
 void TestDfaForm::addWithoutSelectedNodeDoesNothing() {
@@ -270,14 +352,55 @@ void TestDfaForm::addRefusal() {
   QCOMPARE(ListedEntries(), QStringList({first}));
 }
 
+// The tree and the list show the same text for a character; bytes that
+// draw as nothing show their code, and the document keeps the byte.
+void TestDfaForm::charactersShownThroughCodePage_data() {
+  QTest::addColumn<int>("byte");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("euro") << 0x80 << QString(QChar(0x20AC));
+  QTest::newRow("e acute") << 0xE9 << QString(QChar(0x00E9));
+  QTest::newRow("delete") << 0x7F << QString("\u251C7F\u2524");
+  QTest::newRow("undefined 0x81") << 0x81 << QString("\u251C81\u2524");
+  QTest::newRow("undefined 0x9D") << 0x9D << QString("\u251C9D\u2524");
+  QTest::newRow("no-break space") << 0xA0 << QString("\u251CA0\u2524");
+  QTest::newRow("soft hyphen") << 0xAD << QString("\u251CAD\u2524");
+}
+
 void TestDfaForm::charactersShownThroughCodePage() {
-  const QString euro(QChar(0x20AC));     // byte 0x80
-  const QString eAcute(QChar(0x00E9));   // byte 0xE9
-  const QString undefined(QChar(0x81));  // byte 0x81, undefined in 1252
-  for (const QString& name : {euro, eAcute, undefined}) ClickAdd(name);
-  QCOMPARE(ListedEntries(), QStringList({euro, eAcute, undefined}));
+  QFETCH(int, byte);
+  QFETCH(QString, shown);
+  ClickAdd(shown);
+  QCOMPARE(ListedEntries(), QStringList({shown}));
   QCOMPARE(form_->Document().Alphabet(),
-           (std::vector<std::string>{"\x80", "\xE9", "\x81"}));
+           std::vector<std::string>({std::string(1, char(byte))}));
+}
+
+void TestDfaForm::listColumnShowsNamesWhole_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<bool>("scrolls");
+  QTest::newRow("root") << "ASCII Character" << false;
+  QTest::newRow("class") << "Lowercase" << false;
+  QTest::newRow("name from a file") << QString(60, 'W') << true;
+}
+
+// No name is cut where the list has room for it; a wider one scrolls.
+void TestDfaForm::listColumnShowsNamesWhole() {
+  QFETCH(QString, name);
+  QFETCH(bool, scrolls);
+  morvane::TDfaDocument doc;
+  doc.AppendAlphabetItem(name.toStdString());
+  form_->TakeDocument(std::move(doc));
+  auto* list = Find<QTreeView>("lstAlphabet");
+  const QAbstractItemView* rows = list;
+  const int needed = rows->sizeHintForColumn(0);  // lays the rows out
+  const int column = list->header()->sectionSize(0);
+  QVERIFY2(column >= needed, qPrintable(QString("%1 < %2").arg(column).arg(needed)));
+  QCOMPARE(column > list->viewport()->width(), scrolls);
+  if (!scrolls) QCOMPARE(column, list->viewport()->width());
+  // Back to no entries, the column fills the list again once the list has
+  // laid out its rows.
+  form_->TakeDocument(morvane::TDfaDocument());
+  QTRY_COMPARE(list->header()->sectionSize(0), list->viewport()->width());
 }
 
 void TestDfaForm::removeFollowsSelection() {
@@ -370,17 +493,37 @@ void TestDfaForm::dropFromElsewhereIsRefused() {
   QVERIFY(ListedEntries().isEmpty());
 }
 
+// Positions count from 0, as the trace does; the character is shown so
+// that it can be seen.
+void TestDfaForm::testRefusesCharacterWithoutByte_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("character");
+  QTest::addColumn<int>("position");
+  const QString ogonek(QChar(0x0105));  // a-ogonek: no byte
+  QTest::newRow("first") << ogonek + "bc" << ogonek << 0;
+  QTest::newRow("inside") << "ab" + ogonek + "c" << ogonek << 2;
+  QTest::newRow("surrogate pair")
+      << "a" + QString::fromUcs4(U"\U0001F600") + ogonek
+      << QString::fromUcs4(U"\U0001F600") << 1;
+  QTest::newRow("invisible") << QString("a\u200Bb") << "\u251CU+200B\u2524"
+                             << 1;
+}
+
 void TestDfaForm::testRefusesCharacterWithoutByte() {
+  QFETCH(QString, text);
+  QFETCH(QString, character);
+  QFETCH(int, position);
   QTest::mouseClick(Find<QPushButton>("cmdAddState"), Qt::LeftButton);
-  auto* input = Find<QLineEdit>("txtString");
-  input->setText(QString("ab") + QChar(0x0105) + "c");  // a-ogonek: no byte
+  Find<QLineEdit>("txtString")->setText(text);
   QTest::mouseClick(Find<QPushButton>("cmdTest"), Qt::LeftButton);
   QCOMPARE(boxes_->Requests().size(), std::size_t{1});
   const TMessageRequest& box = boxes_->Requests().front();
   QCOMPARE(box.Text,
-           QString("The character \"") + QChar(0x0105) +
-               "\" at position 3 cannot be tested: an automaton reads only "
-               "the 256 characters of the Windows-1252 code page.");
+           QString("The character \"%1\" at position %2 cannot be tested: an "
+                   "automaton reads only the 256 characters of the "
+                   "Windows-1252 code page.")
+               .arg(character)
+               .arg(position));
   QCOMPARE(box.Caption, QString("Error"));
   QCOMPARE(box.Icon, TMessageIcon::Warning);
   QCOMPARE(box.Buttons, TMessageButtons::Ok);

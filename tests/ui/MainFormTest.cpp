@@ -2,17 +2,23 @@
 // the error box of a failed save.
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
+#include <QWindow>
 
 #include <memory>
 
@@ -61,6 +67,7 @@ class TestMainForm : public QObject {
   void openOfFileThatCannotBeOpenedSaysWhy_data();
   void openOfFileThatCannotBeOpenedSaysWhy();
   void openFilesOneByOneNamingEachFailure();
+  void clearQuestionCaptionedWithPath_data();
   void clearQuestionCaptionedWithPath();
   void saveShowsNothingWithoutAlphabet();
   void saveWritesAndCaptionsWithPath();
@@ -69,6 +76,11 @@ class TestMainForm : public QObject {
   void failedSaveShowsErrorBoxAndKeepsCaption();
   void aboutBox();
   void exitClosesWithoutQuestion();
+  void menuKeys_data();
+  void menuKeys();
+  void closeKeysCloseActiveWindow_data();
+  void closeKeysCloseActiveWindow();
+  void ctrlTabOnTabsTurnsPages();
 
  private:
   QAction* Action(const char* name) const {
@@ -113,7 +125,7 @@ void TestMainForm::cleanup() {
 QStringList TestMainForm::Captions() const {
   QStringList captions;
   for (QMdiSubWindow* window : Area()->subWindowList()) {
-    captions << window->widget()->windowTitle();
+    captions << qobject_cast<TfrmDfa*>(window->widget())->Caption();
   }
   return captions;
 }
@@ -241,6 +253,12 @@ void TestMainForm::openShowsFileOnTestPage() {
   QVERIFY(form->findChild<QWidget*>("cmdRemoveState")->isEnabled());
   QCOMPARE(form->findChild<QAbstractItemView*>("lstAlphabet")->model()->rowCount(),
            2);
+  // The alphabet page, looked at later, has its whole tree.
+  pages->setCurrentWidget(form->findChild<QWidget*>("TabSheet1"));
+  auto* tree = form->findChild<QTreeWidget*>("treeTemplate");
+  QCOMPARE(tree->topLevelItemCount(), 1);
+  QCOMPARE(tree->topLevelItem(0)->childCount(), 4);
+  QVERIFY(tree->topLevelItem(0)->isExpanded());
   QVERIFY(boxes_->Requests().empty());
 }
 
@@ -327,12 +345,27 @@ void TestMainForm::openFilesOneByOneNamingEachFailure() {
   }
 }
 
+// Paths are shown as they are: "[*]" is no modified marker to drop, and
+// markup is no markup.
+void TestMainForm::clearQuestionCaptionedWithPath_data() {
+  QTest::addColumn<QString>("name");
+  QTest::newRow("plain") << "clear.dfa";
+  QTest::newRow("modified marker") << "[*]clear[*].dfa";
+  QTest::newRow("markup") << "<b>clear.dfa";
+}
+
 void TestMainForm::clearQuestionCaptionedWithPath() {
-  const QString path = PathOf("clear.dfa");
+  QFETCH(QString, name);
+  const QString path = PathOf(name);
   morvane::WriteDfaFile(SmallAutomaton(), ToPath(path));
   Open(path);
-  auto* clear = frmMain_->ActiveDfa()->findChild<QPushButton*>("cmdClear");
-  clear->click();
+  TfrmDfa* form = frmMain_->ActiveDfa();
+  QCOMPARE(form->Caption(), path);
+  // A maximized window's caption joins the frame's, which the system shows.
+  Area()->currentSubWindow()->showMaximized();
+  QCOMPARE(frmMain_->windowHandle()->title(),
+           QStringLiteral("Morvane - [%1]").arg(path));
+  form->findChild<QPushButton*>("cmdClear")->click();
   QCOMPARE(boxes_->Requests().size(), std::size_t{1});
   QCOMPARE(boxes_->Requests().front().Caption, path);
 }
@@ -441,6 +474,74 @@ void TestMainForm::exitClosesWithoutQuestion() {
   QPointer<TfrmDfa> form = frmMain_->ActiveDfa();
   frmMain_.reset();  // the program's end: the windows go with the frame
   QVERIFY(form.isNull());
+}
+
+void TestMainForm::menuKeys_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<bool>("opens");  // the first menu opens, or is highlighted
+  QTest::newRow("F10") << int(Qt::Key_F10) << true;
+  QTest::newRow("Alt alone") << int(Qt::Key_Alt) << false;
+}
+
+void TestMainForm::menuKeys() {
+  QFETCH(int, key);
+  QFETCH(bool, opens);
+  frmMain_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(frmMain_.get()));
+  QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget()
+                                               : frmMain_.get();
+  const Qt::KeyboardModifiers modifiers =
+      key == Qt::Key_Alt ? Qt::AltModifier : Qt::NoModifier;
+  QTest::keyPress(focus, Qt::Key(key), modifiers);
+  QTest::keyRelease(focus, Qt::Key(key), Qt::NoModifier);
+  auto* file = frmMain_->findChild<QMenu*>("File1");
+  QMenuBar* menus = frmMain_->menuBar();
+  QCOMPARE(menus->activeAction(), file->menuAction());
+  QCOMPARE(file->isVisible(), opens);
+  // The user sees where the keys went: "File" in the highlight colour.
+  const QImage shown = menus->grab().toImage();
+  const QRect item = menus->actionGeometry(file->menuAction());
+  QCOMPARE(shown.pixelColor(item.left() + 2, item.center().y()),
+           menus->palette().color(QPalette::Highlight));
+  file->close();
+}
+
+void TestMainForm::closeKeysCloseActiveWindow_data() {
+  QTest::addColumn<int>("key");
+  QTest::newRow("Ctrl+F4") << int(Qt::Key_F4);
+  QTest::newRow("Ctrl+W") << int(Qt::Key_W);
+}
+
+void TestMainForm::closeKeysCloseActiveWindow() {
+  QFETCH(int, key);
+  Action("mnuNew")->trigger();
+  Action("mnuNew")->trigger();
+  QVERIFY(QTest::qWaitForWindowActive(frmMain_.get()));
+  QCOMPARE(Captions(), QStringList({"Untitled DFA 1", "Untitled DFA 2"}));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                  Qt::ControlModifier);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCOMPARE(Captions(), QStringList({"Untitled DFA 1"}));
+}
+
+// With two automata, Ctrl+Tab would switch windows; on the page control's
+// tabs it turns the pages of the window in front.
+void TestMainForm::ctrlTabOnTabsTurnsPages() {
+  Action("mnuNew")->trigger();
+  Action("mnuNew")->trigger();
+  QVERIFY(QTest::qWaitForWindowActive(frmMain_.get()));
+  TfrmDfa* form = frmMain_->ActiveDfa();
+  auto* pages = form->findChild<QTabWidget*>("PageControl1");
+  QWidget* tabs = pages->tabBar();
+  tabs->setFocus();
+  QTest::keyClick(tabs, Qt::Key_Tab, Qt::ControlModifier);
+  QCOMPARE(pages->currentIndex(), 1);
+  QTest::keyClick(tabs, Qt::Key_Tab, Qt::ControlModifier);
+  QTest::keyClick(tabs, Qt::Key_Tab, Qt::ControlModifier);
+  QCOMPARE(pages->currentIndex(), 0);
+  QTest::keyClick(tabs, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  QCOMPARE(pages->currentIndex(), 2);
+  QCOMPARE(frmMain_->ActiveDfa(), form);
 }
 
 int main(int argc, char** argv) {

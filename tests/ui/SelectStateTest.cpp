@@ -1,7 +1,9 @@
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 
 #include <memory>
@@ -9,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "DfaDocument.h"
 #include "SelectState.h"
+#include "StateTyping.h"
 
 namespace {
 
@@ -32,6 +36,9 @@ class TestSelectState : public QObject {
   void keyboardAndTitleBar();
   void centredOverOwnersWindow();
   void chooseTakesQueuedAnswers();
+  void typingPicksAnItem_data();
+  void typingPicksAnItem();
+  void popupOfManyStatesIsBounded();
 
  private:
   std::unique_ptr<TfrmSelectState> dialog_;
@@ -164,6 +171,78 @@ void TestSelectState::chooseTakesQueuedAnswers() {
   QCOMPARE(TfrmSelectState::Choose(nullptr, eos), std::nullopt);
   QVERIFY(TfrmSelectState::LastChoices() == eos);
   QCOMPARE(TfrmSelectState::PendingAnswers(), 0);
+}
+
+namespace {
+
+// "Error" and State 1 to State `count`, as a symbol column offers them.
+std::vector<std::string> ManyStates(int count) {
+  std::vector<std::string> choices{"Error"};
+  for (int k = 1; k <= count; ++k) choices.push_back(morvane::StateName(k));
+  return choices;
+}
+
+}  // namespace
+
+void TestSelectState::typingPicksAnItem_data() {
+  QTest::addColumn<bool>("popup");  // typed into the open popup
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("picked");
+  for (const bool popup : {false, true}) {
+    const char* where = popup ? "popup: " : "list: ";
+    const auto row = [&](const char* name) {
+      return &QTest::newRow((QByteArray(where) + name).constData());
+    };
+    *row("one digit") << popup << "7" << "State 7";
+    *row("number") << popup << "123" << "State 123";
+    *row("last state") << popup << "300" << "State 300";
+    *row("beyond the last") << popup << "3001" << "State 300";
+    *row("zero") << popup << "0" << "Error";
+    *row("E") << popup << "12E" << "Error";
+    *row("e") << popup << "12e" << "Error";
+    *row("A where there is none") << popup << "12A" << "State 12";
+  }
+}
+
+void TestSelectState::typingPicksAnItem() {
+  QFETCH(bool, popup);
+  QFETCH(QString, typed);
+  QFETCH(QString, picked);
+  TfrmSelectState& d = *dialog_;
+  d.SetChoices(ManyStates(300));
+  d.show();
+  QVERIFY(QTest::qWaitForWindowActive(&d));
+  if (popup) {
+    d.cbStuff->showPopup();
+    QTest::keyClicks(d.cbStuff->view(), typed);
+    QTest::keyClick(d.cbStuff->view(), Qt::Key_Return);
+  } else {
+    QTest::keyClicks(d.cbStuff, typed);
+  }
+  QCOMPARE(d.cbStuff->currentText(), picked);
+  d.cmdOk->click();
+  QCOMPARE(d.ChosenText(), picked.toStdString());
+}
+
+void TestSelectState::popupOfManyStatesIsBounded() {
+  TfrmSelectState& d = *dialog_;
+  d.SetChoices({"Error", "Accept"});
+  QTest::keyClick(d.cbStuff, Qt::Key_A);
+  QCOMPARE(d.cbStuff->currentText(), QString("Accept"));
+
+  d.SetChoices(ManyStates(500));
+  d.show();
+  QVERIFY(QTest::qWaitForWindowActive(&d));
+  QCOMPARE(d.cbStuff->maxVisibleItems(), kPopupRows);
+  QCOMPARE(d.cbStuff->style()->styleHint(QStyle::SH_ComboBox_Popup, nullptr,
+                                         d.cbStuff),
+           0);
+  d.cbStuff->showPopup();
+  QAbstractItemView* rows = d.cbStuff->view();
+  QTRY_VERIFY(rows->isVisible());
+  const int rowHeight = rows->visualRect(rows->model()->index(0, 0)).height();
+  QVERIFY(rows->window()->height() <= (kPopupRows + 2) * rowHeight);
+  QVERIFY(rows->window()->height() >= (kPopupRows - 2) * rowHeight);
 }
 
 QTEST_MAIN(TestSelectState)

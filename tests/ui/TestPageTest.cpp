@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -103,6 +104,8 @@ class TestTestPage : public QObject {
   void inputUsedUntrimmed_data();
   void inputUsedUntrimmed();
   void noStatesWarnsAndKeepsTrace();
+  void invisibleBytesShownAsCodes();
+  void newTraceStartsAtTheTopLeft();
   void longPasteIsTestedWhole();
   void automatonBuiltSavedOpenedAndTested();
 
@@ -188,6 +191,40 @@ void TestTestPage::noStatesWarnsAndKeepsTrace() {
   QCOMPARE(box.Icon, TMessageIcon::Warning);
   QCOMPARE(box.Buttons, TMessageButtons::Ok);
   QCOMPARE(ShownTrace(form_), before);
+}
+
+// A tab pasted into the edit box is shown as its code in the trace and in
+// the verdict, and copying the verdict gives the tab back.
+void TestTestPage::invisibleBytesShownAsCodes() {
+  auto* edit = FindChild<QLineEdit>(form_, "txtString");
+  edit->setText(QStringLiteral("1\t2"));
+  QTest::mouseClick(FindChild<QPushButton>(form_, "cmdTest"), Qt::LeftButton);
+  QCOMPARE(ShownTrace(form_),
+           QStringList({"[ (1) 1\u251C09\u25242]", "[1 (2) \u251C09\u25242]",
+                        "Fatal: the symbol '\u251C09\u2524' is not part of "
+                        "the alphabet!"}));
+  auto* list = FindChild<TTraceList>(form_, "lstResult");
+  list->setCurrentIndex(list->model()->index(2, 0));
+  QTest::keySequence(list, QKeySequence::Copy);
+  QCOMPARE(QApplication::clipboard()->text(),
+           QString("Fatal: the symbol '\t' is not part of the alphabet!"));
+}
+
+void TestTestPage::newTraceStartsAtTheTopLeft() {
+  auto* list = FindChild<TTraceList>(form_, "lstResult");
+  const QString digits(300, '1');
+  for (int run = 0; run < 2; ++run) {
+    FindChild<QLineEdit>(form_, "txtString")->setText(digits);
+    QTest::mouseClick(FindChild<QPushButton>(form_, "cmdTest"), Qt::LeftButton);
+    QCOMPARE(list->horizontalScrollBar()->value(), 0);
+    QCOMPARE(list->verticalScrollBar()->value(), 0);
+    // The user reads on, to the right and down.
+    QTRY_VERIFY(list->horizontalScrollBar()->maximum() > 0);
+    list->horizontalScrollBar()->setValue(list->horizontalScrollBar()->maximum());
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    QVERIFY(list->horizontalScrollBar()->value() > 0);
+    QVERIFY(list->verticalScrollBar()->value() > 0);
+  }
 }
 
 void TestTestPage::longPasteIsTestedWhole() {

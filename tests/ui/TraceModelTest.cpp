@@ -2,7 +2,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QSignalSpy>
-#include <QStyledItemDelegate>
 #include <QTest>
 
 #include <memory>
@@ -39,9 +38,12 @@ QStringList Shown(const QAbstractItemModel& model, int role = Qt::DisplayRole) {
   return lines;
 }
 
-QStringList Expected(const morvane::TTestRun& run) {
+// The lines of `run` as the list shows them (`convert` is VisibleText) or
+// as they are copied (FromCodePage).
+QStringList Expected(const morvane::TTestRun& run,
+                     QString (*convert)(std::string_view) = VisibleText) {
   QStringList lines;
-  for (const std::string& line : run.Lines()) lines << FromCodePage(line);
+  for (const std::string& line : run.Lines()) lines << convert(line);
   return lines;
 }
 
@@ -84,7 +86,8 @@ void TestTraceModel::showsEveryLineOfTheRun() {
   model_->SetRun(TestString(doc_, input));
   const morvane::TTestRun expected = TestString(doc_, input);
   QCOMPARE(Shown(*model_), Expected(expected));
-  QCOMPARE(Shown(*model_, TTraceModel::kFullLineRole), Expected(expected));
+  QCOMPARE(Shown(*model_, TTraceModel::kFullLineRole),
+           Expected(expected, FromCodePage));
   QCOMPARE(Shown(*model_).back(), QString("String ACCEPTED!"));
 }
 
@@ -139,8 +142,14 @@ void TestTraceModel::longLinesShowAWindowAroundTheMarker() {
   const QString shown = index.data().toString();
   if (!cutBefore && !cutAfter) {
     QCOMPARE(shown, full);
+    QVERIFY(!index.data(Qt::ToolTipRole).isValid());
     return;
   }
+  // The row says where the user looks that it shows a part.
+  QCOMPARE(index.data(Qt::ToolTipRole).toString(),
+           QStringLiteral("A line of %1 characters, shown in part.\n"
+                          "Ctrl+C copies the whole line.")
+               .arg(full.size()));
   // A window of up to kShownLength characters with the marker kShownBefore
   // characters in, or at its place when the line starts nearer; so the
   // state stays in sight in every row, the last ones included.
@@ -199,20 +208,19 @@ void TestTraceModel::controlCharactersPaint() {
   list.resize(400, 300);
   QVERIFY(!list.grab().isNull());
   QCOMPARE(list.visualRect(model_->index(10, 0)).height(), 21);
-  QCOMPARE(model_->index(10, 0).data().toString(),
-           FromCodePage(TestString(doc_, input).Line(10)));
 
-  // Each control character is drawn as one visible symbol, and nothing
-  // turns into a line break.
-  const auto* rows = qobject_cast<QStyledItemDelegate*>(list.itemDelegate());
-  QVERIFY(rows);
-  const QString drawn = rows->displayText(QString("a\tb\nc\r\x7f"), {});
-  QCOMPARE(drawn.size(), 7);
+  // Every byte without a glyph is shown as its code, so nothing draws as
+  // nothing or turns into a line break; copying keeps the real bytes.
+  const QModelIndex row = model_->index(10, 0);
+  const QString drawn = row.data().toString();
   for (const QChar ch : drawn) {
     QVERIFY(ch.unicode() >= 0x20 && ch.unicode() != 0x7F);
     QVERIFY(ch != QChar::LineSeparator && ch != QChar::ParagraphSeparator);
   }
-  QCOMPARE(drawn[0], QChar('a'));
+  QVERIFY(drawn.startsWith(QString("[\u251C00\u2524\u251C01\u2524")));
+  QCOMPARE(drawn, VisibleText(TestString(doc_, input).Line(10)));
+  QCOMPARE(row.data(TTraceModel::kFullLineRole).toString(),
+           FromCodePage(TestString(doc_, input).Line(10)));
 }
 
 QTEST_MAIN(TestTraceModel)

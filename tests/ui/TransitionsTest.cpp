@@ -1,13 +1,16 @@
 // The transitions page of a real automaton window: the grid, the state
 // buttons, the remembered cell and the transition chooser.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +63,8 @@ class TestTransitions : public TDfaWindowTest {
   void arrowKeysPointAtTheStateToRemove();
   void columnWidthsCanBeDragged();
   void fixedCellsHaveLinesAsTheOthers();
+  void focusedCellDrawnAsSelected_data();
+  void focusedCellDrawnAsSelected();
 
  private:
   TStateGrid* Grid() const { return Find<TStateGrid>("sgState"); }
@@ -86,7 +91,7 @@ void TestTransitions::init() {
   TfrmSelectState::ResetTestHook();
   boxes_ = std::make_unique<TMessageBoxRecorder>();
   form_ = new TfrmDfa(*images_);
-  form_->setWindowTitle(QStringLiteral("Untitled DFA 1"));
+  form_->SetCaption(QStringLiteral("Untitled DFA 1"));
   form_->resize(436, 380);
   Find<QTabWidget>("PageControl1")
       ->setCurrentWidget(Find<QWidget>("TabSheet2"));
@@ -440,6 +445,42 @@ void TestTransitions::fixedCellsHaveLinesAsTheOthers() {
     QCOMPARE(shown.pixel(first.left() + 1, first.top()),
              header->palette().color(QPalette::Button).rgb());
   }
+}
+
+void TestTransitions::focusedCellDrawnAsSelected_data() {
+  QTest::addColumn<bool>("byTab");
+  QTest::newRow("click") << false;
+  QTest::newRow("Tab") << true;
+}
+
+// The cell that has the focus is highlighted however the grid got the
+// focus: a click on it, or Tab from the button before the grid.
+void TestTransitions::focusedCellDrawnAsSelected() {
+  QFETCH(bool, byTab);
+  ClickAdd("Digit");
+  AddStates(2);
+  form_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(form_));
+  TStateGrid* grid = Grid();
+  if (byTab) {
+    Find<QPushButton>("cmdRemoveState")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  } else {
+    Press(TPlace::Cell, 1, 1);
+  }
+  QCOMPARE(QApplication::focusWidget(), grid);
+  const QModelIndex current = grid->currentIndex();
+  QVERIFY(current.isValid());
+  const QImage shown = grid->viewport()->grab().toImage();
+  const QRect cell = grid->visualRect(current);
+  // The middle of the empty cell: the highlight, give or take the focus
+  // frame some styles lay over it.
+  const QColor pixel = shown.pixelColor(cell.center());
+  const QColor highlight = grid->palette().color(QPalette::Highlight);
+  QVERIFY2(std::abs(pixel.red() - highlight.red()) < 8 &&
+               std::abs(pixel.green() - highlight.green()) < 8 &&
+               std::abs(pixel.blue() - highlight.blue()) < 8,
+           qPrintable(pixel.name() + " for " + highlight.name()));
 }
 
 QTEST_MAIN(TestTransitions)

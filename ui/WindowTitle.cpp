@@ -1,0 +1,5 @@
+#include "WindowTitle.h"
+
+QString LiteralTitle(QString text) {
+  return text.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+}

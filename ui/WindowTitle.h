@@ -1,0 +1,9 @@
+// Window titles that show their text as it is.
+#pragma once
+
+#include <QString>
+
+// `text` as a window title that shows exactly `text`: Qt takes "[*]" in a
+// title for the place of the modified marker and drops it, unless it is
+// doubled. A path may hold "[*]" like any other characters.
+[[nodiscard]] QString LiteralTitle(QString text);
