@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ByteClasses.h"
-#include "StateGraph.h"
+#include "TransitionGraph.h"
 
 namespace morvane {
 namespace {
@@ -21,7 +21,7 @@ bool InLayer(const TLayer& layer, int state) {
 // The length of the longest accepted string when the states that take part
 // hold no cycle; -1 when they hold one, so the language is infinite.
 long long LongestAccepted(const TCompiledAutomaton& automaton,
-                          const TStateGraph& graph,
+                          const TTransitionGraph& graph,
                           const std::vector<bool>& takesPart) {
   const int states = graph.StateCount();
   std::vector<std::vector<int>> successors(static_cast<std::size_t>(states) +
@@ -67,7 +67,7 @@ TListingEnd ListAcceptedStrings(
   if (count == 0) return TListingEnd::Complete;
   const int states = automaton.StateCount();
   if (states == 0) return TListingEnd::Exhausted;
-  const TStateGraph graph(automaton);
+  const TTransitionGraph graph(automaton);
   const std::vector<bool> reachable = graph.ReachableFromStart();
   std::vector<bool> takesPart = graph.CanAccept();
   if (!takesPart[1]) return TListingEnd::Exhausted;

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "CompiledAutomaton.h"
-#include "StateGraph.h"
+#include "TransitionGraph.h"
 
 namespace morvane {
 
@@ -30,7 +30,7 @@ std::vector<TFinding> CheckTable(const TDfaDocument& doc) {
   const int states = doc.StateCount();
   if (states == 0) return findings;
   const TCompiledAutomaton automaton(doc);
-  const TStateGraph graph(automaton);
+  const TTransitionGraph graph(automaton);
 
   std::vector<bool> used(static_cast<std::size_t>(automaton.ColumnCount()) + 1);
   for (const int c : graph.UsedColumns())

@@ -1,4 +1,4 @@
-#include "StateGraph.h"
+#include "TransitionGraph.h"
 
 #include <cstddef>
 
@@ -6,7 +6,7 @@
 
 namespace morvane {
 
-TStateGraph::TStateGraph(const TCompiledAutomaton& automaton)
+TTransitionGraph::TTransitionGraph(const TCompiledAutomaton& automaton)
     : automaton_(automaton), stateCount_(automaton.StateCount()) {
   std::vector<bool> followed(static_cast<std::size_t>(automaton.ColumnCount()) +
                              1);
@@ -43,7 +43,7 @@ TStateGraph::TStateGraph(const TCompiledAutomaton& automaton)
   }
 }
 
-std::vector<int> TStateGraph::Successors(int state) const {
+std::vector<int> TTransitionGraph::Successors(int state) const {
   std::vector<int> successors;
   for (const int c : used_) {
     const int t = NextState(automaton_, state, c);
@@ -52,7 +52,7 @@ std::vector<int> TStateGraph::Successors(int state) const {
   return successors;
 }
 
-std::vector<bool> TStateGraph::ReachableFromStart() const {
+std::vector<bool> TTransitionGraph::ReachableFromStart() const {
   std::vector<bool> reached(static_cast<std::size_t>(stateCount_) + 1);
   if (stateCount_ == 0) return reached;
   std::vector<int> pending{1};
@@ -71,7 +71,7 @@ std::vector<bool> TStateGraph::ReachableFromStart() const {
   return reached;
 }
 
-std::vector<bool> TStateGraph::CanAccept() const {
+std::vector<bool> TTransitionGraph::CanAccept() const {
   std::vector<bool> live(static_cast<std::size_t>(stateCount_) + 1);
   std::vector<int> pending;
   for (int s = 1; s <= stateCount_; ++s) {

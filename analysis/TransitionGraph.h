@@ -14,9 +14,9 @@ namespace morvane {
 // cell in state s goes to state t. Columns that no byte follows are never
 // read by a run and give no edge; neither do cells that stop a run.
 // Vectors indexed by state have StateCount() + 1 entries, entry 0 unused.
-class TStateGraph {
+class TTransitionGraph {
  public:
-  explicit TStateGraph(const TCompiledAutomaton& automaton);
+  explicit TTransitionGraph(const TCompiledAutomaton& automaton);
 
   [[nodiscard]] int StateCount() const { return stateCount_; }
   // The columns some byte follows, in increasing order.
