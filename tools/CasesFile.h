@@ -48,7 +48,9 @@ class [[nodiscard]] TCasesResult {
 [[nodiscard]] TCasesResult ParseCases(std::string_view text,
                                       std::string_view name);
 
-// Reads and parses the file at `path`. A file that cannot be read gives
+// Reads and parses the file at `path`, which may be a pipe: it is read as a
+// stream, and a line that cannot be a case is refused by its first bytes,
+// without waiting for its end. A file that cannot be read gives
 //   PATH: cannot read: REASON
 [[nodiscard]] TCasesResult ReadCasesFile(const std::string& path);
 
