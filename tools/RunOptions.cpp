@@ -47,11 +47,14 @@ const char* ValueName(TRunMode mode) {
 
 // A count of 0 or more in plain decimal that fits in 64 bits.
 bool ParseCount(const std::string& text, unsigned long long& count) {
-  if (text.empty() || text.size() > 19) return false;
+  constexpr unsigned long long kMax = ~0ULL;
+  if (text.empty()) return false;
   count = 0;
   for (const char c : text) {
     if (c < '0' || c > '9') return false;
-    count = count * 10 + static_cast<unsigned>(c - '0');
+    const auto digit = static_cast<unsigned>(c - '0');
+    if (count > (kMax - digit) / 10) return false;
+    count = count * 10 + digit;
   }
   return true;
 }
