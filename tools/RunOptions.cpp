@@ -211,9 +211,10 @@ Strings that --expect, --against and --accepted print are escaped as
 Exit status: 0 when every run ends with "String ACCEPTED!", every case
 passes, every file is equivalent, --check finds nothing or --accepted
 prints N strings; 1 otherwise (also for a file that cannot be graded); 2 on
-a usage error, a CASES line that is not a case, a file that cannot be read
-or holds no automaton, an automaton without states, or output or a report
-that cannot be written.)";
+a usage error, a CASES line that is not a case, a file that cannot be read,
+holds no automaton or is too large to open, an automaton without states, an
+--accepted search beyond its bound, or output or a report that cannot be
+written.)";
 }
 
 }  // namespace morvane

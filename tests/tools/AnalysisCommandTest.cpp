@@ -264,7 +264,8 @@ TEST_F(AnalysisCommandTest, HelpListsEveryCommandAndCause) {
        {"morvane-run --expect CASES [--junit REPORT.xml] FILE.dfa...",
         "morvane-run --against REFERENCE.dfa [--junit REPORT.xml] FILE.dfa...",
         "morvane-run --check FILE.dfa", "morvane-run --accepted N FILE.dfa",
-        "or output or a report\nthat cannot be written."}) {
+        "is too large to open", "--accepted search beyond its bound",
+        "or output or a report that cannot be\nwritten."}) {
     EXPECT_NE(result.Out.find(text), std::string::npos) << text;
   }
 }
