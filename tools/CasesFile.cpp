@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -140,7 +141,7 @@ class TCasesParser {
     return true;
   }
 
-  bool Refuse(int number, std::string_view why) {
+  bool Refuse(std::uint64_t number, std::string_view why) {
     error_ = std::string(name_) + ":" + std::to_string(number) + ": " +
              std::string(why);
     return false;
@@ -148,9 +149,9 @@ class TCasesParser {
 
   std::string_view name_;
   std::vector<TCase> cases_;
-  std::string line_;       // the current line, or its head (see Add)
-  bool skipping_ = false;  // the current line is a comment
-  int number_ = 0;         // lines completed
+  std::string line_;          // the current line, or its head (see Add)
+  bool skipping_ = false;     // the current line is a comment
+  std::uint64_t number_ = 0;  // lines completed
   std::string error_;
 };
 

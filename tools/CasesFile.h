@@ -10,6 +10,7 @@
 // without LF still counts.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +18,9 @@
 namespace morvane {
 
 struct TCase {
-  int Line = 0;  // where the case stands in its file, from 1
+  // Where the case stands in its file, from 1: 64 bits, since a CASES
+  // stream can hold more lines than an int counts.
+  std::uint64_t Line = 0;
   bool ExpectAccepted = false;
   std::string Input;  // escapes resolved
 };
