@@ -61,17 +61,18 @@ TDfaReadResult ReadDocument(std::string_view text) {
   const std::size_t columns = names.size() + 1;
 
   // States are read in number order up to the first one missing. The size
-  // of the table is checked before any of it is built.
+  // of the table is checked before any of it is built, from its header row
+  // alone on: a wide enough alphabet is too large without a single state.
   std::vector<const TIniSection*> states;
   for (;;) {
-    const TIniSection* state =
-        ini.FindSection(StateName(static_cast<int>(states.size() + 1)));
-    if (state == nullptr || state->KeyCount() == 0) break;
-    states.push_back(state);
     if (TableCells(states.size(), columns) > kMaxTableCells) {
       return TooLargeRefusal("more than " + GroupedDecimal(kMaxTableCells) +
                              " cells");
     }
+    const TIniSection* state =
+        ini.FindSection(StateName(static_cast<int>(states.size() + 1)));
+    if (state == nullptr || state->KeyCount() == 0) break;
+    states.push_back(state);
   }
 
   TDfaDocument doc;

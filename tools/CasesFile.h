@@ -10,6 +10,7 @@
 // without LF still counts.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +18,9 @@
 namespace morvane {
 
 struct TCase {
-  int Line = 0;  // where the case stands in its file, from 1
+  // Where the case stands in its file, from 1: 64 bits, since a CASES
+  // stream can hold more lines than an int counts.
+  std::uint64_t Line = 0;
   bool ExpectAccepted = false;
   std::string Input;  // escapes resolved
 };
@@ -48,7 +51,9 @@ class [[nodiscard]] TCasesResult {
 [[nodiscard]] TCasesResult ParseCases(std::string_view text,
                                       std::string_view name);
 
-// Reads and parses the file at `path`. A file that cannot be read gives
+// Reads and parses the file at `path`, which may be a pipe: it is read as a
+// stream, and a line that cannot be a case is refused by its first bytes,
+// without waiting for its end. A file that cannot be read gives
 //   PATH: cannot read: REASON
 [[nodiscard]] TCasesResult ReadCasesFile(const std::string& path);
 

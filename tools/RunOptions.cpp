@@ -47,11 +47,14 @@ const char* ValueName(TRunMode mode) {
 
 // A count of 0 or more in plain decimal that fits in 64 bits.
 bool ParseCount(const std::string& text, unsigned long long& count) {
-  if (text.empty() || text.size() > 19) return false;
+  constexpr unsigned long long kMax = ~0ULL;
+  if (text.empty()) return false;
   count = 0;
   for (const char c : text) {
     if (c < '0' || c > '9') return false;
-    count = count * 10 + static_cast<unsigned>(c - '0');
+    const auto digit = static_cast<unsigned>(c - '0');
+    if (count > (kMax - digit) / 10) return false;
+    count = count * 10 + digit;
   }
   return true;
 }
@@ -208,9 +211,10 @@ Strings that --expect, --against and --accepted print are escaped as
 Exit status: 0 when every run ends with "String ACCEPTED!", every case
 passes, every file is equivalent, --check finds nothing or --accepted
 prints N strings; 1 otherwise (also for a file that cannot be graded); 2 on
-a usage error, a CASES line that is not a case, a file that cannot be read
-or holds no automaton, an automaton without states, or output or a report
-that cannot be written.)";
+a usage error, a CASES line that is not a case, a file that cannot be read,
+holds no automaton or is too large to open, an automaton without states, an
+--accepted search beyond its bound, or output or a report that cannot be
+written.)";
 }
 
 }  // namespace morvane

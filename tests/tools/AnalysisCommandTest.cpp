@@ -11,6 +11,7 @@
 
 #include "MorvaneRunFixture.h"
 #include "ProcessRunner.h"
+#include "Sanitizers.h"
 
 namespace morvane {
 namespace {
@@ -263,7 +264,8 @@ TEST_F(AnalysisCommandTest, HelpListsEveryCommandAndCause) {
        {"morvane-run --expect CASES [--junit REPORT.xml] FILE.dfa...",
         "morvane-run --against REFERENCE.dfa [--junit REPORT.xml] FILE.dfa...",
         "morvane-run --check FILE.dfa", "morvane-run --accepted N FILE.dfa",
-        "or output or a report\nthat cannot be written."}) {
+        "is too large to open", "--accepted search beyond its bound",
+        "or output or a report that cannot be\nwritten."}) {
     EXPECT_NE(result.Out.find(text), std::string::npos) << text;
   }
 }
@@ -285,6 +287,12 @@ TEST_F(AnalysisCommandTest, CasesErrorsNameTheLine) {
       {"-\t\\x4\n", "cases.txt:1: \\x takes two hex digits"},
       {"-\t\\xg0\n", "cases.txt:1: \\x takes two hex digits"},
       {"+\tab\\", "cases.txt:1: a backslash ends the string (write \\\\)"},
+      // Lines longer than a block of reading: a comment and a blank line
+      // are skipped whole, and blanks followed by a byte are no case.
+      {"#" + std::string(200000, 'c') + "\n" + std::string(200000, ' ') +
+           "\n+\ta\nyes\ta\n",
+       "cases.txt:4: " + shape},
+      {std::string(200000, ' ') + "x\n", "cases.txt:1: " + shape},
   };
   const std::string identifier = (kFixtures / "identifier.dfa").string();
   for (const auto& [text, error] : cases) {
@@ -296,6 +304,25 @@ TEST_F(AnalysisCommandTest, CasesErrorsNameTheLine) {
     EXPECT_EQ(result.Err, "morvane-run: " + error + "\n");
     EXPECT_EQ(result.Status, 2);
   }
+}
+
+// A CASES file is read as a stream, so that one made on the fly (a pipe)
+// works, and a line that cannot be a case is refused by its first bytes:
+// an endless stream gets its answer at once, in little memory.
+TEST_F(AnalysisCommandTest, EndlessCasesAreRefusedAtOnce) {
+  if (test::kAddressSanitizer) {
+    GTEST_SKIP() << "AddressSanitizer needs more address space than the limit";
+  }
+  const std::string command =
+      "ulimit -v 200000 && exec \"$0\" --expect /dev/zero identifier.dfa";
+  const TProcessResult result =
+      RunProcess("sh", {"-c", command, MORVANE_RUN_PATH}, "", kFixtures,
+                 scratch_);
+  EXPECT_EQ(result.Out, "");
+  EXPECT_EQ(result.Err,
+            "morvane-run: /dev/zero:1: a case is \"accept\" or \"reject\" "
+            "(\"+\" or \"-\"), a tab, then the string\n");
+  EXPECT_EQ(result.Status, 2);
 }
 
 // The report read back by a real XML parser.

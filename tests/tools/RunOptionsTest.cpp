@@ -76,5 +76,31 @@ TEST(RunOptionsTest, UsageErrorsSayWhatIsWrong) {
   }
 }
 
+// --accepted takes any count that fits in 64 bits, leading zeros and all.
+TEST(RunOptionsTest, AcceptedCountsFillSixtyFourBits) {
+  const std::vector<std::pair<std::string, unsigned long long>> counts = {
+      {"0", 0},
+      {"007", 7},
+      {"9999999999999999999", 9999999999999999999ULL},
+      {"18446744073709551615", 18446744073709551615ULL},
+      {"000000000000000000000000042", 42},
+  };
+  for (const auto& [text, count] : counts) {
+    SCOPED_TRACE(text);
+    const TArgumentResult result =
+        ParseRunArguments({"--accepted", text, "a.dfa"});
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(result.options().Count, count);
+  }
+  for (const std::string text :
+       {"18446744073709551616", "99999999999999999999", "", "+1", "1e3"}) {
+    SCOPED_TRACE(text);
+    const TArgumentResult result =
+        ParseRunArguments({"--accepted", text, "a.dfa"});
+    EXPECT_EQ(result.error(),
+              "--accepted takes a count of 0 or more, not \"" + text + "\"");
+  }
+}
+
 }  // namespace
 }  // namespace morvane
