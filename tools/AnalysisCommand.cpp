@@ -15,6 +15,7 @@
 #include "CasesFile.h"
 #include "CompiledAutomaton.h"
 #include "EscapedText.h"
+#include "ExitStatus.h"
 #include "JUnitReport.h"
 #include "LanguageComparison.h"
 #include "RunTrace.h"
@@ -22,10 +23,6 @@
 
 namespace morvane {
 namespace {
-
-constexpr int kPassed = 0;
-constexpr int kFailed = 1;
-constexpr int kTrouble = 2;
 
 std::string Quoted(std::string_view text) {
   return "\"" + Escaped(text) + "\"";
@@ -70,9 +67,9 @@ TCommandOutcome Finish(const TRunOptions& options,
                        const std::optional<TJUnitReport>& report,
                        bool allPassed) {
   if (report && !SaveAtomically(options.JUnit, report->Text())) {
-    return {kTrouble, options.JUnit + ": cannot write the report"};
+    return {kExitTrouble, options.JUnit + ": cannot write the report"};
   }
-  return {allPassed ? kPassed : kFailed, ""};
+  return {allPassed ? kExitSuccess : kExitFailure, ""};
 }
 
 // Grades each file of the command line in turn: `grade` writes a file's
@@ -122,7 +119,7 @@ std::string FailureLine(const TCase& c, const TRunOutcome& outcome) {
 
 TCommandOutcome Expect(const TRunOptions& options, TLineWriter& out) {
   const TCasesResult cases = ReadCasesFile(options.Cases);
-  if (!cases.ok()) return {kTrouble, cases.error()};
+  if (!cases.ok()) return {kExitTrouble, cases.error()};
   const auto grade = [&cases, &out](const std::string& file,
                                     const TCompiledAutomaton& automaton,
                                     TJUnitReport* report) {
@@ -158,7 +155,7 @@ TCommandOutcome Against(const TRunOptions& options, TLineWriter& out) {
   const std::string& referenceFile = options.Reference;
   const TGradable reference = LoadGradable(referenceFile);
   if (!reference.Automaton) {
-    return {kTrouble, referenceFile + ": " + reference.Reason};
+    return {kExitTrouble, referenceFile + ": " + reference.Reason};
   }
   const std::string caseName = "against " + referenceFile;
   const auto grade = [&](const std::string& file,
@@ -206,10 +203,10 @@ struct TSingleFile {
 
 TSingleFile LoadSingle(const std::string& path) {
   TLoadedAutomaton loaded = LoadAutomaton(path);
-  if (!loaded.Document) return {std::nullopt, {kTrouble, loaded.Error}};
+  if (!loaded.Document) return {std::nullopt, {kExitTrouble, loaded.Error}};
   if (loaded.Document->StateCount() == 0) {
     return {std::nullopt,
-            {kTrouble, path + ": " + std::string(kNoStatesRefusal)}};
+            {kExitTrouble, path + ": " + std::string(kNoStatesRefusal)}};
   }
   return {std::move(loaded.Document), {}};
 }
@@ -252,7 +249,7 @@ TCommandOutcome Check(const TRunOptions& options, TLineWriter& out) {
   for (const TFinding& finding : findings) {
     out.Line(FindingLine(*single.Document, finding));
   }
-  return {findings.empty() ? kPassed : kFailed, ""};
+  return {findings.empty() ? kExitSuccess : kExitFailure, ""};
 }
 
 TCommandOutcome Accepted(const TRunOptions& options, TLineWriter& out) {
@@ -267,13 +264,13 @@ TCommandOutcome Accepted(const TRunOptions& options, TLineWriter& out) {
   switch (end) {
     case TListingEnd::Complete:
     case TListingEnd::Stopped:
-      return {kPassed, ""};
+      return {kExitSuccess, ""};
     case TListingEnd::Exhausted:
-      return {kFailed, ""};
+      return {kExitFailure, ""};
     case TListingEnd::TooLarge:
       break;
   }
-  return {kTrouble, options.File +
+  return {kExitTrouble, options.File +
                         ": the search for further accepted strings would "
                         "hold more than " +
                         std::to_string(kMaxSearchEntries) + " states"};
@@ -298,7 +295,7 @@ TCommandOutcome RunAnalysisCommand(const TRunOptions& options,
     case TRunMode::Accepted:
       return Accepted(options, out);
     default:
-      return {kTrouble, "not an analysis command"};
+      return {kExitTrouble, "not an analysis command"};
   }
 }
 

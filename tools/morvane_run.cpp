@@ -1,5 +1,6 @@
 // morvane-run: traces test strings through a .dfa automaton from the
-// command line, or prints its state table or its graph.
+// command line, prints its state table or its graph, or grades and
+// analyses automata.
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "AnalysisCommand.h"
 #include "AutomatonFile.h"
 #include "DotGraph.h"
+#include "ExitStatus.h"
 #include "LineReader.h"
 #include "LineWriter.h"
 #include "MorvaneVersion.h"
@@ -23,15 +25,11 @@
 namespace morvane {
 namespace {
 
-constexpr int kAllAccepted = 0;
-constexpr int kSomeRejected = 1;
-constexpr int kTrouble = 2;  // usage, file, automaton or output error
-
 int Fail(std::string_view message) {
   TLineWriter err(stderr);
   err.Line("morvane-run: " + std::string(message));
   (void)err.Finish();  // nowhere left to report a failure of stderr
-  return kTrouble;
+  return kExitTrouble;
 }
 
 // Hands over every answer written so far, then gives `status`, or the
@@ -57,13 +55,13 @@ int RunStrings(const TDfaDocument& doc, const TRunOptions& options,
     printer.RunLines(in);
     if (in.Failed()) {
       // The answers before the failure go out first.
-      const int status = FinishOutput(out, kTrouble);
+      const int status = FinishOutput(out, kExitTrouble);
       Fail("cannot read the standard input: " + in.Error());
       return status;
     }
   }
   return FinishOutput(out,
-                      printer.AllAccepted() ? kAllAccepted : kSomeRejected);
+                      printer.AllAccepted() ? kExitSuccess : kExitFailure);
 }
 
 int Main(const std::vector<std::string>& args) {
@@ -73,11 +71,11 @@ int Main(const std::vector<std::string>& args) {
   TLineWriter out(stdout);
   if (options.Mode == TRunMode::Help) {
     out.Line(UsageText());
-    return FinishOutput(out, kAllAccepted);
+    return FinishOutput(out, kExitSuccess);
   }
   if (options.Mode == TRunMode::Version) {
     out.Line(std::string("morvane-run ") + kMorvaneVersion);
-    return FinishOutput(out, kAllAccepted);
+    return FinishOutput(out, kExitSuccess);
   }
   if (IsAnalysisMode(options.Mode)) {
     // The results before a failure go out first.
@@ -93,10 +91,10 @@ int Main(const std::vector<std::string>& args) {
   switch (options.Mode) {
     case TRunMode::Table:
       WriteStateTable(doc, out);
-      return FinishOutput(out, kAllAccepted);
+      return FinishOutput(out, kExitSuccess);
     case TRunMode::Dot:
       WriteDotGraph(doc, out);
-      return FinishOutput(out, kAllAccepted);
+      return FinishOutput(out, kExitSuccess);
     case TRunMode::Trace:
     case TRunMode::Verdict:
     case TRunMode::Help:
