@@ -320,6 +320,19 @@ void TestDiagramForm::tooLargeShowsOneLine() {
   doc.AppendAlphabetItem("a");
   doc.AddStates(TfrmDiagram::kMaxStates + 1);
   for (int r = 1; r <= 40; ++r) (void)doc.SetTransition(r, 1, "State 1");
+  // The picture of the last small automaton stays behind the line, and is
+  // not what Save Picture would write.
+  Show(Mixed());
+  const QStringList pictureCommands = {"savePicture_", "zoomIn_", "zoomOut_",
+                                       "fitToWindow_"};
+  const auto commandsEnabled = [&] {
+    QStringList enabled;
+    for (const QString& name : pictureCommands)
+      if (FindChild<QAction>(diagram_.get(), qPrintable(name))->isEnabled())
+        enabled << name;
+    return enabled;
+  };
+  QCOMPARE(commandsEnabled(), pictureCommands);
   Show(std::move(doc));
   auto* line = FindChild<QLabel>(diagram_.get(), "tooLarge_");
   QVERIFY(line->isVisible());
@@ -327,11 +340,13 @@ void TestDiagramForm::tooLargeShowsOneLine() {
            QString("This automaton is too large to draw (%1 states, 40 "
                    "edges). morvane-run --dot FILE draws it with Graphviz.")
                .arg(TfrmDiagram::kMaxStates + 1));
-  // Small again, the picture comes back.
+  QCOMPARE(commandsEnabled(), QStringList());
+  // Small again, the picture comes back, and with it its commands.
   Show(Mixed());
   QVERIFY(!line->isVisible());
   QVERIFY(diagram_->View()->isVisible());
   QVERIFY(Item("state 3") != nullptr);
+  QCOMPARE(commandsEnabled(), pictureCommands);
 }
 
 void TestDiagramForm::savePicture_data() {
