@@ -443,11 +443,13 @@ void TestDiagramForm::mainWindowOpensOneDiagramPerAutomaton() {
   QCOMPARE(menus[menus.size() - 2]->text(), QString("View"));
 
   // Without an automaton window there is nothing to draw.
+  QVERIFY(!diagram->isEnabled());
   diagram->trigger();
   QVERIFY(area->subWindowList().isEmpty());
 
   FindChild<QAction>(&main, "mnuNew")->trigger();
   TfrmDfa* first = main.ActiveDfa();
+  QVERIFY(diagram->isEnabled());
   diagram->trigger();
   QCOMPARE(area->subWindowList().size(), 2);
   QWidget* drawn = area->activeSubWindow()->widget();
@@ -479,6 +481,13 @@ void TestDiagramForm::mainWindowOpensOneDiagramPerAutomaton() {
   for (QMdiSubWindow* window : area->subWindowList())
     captions << window->widget()->windowTitle();
   QCOMPARE(captions, QStringList({"Untitled DFA 2", "Diagram - Untitled DFA 2"}));
+  QVERIFY(diagram->isEnabled());
+
+  // The last automaton gone, there is nothing to draw again.
+  area->closeAllSubWindows();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QTRY_VERIFY(area->subWindowList().isEmpty());
+  QVERIFY(!diagram->isEnabled());
 }
 
 QTEST_MAIN(TestDiagramForm)
