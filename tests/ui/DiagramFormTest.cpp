@@ -51,12 +51,14 @@ TDfaDocument Automaton(const std::vector<std::string>& alphabet,
 }
 
 // Letters then digits; state 3 accepts. State 1 also names a state 7 that
-// does not exist, and an "Accept" in a symbol column names state 0.
+// does not exist, and an "Accept" in a symbol column names state 0. State 2
+// goes back on a no-break space, a byte that draws as nothing.
 TDfaDocument Mixed() {
-  return Automaton({"Letter", "Digit", "_", std::string("\x01", 1), "-"},
-                   {{"State 2", "State 7", "State 2", "Error", "", "Error"},
-                    {"State 2", "State 3", "Accept", "", "", ""},
-                    {"", "State 3", "", "State 3", "", "Accept"}});
+  return Automaton(
+      {"Letter", "Digit", "_", std::string("\x01", 1), "-", "\xA0"},
+      {{"State 2", "State 7", "State 2", "Error", "", "", "Error"},
+       {"State 2", "State 3", "Accept", "", "", "State 1", ""},
+       {"", "State 3", "", "State 3", "", "", "Accept"}});
 }
 
 }  // namespace
@@ -151,7 +153,8 @@ void TestDiagramForm::itemsFollowTheDocument() {
   // Cells that stop a run draw nothing; the names join in column order.
   const QList<std::pair<QString, QString>> labels = {
       {"1>2", "Letter, _"}, {"1>7", "Digit"}, {"2>2", "Letter"},
-      {"2>3", "Digit"},     {"2>0", "_"},     {"3>3", "Digit, \\x01"}};
+      {"2>3", "Digit"},     {"2>0", "_"},     {"2>1", "\u251CA0\u2524"},
+      {"3>3", "Digit, \u251C01\u2524"}};
   QStringList edges;
   for (const auto& [key, text] : labels) {
     edges << "edge " + key;
@@ -276,6 +279,9 @@ void TestDiagramForm::traceRowsWalkTheRun_data() {
       << "a1a" << 3 << QStringList({"state 3=failed", "symbol="});
   QTest::newRow("not in the alphabet")
       << "+" << 1 << QStringList({"state 1=failed", "symbol="});
+  QTest::newRow("an invisible byte not in the alphabet")
+      << QString(QChar(0xAD)) << 1
+      << QStringList({"state 1=failed", "symbol="});
   QTest::newRow("undefined state")
       << "1" << 1
       << QStringList(
@@ -305,8 +311,11 @@ void TestDiagramForm::traceRowsWalkTheRun() {
   found.sort();
   marked.sort();
   QCOMPARE(found, marked);
+  // The byte named as the trace names it.
   if (auto* tag = dynamic_cast<QGraphicsSimpleTextItem*>(Item("symbol"))) {
-    QCOMPARE(tag->text(), QString("'%1'").arg(input.back()));
+    const QString closing =
+        list->model()->index(row, 0).data(Qt::DisplayRole).toString();
+    QVERIFY2(closing.contains(tag->text()), qPrintable(closing));
   }
 
   // A new trace marks nothing until a row is chosen.
