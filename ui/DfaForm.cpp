@@ -435,13 +435,14 @@ void TfrmDfa::lstAlphabetDragDrop(const QObject* source) {
 }
 
 bool TfrmDfa::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != lstAlphabet->viewport()) {
-    return QWidget::eventFilter(watched, event);
-  }
+  // The event's kind is looked at first: the list's viewport still has
+  // events as the list is destroyed around it, when asking the list for its
+  // viewport would call into half a destroyed object.
   switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop: {
+      if (watched != lstAlphabet->viewport()) break;
       auto* drag = static_cast<QDropEvent*>(event);
       if (!lstAlphabetDragOver(drag->source())) {
         drag->ignore();
@@ -454,8 +455,9 @@ bool TfrmDfa::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     default:
-      return QWidget::eventFilter(watched, event);
+      break;
   }
+  return QWidget::eventFilter(watched, event);
 }
 
 // --- Transitions page ---------------------------------------------------------

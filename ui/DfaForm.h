@@ -52,7 +52,8 @@ class TfrmDfa : public QWidget, private TDfaEditor {
   [[nodiscard]] TDfaHistory* History() const { return history_; }
 
   // The window's caption ("Untitled DFA " and a number, or a file's path),
-  // shown as it is, whatever characters it holds.
+  // shown as it is, whatever characters it holds (one that draws as nothing
+  // or breaks the title's line as its code).
   void SetCaption(const QString& caption);
   [[nodiscard]] const QString& Caption() const { return caption_; }
 

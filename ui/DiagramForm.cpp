@@ -87,6 +87,9 @@ TfrmDiagram::TfrmDiagram(TfrmDfa* dfa, QWidget* parent)
   connect(fitToWindow_, &QAction::triggered, view_,
           &TDiagramView::FitToWindow);
 
+  // Nothing is on screen until the first layout ends.
+  EnablePictureCommands(false);
+
   connect(watcher_, &QFutureWatcher<TDiagramLayout>::finished, this,
           &TfrmDiagram::LayoutFinished);
   connect(dfa, &TfrmDfa::DocumentChanged, this, &TfrmDiagram::DocumentChanged);
@@ -135,14 +138,12 @@ void TfrmDiagram::DocumentChanged() {
 void TfrmDiagram::Show(const morvane::TStateGraph& graph) {
   waiting_.reset();
   if (TooLarge(graph)) {
-    tooLarge_->setText(
+    ShowLine(
         QStringLiteral("This automaton is too large to draw (%1 states, %2 "
                        "edges). morvane-run --dot FILE draws it with "
                        "Graphviz.")
             .arg(graph.StateCount)
             .arg(graph.Edges.size()));
-    pages_->setCurrentWidget(tooLarge_);
-    emit PictureShown();
     return;
   }
   TJob job{graph, LabelsOf(graph)};
@@ -173,13 +174,11 @@ void TfrmDiagram::LayoutFinished() {
   if (graph != wanted_) return;
   const TDiagramLayout layout = watcher_->result();
   if (!layout.Error.isEmpty()) {
-    tooLarge_->setText(layout.Error);
-    pages_->setCurrentWidget(tooLarge_);
-    emit PictureShown();
+    ShowLine(layout.Error);
     return;
   }
   scene_->ShowGraph(graph, layout);
-  pages_->setCurrentWidget(view_);
+  ShowPage(view_);
   if (!fitted_) {
     // The first picture comes whole into the window, no larger than it is
     // and no smaller than its text can be read; one too large to fit
@@ -196,6 +195,24 @@ void TfrmDiagram::LayoutFinished() {
   }
   FollowStep();
   emit PictureShown();
+}
+
+void TfrmDiagram::ShowLine(const QString& text) {
+  tooLarge_->setText(text);
+  ShowPage(tooLarge_);
+  emit PictureShown();
+}
+
+void TfrmDiagram::ShowPage(QWidget* page) {
+  pages_->setCurrentWidget(page);
+  EnablePictureCommands(page == view_);
+}
+
+void TfrmDiagram::EnablePictureCommands(bool enabled) {
+  // A picture hidden behind the line, or none laid out yet, is not what
+  // the window shows: there is nothing to save or zoom.
+  for (QAction* action : {savePicture_, zoomIn_, zoomOut_, fitToWindow_})
+    action->setEnabled(enabled);
 }
 
 void TfrmDiagram::TraceRowSelected(int row) {

@@ -70,6 +70,12 @@ class TfrmDiagram : public QWidget {
   void FollowStep();
   // Lays out `graph`, or shows the too-large line.
   void Show(const morvane::TStateGraph& graph);
+  // Shows `text` in place of the picture.
+  void ShowLine(const QString& text);
+  // Brings `page` to the front, with the commands that act on the picture
+  // enabled only when it is the picture.
+  void ShowPage(QWidget* page);
+  void EnablePictureCommands(bool enabled);
   void StartLayout(TJob job);
   void LayoutFinished();
   void Follow(const QString& dfaCaption);

@@ -114,8 +114,9 @@ QPolygonF ArrowHead(QPointF base, QPointF tip) {
 TEdgeText EdgeText(const morvane::TStateEdge& edge) {
   TEdgeText text;
   const std::string_view names = edge.Names;
-  text.Whole = FromCodePage(
-      morvane::VisibleName(names.substr(0, kLongestEdgeText)));
+  // Named as the alphabet list and the grid's headers name them, so that a
+  // no-break space or a soft hyphen is no blank label.
+  text.Whole = VisibleText(names.substr(0, kLongestEdgeText));
   if (names.size() > kLongestEdgeText) text.Whole += QChar(0x2026);
   text.Shown = text.Whole.size() > kShownLabelLength
                    ? text.Whole.left(kShownLabelLength - 1) + QChar(0x2026)
@@ -356,7 +357,7 @@ void TDiagramScene::AddSymbolTag(const TNode& node, const std::string& symbol) {
   backdrop->setBrush(kPaper);
   backdrop->setZValue(kTagZ);
   symbolTag_ = new QGraphicsSimpleTextItem(
-      QStringLiteral("'%1'").arg(FromCodePage(morvane::VisibleName(symbol))),
+      QStringLiteral("'%1'").arg(VisibleText(symbol)),
       backdrop);
   symbolTag_->setFont(font);
   symbolTag_->setBrush(kFailedInk);

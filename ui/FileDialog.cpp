@@ -4,6 +4,26 @@ namespace {
 
 TFileDialogRecorder* recorder = nullptr;
 
+// The extension of the first pattern of a name filter in Qt form, "png" for
+// "PNG Pictures (*.png)"; empty when that pattern is not "*." and a plain
+// extension.
+QString FilterSuffix(const QString& filter) {
+  const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+  const qsizetype close = filter.lastIndexOf(QLatin1Char(')'));
+  if (open < 0 || close < open) return QString();
+  const QString pattern = filter.mid(open + 1, close - open - 1)
+                              .split(QLatin1Char(' '), Qt::SkipEmptyParts)
+                              .value(0);
+  if (!pattern.startsWith(QLatin1String("*."))) return QString();
+  const QString suffix = pattern.mid(2);
+  for (const QChar c : suffix) {
+    if (c == QLatin1Char('*') || c == QLatin1Char('?') ||
+        c == QLatin1Char('[') || c == QLatin1Char('.'))
+      return QString();
+  }
+  return suffix;
+}
+
 }  // namespace
 
 TFileDialogRecorder::TFileDialogRecorder() { recorder = this; }
@@ -22,14 +42,25 @@ QString ShowFileDialog(QWidget* parent, const TFileDialogRequest& request) {
   if (recorder != nullptr) return recorder->Answer(request);
 
   QFileDialog dialog(parent, request.Title);
+  SetUpFileDialog(dialog, request);
+  if (dialog.exec() != QDialog::Accepted) return QString();
+  return dialog.selectedFiles().value(0);
+}
+
+void SetUpFileDialog(QFileDialog& dialog, const TFileDialogRequest& request) {
   dialog.setAcceptMode(request.AcceptMode);
   dialog.setFileMode(request.FileMode);
   dialog.setOptions(request.Options);
   dialog.setNameFilter(request.Filter);
   dialog.selectNameFilter(request.SelectedFilter);
   dialog.setDefaultSuffix(request.DefaultSuffix);
+  const QString fallback = request.DefaultSuffix;
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&dialog, fallback](const QString& filter) {
+                     const QString suffix = FilterSuffix(filter);
+                     dialog.setDefaultSuffix(suffix.isEmpty() ? fallback
+                                                              : suffix);
+                   });
   if (!request.FileName.isEmpty()) dialog.selectFile(request.FileName);
   dialog.setSizeGripEnabled(true);
-  if (dialog.exec() != QDialog::Accepted) return QString();
-  return dialog.selectedFiles().value(0);
 }

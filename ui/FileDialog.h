@@ -22,6 +22,12 @@ struct TFileDialogRequest {
 // when the user cancels.
 QString ShowFileDialog(QWidget* parent, const TFileDialogRequest& request);
 
+// Sets `dialog` up as `request` asks. A name typed without an extension gets
+// the one of the filter chosen in the dialog, so that "PNG Pictures (*.png)"
+// and a bare name save a PNG file; while the chosen filter names no single
+// extension ("All Files (*.*)"), it gets the request's DefaultSuffix.
+void SetUpFileDialog(QFileDialog& dialog, const TFileDialogRequest& request);
+
 // While one of these lives, ShowFileDialog shows nothing: it records the
 // request and returns the next queued path, or "" (cancel) with none queued.
 class TFileDialogRecorder {

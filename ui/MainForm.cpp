@@ -147,12 +147,15 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] {
     TfrmDfa* form = ActiveDfa();
     undoGroup_->setActiveStack(form == nullptr ? nullptr : form->History());
+    // Without an automaton window there is nothing to draw.
+    mnuDiagram->setEnabled(form != nullptr);
   });
   // Every push, undo, redo and clear moves the index of the active stack,
   // and a change of the active stack is told as a change of the index too.
   connect(undoGroup_, &QUndoGroup::indexChanged, this,
           &TfrmMain::UpdateEditMenu);
   UpdateEditMenu();
+  mnuDiagram->setEnabled(false);
 
   AddFrameKeys(this, mdiArea_);
 

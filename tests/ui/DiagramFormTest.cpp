@@ -51,12 +51,14 @@ TDfaDocument Automaton(const std::vector<std::string>& alphabet,
 }
 
 // Letters then digits; state 3 accepts. State 1 also names a state 7 that
-// does not exist, and an "Accept" in a symbol column names state 0.
+// does not exist, and an "Accept" in a symbol column names state 0. State 2
+// goes back on a no-break space, a byte that draws as nothing.
 TDfaDocument Mixed() {
-  return Automaton({"Letter", "Digit", "_", std::string("\x01", 1), "-"},
-                   {{"State 2", "State 7", "State 2", "Error", "", "Error"},
-                    {"State 2", "State 3", "Accept", "", "", ""},
-                    {"", "State 3", "", "State 3", "", "Accept"}});
+  return Automaton(
+      {"Letter", "Digit", "_", std::string("\x01", 1), "-", "\xA0"},
+      {{"State 2", "State 7", "State 2", "Error", "", "", "Error"},
+       {"State 2", "State 3", "Accept", "", "", "State 1", ""},
+       {"", "State 3", "", "State 3", "", "", "Accept"}});
 }
 
 }  // namespace
@@ -151,7 +153,8 @@ void TestDiagramForm::itemsFollowTheDocument() {
   // Cells that stop a run draw nothing; the names join in column order.
   const QList<std::pair<QString, QString>> labels = {
       {"1>2", "Letter, _"}, {"1>7", "Digit"}, {"2>2", "Letter"},
-      {"2>3", "Digit"},     {"2>0", "_"},     {"3>3", "Digit, \\x01"}};
+      {"2>3", "Digit"},     {"2>0", "_"},     {"2>1", "\u251CA0\u2524"},
+      {"3>3", "Digit, \u251C01\u2524"}};
   QStringList edges;
   for (const auto& [key, text] : labels) {
     edges << "edge " + key;
@@ -276,6 +279,9 @@ void TestDiagramForm::traceRowsWalkTheRun_data() {
       << "a1a" << 3 << QStringList({"state 3=failed", "symbol="});
   QTest::newRow("not in the alphabet")
       << "+" << 1 << QStringList({"state 1=failed", "symbol="});
+  QTest::newRow("an invisible byte not in the alphabet")
+      << QString(QChar(0xAD)) << 1
+      << QStringList({"state 1=failed", "symbol="});
   QTest::newRow("undefined state")
       << "1" << 1
       << QStringList(
@@ -305,8 +311,11 @@ void TestDiagramForm::traceRowsWalkTheRun() {
   found.sort();
   marked.sort();
   QCOMPARE(found, marked);
+  // The byte named as the trace names it.
   if (auto* tag = dynamic_cast<QGraphicsSimpleTextItem*>(Item("symbol"))) {
-    QCOMPARE(tag->text(), QString("'%1'").arg(input.back()));
+    const QString closing =
+        list->model()->index(row, 0).data(Qt::DisplayRole).toString();
+    QVERIFY2(closing.contains(tag->text()), qPrintable(closing));
   }
 
   // A new trace marks nothing until a row is chosen.
@@ -320,6 +329,19 @@ void TestDiagramForm::tooLargeShowsOneLine() {
   doc.AppendAlphabetItem("a");
   doc.AddStates(TfrmDiagram::kMaxStates + 1);
   for (int r = 1; r <= 40; ++r) (void)doc.SetTransition(r, 1, "State 1");
+  // The picture of the last small automaton stays behind the line, and is
+  // not what Save Picture would write.
+  Show(Mixed());
+  const QStringList pictureCommands = {"savePicture_", "zoomIn_", "zoomOut_",
+                                       "fitToWindow_"};
+  const auto commandsEnabled = [&] {
+    QStringList enabled;
+    for (const QString& name : pictureCommands)
+      if (FindChild<QAction>(diagram_.get(), qPrintable(name))->isEnabled())
+        enabled << name;
+    return enabled;
+  };
+  QCOMPARE(commandsEnabled(), pictureCommands);
   Show(std::move(doc));
   auto* line = FindChild<QLabel>(diagram_.get(), "tooLarge_");
   QVERIFY(line->isVisible());
@@ -327,11 +349,13 @@ void TestDiagramForm::tooLargeShowsOneLine() {
            QString("This automaton is too large to draw (%1 states, 40 "
                    "edges). morvane-run --dot FILE draws it with Graphviz.")
                .arg(TfrmDiagram::kMaxStates + 1));
-  // Small again, the picture comes back.
+  QCOMPARE(commandsEnabled(), QStringList());
+  // Small again, the picture comes back, and with it its commands.
   Show(Mixed());
   QVERIFY(!line->isVisible());
   QVERIFY(diagram_->View()->isVisible());
   QVERIFY(Item("state 3") != nullptr);
+  QCOMPARE(commandsEnabled(), pictureCommands);
 }
 
 void TestDiagramForm::savePicture_data() {
@@ -428,11 +452,13 @@ void TestDiagramForm::mainWindowOpensOneDiagramPerAutomaton() {
   QCOMPARE(menus[menus.size() - 2]->text(), QString("View"));
 
   // Without an automaton window there is nothing to draw.
+  QVERIFY(!diagram->isEnabled());
   diagram->trigger();
   QVERIFY(area->subWindowList().isEmpty());
 
   FindChild<QAction>(&main, "mnuNew")->trigger();
   TfrmDfa* first = main.ActiveDfa();
+  QVERIFY(diagram->isEnabled());
   diagram->trigger();
   QCOMPARE(area->subWindowList().size(), 2);
   QWidget* drawn = area->activeSubWindow()->widget();
@@ -464,6 +490,13 @@ void TestDiagramForm::mainWindowOpensOneDiagramPerAutomaton() {
   for (QMdiSubWindow* window : area->subWindowList())
     captions << window->widget()->windowTitle();
   QCOMPARE(captions, QStringList({"Untitled DFA 2", "Diagram - Untitled DFA 2"}));
+  QVERIFY(diagram->isEnabled());
+
+  // The last automaton gone, there is nothing to draw again.
+  area->closeAllSubWindows();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QTRY_VERIFY(area->subWindowList().isEmpty());
+  QVERIFY(!diagram->isEnabled());
 }
 
 QTEST_MAIN(TestDiagramForm)

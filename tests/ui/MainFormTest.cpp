@@ -346,16 +346,22 @@ void TestMainForm::openFilesOneByOneNamingEachFailure() {
 }
 
 // Paths are shown as they are: "[*]" is no modified marker to drop, and
-// markup is no markup.
+// markup is no markup. A line break or a tab, which would break the title
+// bar's one line or vanish, shows as its code.
 void TestMainForm::clearQuestionCaptionedWithPath_data() {
   QTest::addColumn<QString>("name");
-  QTest::newRow("plain") << "clear.dfa";
-  QTest::newRow("modified marker") << "[*]clear[*].dfa";
-  QTest::newRow("markup") << "<b>clear.dfa";
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("plain") << "clear.dfa" << "clear.dfa";
+  QTest::newRow("modified marker") << "[*]clear[*].dfa" << "[*]clear[*].dfa";
+  QTest::newRow("markup") << "<b>clear.dfa" << "<b>clear.dfa";
+  QTest::newRow("line break and tab")
+      << "new\nline\tclear.dfa"
+      << "new\u251CU+000A\u2524line\u251CU+0009\u2524clear.dfa";
 }
 
 void TestMainForm::clearQuestionCaptionedWithPath() {
   QFETCH(QString, name);
+  QFETCH(QString, shown);
   const QString path = PathOf(name);
   morvane::WriteDfaFile(SmallAutomaton(), ToPath(path));
   Open(path);
@@ -364,7 +370,7 @@ void TestMainForm::clearQuestionCaptionedWithPath() {
   // A maximized window's caption joins the frame's, which the system shows.
   Area()->currentSubWindow()->showMaximized();
   QCOMPARE(frmMain_->windowHandle()->title(),
-           QStringLiteral("Morvane - [%1]").arg(path));
+           QStringLiteral("Morvane - [%1]").arg(PathOf(shown)));
   form->findChild<QPushButton*>("cmdClear")->click();
   QCOMPARE(boxes_->Requests().size(), std::size_t{1});
   QCOMPARE(boxes_->Requests().front().Caption, path);
