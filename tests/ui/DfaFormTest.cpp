@@ -14,7 +14,7 @@
 #include <limits>
 #include <memory>
 
-#include "FindChild.h"
+#include "WindowTestSupport.h"
 #include "DfaForm.h"
 #include "ImageList.h"
 #include "MessageBox.h"

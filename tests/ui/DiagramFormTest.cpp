@@ -25,7 +25,7 @@
 #include "DiagramScene.h"
 #include "DiagramView.h"
 #include "FileDialog.h"
-#include "FindChild.h"
+#include "WindowTestSupport.h"
 #include "ImageList.h"
 #include "MainForm.h"
 #include "MessageBox.h"

@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "FileDialog.h"
-#include "FindChild.h"
+#include "WindowTestSupport.h"
 
 class TestFileDialog : public QObject {
   Q_OBJECT

@@ -26,7 +26,7 @@
 #include "DfaFile.h"
 #include "DfaForm.h"
 #include "FileDialog.h"
-#include "FindChild.h"
+#include "WindowTestSupport.h"
 #include "MainForm.h"
 #include "MessageBox.h"
 #include "OversizedTable.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <tuple>
 
-#include "FindChild.h"
+#include "WindowTestSupport.h"
 #include "AlphabetTemplate.h"
 #include "CodePage.h"
 #include "DfaDocument.h"

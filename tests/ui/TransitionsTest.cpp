@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "FindChild.h"
+#include "WindowTestSupport.h"
 #include "DfaForm.h"
 #include "ImageList.h"
 #include "MessageBox.h"
