@@ -14,10 +14,10 @@
 #include <limits>
 #include <memory>
 
-#include "WindowTestSupport.h"
 #include "DfaForm.h"
 #include "ImageList.h"
 #include "MessageBox.h"
+#include "WindowTestSupport.h"
 
 namespace {
 

@@ -25,12 +25,12 @@
 #include "DiagramScene.h"
 #include "DiagramView.h"
 #include "FileDialog.h"
-#include "WindowTestSupport.h"
 #include "ImageList.h"
 #include "MainForm.h"
 #include "MessageBox.h"
 #include "SelectState.h"
 #include "TraceList.h"
+#include "WindowTestSupport.h"
 
 using morvane::TDfaDocument;
 

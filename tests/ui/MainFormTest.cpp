@@ -26,11 +26,11 @@
 #include "DfaFile.h"
 #include "DfaForm.h"
 #include "FileDialog.h"
-#include "WindowTestSupport.h"
 #include "MainForm.h"
 #include "MessageBox.h"
 #include "OversizedTable.h"
 #include "PathText.h"
+#include "WindowTestSupport.h"
 
 namespace {
 

@@ -16,7 +16,6 @@
 #include <string>
 #include <tuple>
 
-#include "WindowTestSupport.h"
 #include "AlphabetTemplate.h"
 #include "CodePage.h"
 #include "DfaDocument.h"
@@ -25,10 +24,11 @@
 #include "ImageList.h"
 #include "MainForm.h"
 #include "MessageBox.h"
+#include "RunTrace.h"
 #include "SelectState.h"
 #include "StateGrid.h"
-#include "RunTrace.h"
 #include "TraceList.h"
+#include "WindowTestSupport.h"
 
 using morvane::TDfaDocument;
 

@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "WindowTestSupport.h"
 #include "DfaForm.h"
 #include "ImageList.h"
 #include "MessageBox.h"
 #include "SelectState.h"
 #include "StateGrid.h"
+#include "WindowTestSupport.h"
 
 namespace {
 
