@@ -11,6 +11,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=scripts/packages.sh
 source scripts/packages.sh
+# shellcheck source=scripts/virtual_display.sh
+source scripts/virtual_display.sh
 
 morvane_ensure_packages "${MORVANE_BUILD_PACKAGES[@]}" \
   "${MORVANE_TEST_PACKAGES[@]}" "${MORVANE_PACKAGE_PACKAGES[@]}"
@@ -127,17 +129,7 @@ bash -c 'source /usr/share/bash-completion/bash_completion &&
   complete -p morvane-run' >/dev/null || fail "no completion for morvane-run"
 
 echo "== Started from its desktop entry under Xvfb"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" \
-  >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s $work/display ]] && break
-  sleep 0.1
-done
-[[ -s $work/display ]] || fail "Xvfb did not start"
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+morvane_start_xvfb "$work" || fail "Xvfb did not start"
 # A runtime folder of this check's own, so no other Morvane of this user
 # takes the files.
 export XDG_RUNTIME_DIR="$work/runtime"

@@ -6,6 +6,8 @@
 #
 # Usage: startup_test.sh PATH_TO_MORVANE
 set -euo pipefail
+# shellcheck source=../../scripts/virtual_display.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/virtual_display.sh"
 
 binary=${1:?usage: startup_test.sh PATH_TO_MORVANE}
 for tool in Xvfb xdotool; do
@@ -25,21 +27,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display itself and writes its number to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" \
-  >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s $work/display ]] && break
-  sleep 0.1
-done
-if [[ ! -s $work/display ]]; then
+if ! morvane_start_xvfb "$work"; then
   echo "FAIL: Xvfb did not start" >&2
   cat "$work/xvfb.log" >&2
   exit 1
 fi
-export DISPLAY=":$(head -n1 "$work/display")"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 timeout 30 "$binary" >"$work/morvane.log" 2>&1 &
 app_pid=$!
