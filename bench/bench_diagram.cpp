@@ -28,6 +28,7 @@
 #include "ImageList.h"
 #include "SelectState.h"
 #include "StateGraph.h"
+#include "WindowBenchmarks.h"
 
 namespace {
 
@@ -180,11 +181,6 @@ BENCHMARK(BM_StallAtLimit)
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  RunWindowBenchmarks(argc, argv);
   return 0;
 }

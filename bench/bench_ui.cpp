@@ -36,6 +36,7 @@
 #include "MainForm.h"
 #include "RunTrace.h"
 #include "TraceList.h"
+#include "WindowBenchmarks.h"
 
 namespace {
 
@@ -236,12 +237,7 @@ BENCHMARK(BM_CopyWholeDocument)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  RunWindowBenchmarks(argc, argv);
   std::error_code ignored;
   fs::remove(AutomatonFile(), ignored);
   return 0;
