@@ -104,7 +104,8 @@ QString VisibleText(std::string_view bytes) {
 }
 
 QString BoxedCode(unsigned char code) {
-  return kOpenCode + QStringLiteral("%1").arg(code, 2, 16, QChar(u'0')).toUpper() +
+  return kOpenCode +
+         QStringLiteral("%1").arg(code, 2, 16, QChar(u'0')).toUpper() +
          kCloseCode;
 }
 

@@ -66,8 +66,7 @@ TInstanceSocket SocketFolder() {
   // user's own in the temporary folder, the way terminal multiplexers keep
   // theirs.
   const std::filesystem::path folder =
-      ToPath(QDir::tempPath()) /
-      ("morvane-" + std::to_string(::geteuid()));
+      ToPath(QDir::tempPath()) / ("morvane-" + std::to_string(::geteuid()));
   const std::string reason = morvane::MakeOwnFolder(folder);
   if (!reason.empty()) return {{}, QString::fromStdString(reason)};
   return {QFile::decodeName(PathBytes(folder)), {}};
@@ -85,10 +84,11 @@ bool RefusesConnections(const QString& name) {
     return false;
   std::memcpy(address.sun_path, path.constData(),
               static_cast<std::size_t>(path.size()));
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  const int fd =
+      ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return false;
-  const int connected =
-      ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+  const int connected = ::connect(
+      fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
   const int error = connected == 0 ? 0 : errno;
   ::close(fd);
   return connected != 0 && error == ECONNREFUSED;

@@ -127,14 +127,16 @@ fs::path PathOfShownName(const fs::path& path) {
     return fs::exists(fs::symlink_status(name, error));
   };
   if (exists(path)) return path;
-  static const QByteArray kReplacement = QString(QChar::ReplacementCharacter).toUtf8();
+  static const QByteArray kReplacement =
+      QString(QChar::ReplacementCharacter).toUtf8();
   fs::path resolved;
   for (const fs::path& step : path) {
     const fs::path next = resolved / step;
     if (exists(next) || !PathBytes(step).contains(kReplacement)) {
       resolved = next;
     } else {
-      resolved /= MatchingEntry(resolved.empty() ? fs::path(".") : resolved, step);
+      resolved /=
+          MatchingEntry(resolved.empty() ? fs::path(".") : resolved, step);
     }
   }
   return resolved;

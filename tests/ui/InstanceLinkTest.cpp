@@ -56,7 +56,8 @@ int RawConnection(const QString& name) {
   const QByteArray path = QFile::encodeName(name);
   std::memcpy(address.sun_path, path.constData(),
               static_cast<std::size_t>(path.size()));
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  const int fd =
+      ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return -1;
   if (::connect(fd, reinterpret_cast<const sockaddr*>(&address),
                 sizeof address) != 0) {
@@ -161,9 +162,10 @@ void TestInstanceLink::laterStartHandsItsFilesOver() {
   QProcess later;
   later.setWorkingDirectory(work);
   later.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  later.start("/bin/sh",
-              {"-c", R"sh(exec "$0" digit.dfa missing.dfa "$(printf 'bad\377.dfa')")sh",
-               QStringLiteral(MORVANE_PATH)});
+  later.start(
+      "/bin/sh",
+      {"-c", R"sh(exec "$0" digit.dfa missing.dfa "$(printf 'bad\377.dfa')")sh",
+       QStringLiteral(MORVANE_PATH)});
   QVERIFY(later.waitForStarted());
   QTRY_COMPARE_WITH_TIMEOUT(later.state(), QProcess::NotRunning, 20000);
   QCOMPARE(later.exitStatus(), QProcess::NormalExit);
@@ -205,7 +207,8 @@ void TestInstanceLink::socketFolder_data() {
   QTest::newRow("fallback a link")
       << "unset" << "link" << none << "the folder %1 is not a folder";
   QTest::newRow("fallback another user's")
-      << "unset" << "foreign" << none << "the folder %1 belongs to another user";
+      << "unset" << "foreign" << none
+      << "the folder %1 belongs to another user";
   QTest::newRow("fallback kept") << "unset" << "own" << "fallback" << none;
 }
 
@@ -217,7 +220,8 @@ void TestInstanceLink::socketFolder() {
   const QByteArray fallbackPath = QFile::encodeName(Fallback());
   if (runtime == "unset") qunsetenv("XDG_RUNTIME_DIR");
   if (runtime == "relative") qputenv("XDG_RUNTIME_DIR", "runtime");
-  if (runtime == "open") QCOMPARE(::chmod(QFile::encodeName(Path("runtime")), 0777), 0);
+  if (runtime == "open")
+    QCOMPARE(::chmod(QFile::encodeName(Path("runtime")), 0777), 0);
   if (fallback == "own" || fallback == "open" || fallback == "foreign") {
     QCOMPARE(::mkdir(fallbackPath, 0700), 0);
     // chmod, as the creation mode is cut by the umask.

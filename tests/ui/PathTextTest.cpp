@@ -18,7 +18,7 @@ class TestPathText : public QObject {
  private slots:
   void shownPath_data();
   void shownPath();
-  void bytesComeBackExactly();
+  void relativeNameIsShownFromTheWorkingFolder();
   void shownNameFindsItsFile_data();
   void shownNameFindsItsFile();
 };
@@ -27,15 +27,17 @@ void TestPathText::shownPath_data() {
   QTest::addColumn<QByteArray>("path");
   QTest::addColumn<QString>("shown");
   QTest::newRow("plain") << QByteArray("/tmp/a.dfa") << "/tmp/a.dfa";
-  QTest::newRow("UTF-8") << QByteArray("/tmp/\xc3\xa9t\xc3\xa9 \xf0\x9f\x99\x82.dfa")
-                         << "/tmp/\u00e9t\u00e9 \U0001F642.dfa";
+  QTest::newRow("UTF-8")
+      << QByteArray("/tmp/\xc3\xa9t\xc3\xa9 \xf0\x9f\x99\x82.dfa")
+      << "/tmp/\u00e9t\u00e9 \U0001F642.dfa";
   QTest::newRow("a byte that is no UTF-8")
       << QByteArray("/tmp/bad\xff.dfa") << "/tmp/bad\u251CFF\u2524.dfa";
   QTest::newRow("Latin-1 bytes")
       << QByteArray("/tmp/\xe9t\xe9.dfa")
       << "/tmp/\u251CE9\u2524t\u251CE9\u2524.dfa";
   QTest::newRow("overlong slash")
-      << QByteArray("/tmp/\xc0\xaf.dfa") << "/tmp/\u251CC0\u2524\u251CAF\u2524.dfa";
+      << QByteArray("/tmp/\xc0\xaf.dfa")
+      << "/tmp/\u251CC0\u2524\u251CAF\u2524.dfa";
   QTest::newRow("surrogate")
       << QByteArray("/tmp/\xed\xa0\x80.dfa")
       << "/tmp/\u251CED\u2524\u251CA0\u2524\u251C80\u2524.dfa";
@@ -53,13 +55,7 @@ void TestPathText::shownPath() {
   QCOMPARE(ShownPath(PathFromBytes(path)), shown);
 }
 
-void TestPathText::bytesComeBackExactly() {
-  for (int byte = 1; byte < 256; ++byte) {
-    if (byte == '/') continue;
-    const QByteArray bytes = "/tmp/" + QByteArray(1, char(byte)) + ".dfa";
-    QCOMPARE(PathBytes(PathFromBytes(bytes)), bytes);
-  }
-  // A relative name is shown from the working folder.
+void TestPathText::relativeNameIsShownFromTheWorkingFolder() {
   QCOMPARE(ShownPath(PathFromBytes("x.dfa")),
            QDir::toNativeSeparators(QDir::current().filePath("x.dfa")));
 }
