@@ -2,16 +2,11 @@
 // XDG_STATE_HOME while the program runs is followed at once.
 #include "RecoveryFolder.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <system_error>
 #include <utility>
 
-#ifndef _WIN32
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include "OwnFolder.h"
 
 namespace morvane {
 namespace fs = std::filesystem;
@@ -31,32 +26,6 @@ fs::path StateHome() {
   return {};
 }
 
-// Makes `folder` when it is missing and checks that it is this user's own.
-// Returns the reason it cannot be used, or an empty text.
-std::string OwnFolder(const fs::path& folder) {
-#ifdef _WIN32
-  std::error_code error;
-  fs::create_directories(folder, error);
-  if (error) return "cannot make the folder " + folder.string() + ": " + error.message();
-  return {};
-#else
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-    return "cannot make the folder " + folder.string() + ": " +
-           std::strerror(errno);
-  struct stat status {};
-  if (::lstat(folder.c_str(), &status) != 0)
-    return "cannot read the folder " + folder.string() + ": " +
-           std::strerror(errno);
-  if (!S_ISDIR(status.st_mode))
-    return "the folder " + folder.string() + " is not a folder";
-  if (status.st_uid != ::geteuid())
-    return "the folder " + folder.string() + " belongs to another user";
-  if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0)
-    return "the folder " + folder.string() + " is open to other users";
-  return {};
-#endif
-}
-
 }  // namespace
 
 TRecoveryFolder RecoveryFolder() {
@@ -70,7 +39,7 @@ TRecoveryFolder RecoveryFolder() {
                     error.message()};
   fs::path folder = stateHome / "morvane";
   for (const fs::path& step : {folder, folder / "recovery"}) {
-    std::string reason = OwnFolder(step);
+    std::string reason = MakeOwnFolder(step);
     if (!reason.empty()) return {{}, std::move(reason)};
   }
   return {folder / "recovery", {}};

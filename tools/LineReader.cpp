@@ -7,6 +7,8 @@
 #include <cstring>
 #include <utility>
 
+#include "DescriptorWait.h"
+
 namespace morvane {
 namespace {
 
@@ -34,9 +36,16 @@ bool TLineReader::Fill() {
   if (ended_) return false;
   if (beforeWait_ && !ReadReady(fd_)) beforeWait_();
   ssize_t got = 0;
-  do {
+  for (;;) {
     got = read(fd_, block_.get(), kBlockSize);
-  } while (got < 0 && errno == EINTR);
+    if (got >= 0) break;
+    if (errno == EINTR) continue;
+    if (!WouldBlock(errno)) break;
+    // A non-blocking input with nothing ready yet: the answers go out
+    // before the wait, as before any other.
+    if (beforeWait_) beforeWait_();
+    WaitUntilReady(fd_, POLLIN);
+  }
   if (got <= 0) {
     ended_ = true;
     if (got < 0) errorNumber_ = errno != 0 ? errno : EIO;

@@ -18,7 +18,8 @@ namespace morvane {
 // wait for bytes (none are ready on the descriptor), `beforeWait` runs:
 // the place to flush answers, so someone typing, or a script talking
 // through a pipe, gets each answer before the next line is awaited, while
-// a file or a full pipe is read without a pause.
+// a file or a full pipe is read without a pause. A non-blocking
+// descriptor with no bytes ready is waited on as a blocking one would be.
 class TLineReader {
  public:
   static constexpr std::size_t kBlockSize = 64 * 1024;

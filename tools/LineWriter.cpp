@@ -1,13 +1,16 @@
 #include "LineWriter.h"
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
+#include "DescriptorWait.h"
+
 namespace morvane {
 
-TLineWriter::TLineWriter(std::FILE* out) : out_(out) {
-  buffer_.reserve(kBufferSize);
-}
+TLineWriter::TLineWriter(int fd) : fd_(fd) { buffer_.reserve(kBufferSize); }
 
 TLineWriter::~TLineWriter() { Flush(); }
 
@@ -16,33 +19,33 @@ void TLineWriter::Line(std::string_view text) {
   // A line longer than the buffer goes out as it is rather than being
   // copied first.
   if (text.size() >= kBufferSize) {
-    Drain();
+    Flush();
     Write(text);
   } else {
     buffer_.append(text);
   }
   buffer_ += '\n';
-  if (buffer_.size() >= kBufferSize) Drain();
+  if (buffer_.size() >= kBufferSize) Flush();
 }
 
 void TLineWriter::Write(std::string_view bytes) {
-  if (Failed() || bytes.empty()) return;
-  errno = 0;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), out_) != bytes.size()) {
-    errorNumber_ = errno != 0 ? errno : EIO;
+  while (!Failed() && !bytes.empty()) {
+    const ssize_t written = write(fd_, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    } else if (written < 0 && WouldBlock(errno)) {
+      WaitUntilReady(fd_, POLLOUT);
+    } else if (written < 0 && errno != EINTR) {
+      errorNumber_ = errno;
+    } else if (written == 0) {
+      errorNumber_ = EIO;  // a write that takes nothing and says no reason
+    }
   }
 }
 
-void TLineWriter::Drain() {
+void TLineWriter::Flush() {
   Write(buffer_);
   buffer_.clear();
-}
-
-void TLineWriter::Flush() {
-  Drain();
-  if (Failed()) return;
-  errno = 0;
-  if (std::fflush(out_) != 0) errorNumber_ = errno != 0 ? errno : EIO;
 }
 
 bool TLineWriter::Finish() {

@@ -2,24 +2,24 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
 namespace morvane {
 
-// Writes lines to a C stream, each followed by "\n", bytes as they are.
-// Lines are gathered in a buffer and handed to the stream kBufferSize
-// bytes at a time, so a long list of short answers costs a few large
-// writes; Flush (and Finish, and the destructor) hand over the rest. After
-// the first failed write (a full disk, a closed pipe whose signal is
-// ignored) it writes nothing more, so a long trace ends at once instead of
-// failing line after line.
+// Writes lines to a file descriptor, each followed by "\n", bytes as they
+// are. Lines are gathered in a buffer and written kBufferSize bytes at a
+// time, so a long list of short answers costs a few large writes; Flush
+// (and Finish, and the destructor) write the rest. A descriptor that is
+// non-blocking (a coprocess's output often is) is waited on whenever it is
+// full, as a blocking one would be. After the first failed write (a full
+// disk, a closed pipe whose signal is ignored) it writes nothing more, so
+// a long trace ends at once instead of failing line after line.
 class TLineWriter {
  public:
   static constexpr std::size_t kBufferSize = 64 * 1024;
 
-  explicit TLineWriter(std::FILE* out);
+  explicit TLineWriter(int fd);
   TLineWriter(const TLineWriter&) = delete;
   TLineWriter& operator=(const TLineWriter&) = delete;
   // Flushes what is left; a failure here goes unreported, so callers that
@@ -28,9 +28,9 @@ class TLineWriter {
 
   void Line(std::string_view text);
 
-  // Hands the buffered lines to the stream's file.
+  // Writes the buffered lines.
   void Flush();
-  // Flushes; true when every line reached the stream's file.
+  // Flushes; true when every line was written.
   [[nodiscard]] bool Finish();
   [[nodiscard]] bool Failed() const { return errorNumber_ != 0; }
   // Why the output failed, for the error line; "" while it has not.
@@ -38,9 +38,8 @@ class TLineWriter {
 
  private:
   void Write(std::string_view bytes);
-  void Drain();
 
-  std::FILE* out_;
+  int fd_;
   std::string buffer_;
   int errorNumber_ = 0;  // errno of the first failure
 };

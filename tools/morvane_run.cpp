@@ -3,7 +3,6 @@
 // analyses automata.
 #include <unistd.h>
 
-#include <cstdio>
 #include <exception>
 #include <new>
 #include <string>
@@ -26,7 +25,7 @@ namespace morvane {
 namespace {
 
 int Fail(std::string_view message) {
-  TLineWriter err(stderr);
+  TLineWriter err(STDERR_FILENO);
   err.Line("morvane-run: " + std::string(message));
   (void)err.Finish();  // nowhere left to report a failure of stderr
   return kExitTrouble;
@@ -68,7 +67,7 @@ int Main(const std::vector<std::string>& args) {
   const TArgumentResult parsed = ParseRunArguments(args);
   if (!parsed.ok()) return Fail(parsed.error() + " (see morvane-run --help)");
   const TRunOptions& options = parsed.options();
-  TLineWriter out(stdout);
+  TLineWriter out(STDOUT_FILENO);
   if (options.Mode == TRunMode::Help) {
     out.Line(UsageText());
     return FinishOutput(out, kExitSuccess);

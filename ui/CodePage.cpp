@@ -103,6 +103,12 @@ QString VisibleText(std::string_view bytes) {
   return text;
 }
 
+QString BoxedCode(unsigned char code) {
+  return kOpenCode +
+         QStringLiteral("%1").arg(code, 2, 16, QChar(u'0')).toUpper() +
+         kCloseCode;
+}
+
 QString VisibleCharacter(QStringView character) {
   if (character.isEmpty()) return {};
   switch (character.front().category()) {

@@ -42,6 +42,10 @@
 // For showing only: positions no longer agree with the bytes.
 [[nodiscard]] QString VisibleText(std::string_view bytes);
 
+// The code of one byte as VisibleText shows it, "├FF┤" for 0xFF: for a
+// byte that stands for no character where the text is UTF-8 (a file name).
+[[nodiscard]] QString BoxedCode(unsigned char code);
+
 // One character of a text the user typed or pasted, as a message shows it:
 // itself, or, when it draws as nothing (a control, a format character, a
 // line or paragraph separator), its code point in the same box

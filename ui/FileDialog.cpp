@@ -1,5 +1,11 @@
 #include "FileDialog.h"
 
+#include <QFileInfo>
+#include <QUrl>
+#include <system_error>
+
+#include "PathText.h"
+
 namespace {
 
 TFileDialogRecorder* recorder = nullptr;
@@ -24,7 +30,55 @@ QString FilterSuffix(const QString& filter) {
   return suffix;
 }
 
+// The file a dialog's answer names, as the system spells it. A desktop's
+// own dialog gives a URL whose percent-escapes keep every byte of the name;
+// Qt's own gives one made from text.
+std::filesystem::path PathOfUrl(const QUrl& url) {
+  if (!url.isLocalFile()) return {};
+#ifdef _WIN32
+  return ToPath(url.toLocalFile());
+#else
+  return PathFromBytes(QByteArray::fromPercentEncoding(
+      url.path(QUrl::FullyEncoded).toLatin1()));
+#endif
+}
+
+// What an answer in Qt's own dialog's form names: the file opened, or the
+// name written.
+std::filesystem::path ChosenFile(std::filesystem::path shown,
+                                 QFileDialog::AcceptMode mode) {
+  if (mode == QFileDialog::AcceptOpen) return PathOfShownName(shown);
+  return shown;
+}
+
 }  // namespace
+
+void TPathFileDialog::accept() {
+  chosen_ = ChosenFile(PathOfUrl(selectedUrls().value(0)), acceptMode());
+  // Qt's own check cannot see a file whose name is not UTF-8; its own
+  // refusal box would say "File not found" of one that is there.
+  std::error_code error;
+  if (fileMode() == ExistingFile &&
+      !QFileInfo::exists(selectedFiles().value(0)) &&
+      std::filesystem::is_regular_file(chosen_, error)) {
+    QDialog::accept();
+    return;
+  }
+  QFileDialog::accept();
+}
+
+std::filesystem::path ShowFilePathDialog(QWidget* parent,
+                                         const TFileDialogRequest& request) {
+  if (recorder != nullptr) {
+    const QString answer = recorder->Answer(request);
+    if (answer.isEmpty()) return {};
+    return ChosenFile(ToPath(answer), request.AcceptMode);
+  }
+  TPathFileDialog dialog(parent, request.Title);
+  SetUpFileDialog(dialog, request);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.ChosenPath();
+}
 
 TFileDialogRecorder::TFileDialogRecorder() { recorder = this; }
 

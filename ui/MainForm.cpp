@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <QDir>
-#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -78,12 +76,6 @@ void KeepInside(const QMdiArea* area, QMdiSubWindow* window) {
       kCascadeStep * static_cast<int>(area->subWindowList().size() - 1);
   window->move(step % std::max(1, room.width() - window->width()),
                step % std::max(1, room.height() - window->height()));
-}
-
-// A chosen path as the caption shows it: absolute, in the system's own
-// separators.
-QString CaptionOf(const QString& path) {
-  return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
 }  // namespace
@@ -201,16 +193,16 @@ void TfrmMain::mnuNewClick() {
 }
 
 void TfrmMain::mnuOpenClick() {
-  const QString path = ShowFileDialog(
+  const std::filesystem::path path = ShowFilePathDialog(
       this, DfaFileRequest(QFileDialog::AcceptOpen,
                            QStringLiteral("Open DFA File...")));
-  if (path.isEmpty()) return;
+  if (path.empty()) return;
   OpenDfaFile(path);
 }
 
-TfrmDfa* TfrmMain::OpenDfaFile(const QString& path,
+TfrmDfa* TfrmMain::OpenDfaFile(const std::filesystem::path& path,
                                TNoAutomatonNotice noAutomaton) {
-  morvane::TDfaReadResult read = morvane::ReadDfaFile(ToPath(path));
+  morvane::TDfaReadResult read = morvane::ReadDfaFile(path);
   if (!read) {
     // A file picked in the dialog that holds no automaton opens nothing and
     // says nothing; every other failure says why.
@@ -218,20 +210,20 @@ TfrmDfa* TfrmMain::OpenDfaFile(const QString& path,
         noAutomaton == TNoAutomatonNotice::Report) {
       // A sentence of its own: the error box adds no full stop after the
       // closing parenthesis some reasons end with.
-      ShowErrorBox(CaptionOf(path).toLocal8Bit().toStdString() + ": " +
+      ShowErrorBox(ShownPath(path).toLocal8Bit().toStdString() + ": " +
                    read.error().Text + ".");
     }
     return nullptr;
   }
-  TfrmDfa* form = CreateDfaWindow(CaptionOf(path));
+  TfrmDfa* form = CreateDfaWindow(ShownPath(path));
   form->TakeDocument(std::move(*read));
   form->ShowTestPage();
   return form;
 }
 
-void TfrmMain::OpenDfaFiles(const QStringList& paths) {
+void TfrmMain::OpenDfaFiles(const std::vector<std::filesystem::path>& paths) {
   // Asked for by name, so a file without an automaton says so too.
-  for (const QString& path : paths) {
+  for (const std::filesystem::path& path : paths) {
     OpenDfaFile(path, TNoAutomatonNotice::Report);
   }
 }
@@ -242,15 +234,15 @@ void TfrmMain::mnuSaveClick() {
   TFileDialogRequest request = DfaFileRequest(
       QFileDialog::AcceptSave, QStringLiteral("Save DFA File..."));
   request.FileName = QStringLiteral("Untitled.dfa");
-  const QString path = ShowFileDialog(this, request);
-  if (path.isEmpty()) return;
+  const std::filesystem::path path = ShowFilePathDialog(this, request);
+  if (path.empty()) return;
   try {
-    morvane::WriteDfaFile(form->Document(), ToPath(path));
+    morvane::WriteDfaFile(form->Document(), path);
   } catch (const morvane::TWriteError& error) {
     ShowErrorBox(error);  // and the caption stays
     return;
   }
-  form->SetCaption(CaptionOf(path));
+  form->SetCaption(ShownPath(path));
 }
 
 void TfrmMain::mnuUndoClick() { undoGroup_->undo(); }

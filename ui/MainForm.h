@@ -9,7 +9,8 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QStringList>
+#include <filesystem>
+#include <vector>
 
 #include "ImageList.h"
 
@@ -39,11 +40,14 @@ class TfrmMain : public QMainWindow {
   // with the path, on its test page, and returns that window. Nothing opens
   // for a file without an automaton, nor for one that cannot be read or is
   // too large, which the error box reports.
-  TfrmDfa* OpenDfaFile(const QString& path, TNoAutomatonNotice noAutomaton =
-                                                TNoAutomatonNotice::Silent);
+  // The path is the system's own bytes, so a name that is not UTF-8 opens
+  // too; the caption shows it as ShownPath does.
+  TfrmDfa* OpenDfaFile(const std::filesystem::path& path,
+                       TNoAutomatonNotice noAutomaton =
+                           TNoAutomatonNotice::Silent);
   // Opens each file as OpenDfaFile does, in order, each failure reported
   // as it happens, so the files after it still open.
-  void OpenDfaFiles(const QStringList& paths);
+  void OpenDfaFiles(const std::vector<std::filesystem::path>& paths);
 
   void mnuNewClick();
   void mnuOpenClick();

@@ -31,17 +31,11 @@ bool PrintsInformation(const TStartArguments& start) {
   return true;
 }
 
-QStringList ArgumentsOf(int argc, char** argv) {
-  QStringList args;
-  for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
-  return args;
-}
-
 }  // namespace
 
 void ServeLaterStarts(TInstanceLink& link, TfrmMain& frmMain) {
   QObject::connect(&link, &TInstanceLink::FilesReceived, &frmMain,
-                   [&frmMain](const QStringList& paths) {
+                   [&frmMain](const std::vector<std::filesystem::path>& paths) {
                      if (frmMain.isMinimized()) frmMain.showNormal();
                      frmMain.raise();
                      frmMain.activateWindow();
@@ -52,7 +46,7 @@ void ServeLaterStarts(TInstanceLink& link, TfrmMain& frmMain) {
 int RunMorvane(int& argc, char** argv) {
   // Before the application object, which needs a display, and also when
   // Qt's own options are on the line.
-  if (PrintsInformation(ParseStartArguments(ArgumentsOf(argc, argv)))) {
+  if (PrintsInformation(ParseStartArguments(StartArgumentBytes(argc, argv)))) {
     return 0;
   }
   TApplication application(argc, argv);
@@ -60,15 +54,21 @@ int RunMorvane(int& argc, char** argv) {
   // and icon (Wayland's app id).
   QGuiApplication::setDesktopFileName(
       QStringLiteral("io.github.morvane.Morvane"));
+  // Qt has taken its own options out of argv.
   const TStartArguments start =
-      ParseStartArguments(QCoreApplication::arguments().mid(1));
+      ParseStartArguments(StartArgumentBytes(argc, argv));
   if (start.Mode == TStartMode::UsageError) {
     Print(stderr, "morvane: " + start.Error + " (see morvane --help)");
     return kUsageErrorStatus;
   }
   if (PrintsInformation(start)) return 0;
 
-  TInstanceLink link(InstanceSocketName());
+  const TInstanceSocket socket = InstanceSocket();
+  if (socket.Name.isEmpty()) {
+    Print(stderr, "morvane: runs on its own, without handing files over or "
+                  "taking them: " + socket.Reason);
+  }
+  TInstanceLink link(socket.Name);
   if (link.HandOver(start.Files)) return 0;
   try {
     TfrmMain frmMain;

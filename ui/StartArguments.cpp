@@ -1,19 +1,24 @@
 #include "StartArguments.h"
 
-TStartArguments ParseStartArguments(const QStringList& args) {
+#include <QCoreApplication>
+
+#include "PathText.h"
+
+TStartArguments ParseStartArguments(const QByteArrayList& args) {
   TStartArguments start;
   bool optionsEnded = false;
-  for (const QString& arg : args) {
-    if (optionsEnded || arg.size() < 2 || !arg.startsWith(u'-')) {
-      start.Files << arg;
-    } else if (arg == u"--") {
+  for (const QByteArray& arg : args) {
+    if (optionsEnded || arg.size() < 2 || !arg.startsWith('-')) {
+      start.Files.push_back(PathFromBytes(arg));
+    } else if (arg == "--") {
       optionsEnded = true;
-    } else if (arg == u"--help" || arg == u"-h") {
+    } else if (arg == "--help" || arg == "-h") {
       return {TStartMode::Help, {}, {}};
-    } else if (arg == u"--version") {
+    } else if (arg == "--version") {
       start.Mode = TStartMode::Version;
     } else if (start.Error.isEmpty()) {
-      start.Error = QStringLiteral("unknown option \"%1\"").arg(arg);
+      start.Error =
+          QStringLiteral("unknown option \"%1\"").arg(QString::fromUtf8(arg));
     }
   }
   if (start.Mode == TStartMode::Version) return {TStartMode::Version, {}, {}};
@@ -21,6 +26,20 @@ TStartArguments ParseStartArguments(const QStringList& args) {
     return {TStartMode::UsageError, {}, start.Error};
   }
   return start;
+}
+
+QByteArrayList StartArgumentBytes(int argc, char** argv) {
+  QByteArrayList args;
+#ifdef _WIN32
+  // Before the application object exists, argv will do for the options.
+  if (QCoreApplication::instance() != nullptr) {
+    for (const QString& arg : QCoreApplication::arguments().mid(1))
+      args << arg.toUtf8();
+    return args;
+  }
+#endif
+  for (int i = 1; i < argc; ++i) args << QByteArray(argv[i]);
+  return args;
 }
 
 QString StartUsageText() {

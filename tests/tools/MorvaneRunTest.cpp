@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "DfaDocument.h"
@@ -317,6 +319,49 @@ TEST_F(MorvaneRunTest, FailurePartWayKeepsTheAnswersBefore) {
                 "morvane-run: cannot write the output: Broken pipe\n");
     }
   }
+  sigaction(SIGPIPE, &previous, nullptr);
+}
+
+// A coprocess may inherit a non-blocking standard input and output: a read
+// before the next line arrives and a write into a full pipe then say
+// EAGAIN, which means wait, not fail. Lines come in slow pieces, and a burst
+// of answers larger than the pipe waits until it is read.
+TEST_F(MorvaneRunTest, WaitsOnNonBlockingInputAndOutput) {
+  // A program that gave up must fail this test, not end it with SIGPIPE.
+  struct sigaction ignore = {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction previous = {};
+  ASSERT_EQ(sigaction(SIGPIPE, &ignore, &previous), 0);
+  constexpr std::chrono::seconds kPatience(10);
+  constexpr std::chrono::milliseconds kPause(30);
+  const std::filesystem::path errPath = scratch_ / "stderr";
+  TPipedOptions options;
+  options.NonBlocking = true;
+  options.ErrPath = errPath;
+  TPipedProcess process(MORVANE_RUN_PATH, {"-q", "identifier.dfa"}, kFixtures,
+                        options);
+  ASSERT_TRUE(process.Started());
+  for (const char* line : {"a1", "b2", "c3"}) {
+    SCOPED_TRACE(line);
+    process.Write(std::string_view(line, 1));
+    std::this_thread::sleep_for(kPause);
+    process.Write(std::string(line + 1) + "\n");
+    EXPECT_EQ(process.ReadLine(kPatience), "String ACCEPTED!\n");
+  }
+  // 170 kB of answers to 30 kB of strings, and nobody reads for a while.
+  constexpr int kBurst = 10000;
+  std::string burst;
+  for (int i = 0; i < kBurst; ++i) burst += "a1\n";
+  process.Write(burst);
+  std::this_thread::sleep_for(10 * kPause);
+  int answered = 0;
+  while (answered < kBurst &&
+         process.ReadLine(kPatience) == "String ACCEPTED!\n") {
+    ++answered;
+  }
+  EXPECT_EQ(answered, kBurst);
+  EXPECT_EQ(process.Finish(), 0);
+  EXPECT_EQ(FileText(errPath), "");
   sigaction(SIGPIPE, &previous, nullptr);
 }
 

@@ -97,6 +97,12 @@ TPipedProcess::TPipedProcess(const std::string& program,
     close(input[1]);
     return;
   }
+  if (options.NonBlocking) {
+    // Each end is an open file of its own, so the test's ends still block.
+    for (const int end : {input[0], output[1]}) {
+      fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK);
+    }
+  }
   std::vector<std::string> argStore = {program};
   argStore.insert(argStore.end(), args.begin(), args.end());
   std::vector<char*> argv = ArgumentVector(argStore);

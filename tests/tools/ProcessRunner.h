@@ -34,6 +34,10 @@ struct TPipedOptions {
   bool InputIsSocket = false;
   // Standard error goes into this file; when empty it is the caller's.
   std::filesystem::path ErrPath;
+  // The program's ends of its standard input and output are non-blocking,
+  // as a coprocess may inherit them: a read with no bytes ready and a
+  // write into a full pipe say EAGAIN instead of waiting.
+  bool NonBlocking = false;
 };
 
 // A program talked to through pipes, a line at a time, for checking that it

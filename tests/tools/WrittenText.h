@@ -19,7 +19,7 @@ inline std::string WrittenText(const std::function<void(TLineWriter&)>& write) {
     ADD_FAILURE() << "no temporary file";
     return {};
   }
-  TLineWriter out(file);
+  TLineWriter out(fileno(file));
   write(out);
   EXPECT_TRUE(out.Finish()) << out.Error();
   std::rewind(file);

@@ -6,7 +6,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <filesystem>
+#include <fstream>
+
 #include "FileDialog.h"
+#include "PathText.h"
 #include "WindowTestSupport.h"
 
 class TestFileDialog : public QObject {
@@ -15,6 +19,8 @@ class TestFileDialog : public QObject {
  private slots:
   void bareNameTakesTheChosenFiltersExtension_data();
   void bareNameTakesTheChosenFiltersExtension();
+  void nameThatIsNotUtf8_data();
+  void nameThatIsNotUtf8();
 };
 
 void TestFileDialog::bareNameTakesTheChosenFiltersExtension_data() {
@@ -61,6 +67,44 @@ void TestFileDialog::bareNameTakesTheChosenFiltersExtension() {
   QVERIFY(QMetaObject::invokeMethod(&dialog, "accept"));
   QCOMPARE(dialog.result(), int(QDialog::Accepted));
   QCOMPARE(dialog.selectedFiles().value(0), QDir(dir.path()).filePath(saved));
+}
+
+void TestFileDialog::nameThatIsNotUtf8_data() {
+  QTest::addColumn<int>("mode");
+  QTest::addColumn<QByteArray>("chosen");
+  // Qt's own dialog alone would answer "File not found".
+  QTest::newRow("open takes the file")
+      << int(QFileDialog::AcceptOpen) << QByteArray("bad\xff.dfa");
+  // A save writes the name as shown, never over a file it only guesses.
+  QTest::newRow("save keeps the name shown")
+      << int(QFileDialog::AcceptSave) << QByteArray("bad\xef\xbf\xbd.dfa");
+}
+
+// Qt's own dialog lists "bad\xff.dfa" as "bad\uFFFD.dfa".
+void TestFileDialog::nameThatIsNotUtf8() {
+  QFETCH(int, mode);
+  QFETCH(QByteArray, chosen);
+  QTemporaryDir dir;
+  const std::filesystem::path folder = ToPath(dir.path());
+  std::ofstream(folder / "bad\xff.dfa") << "x";
+  TFileDialogRequest request;
+  request.AcceptMode = QFileDialog::AcceptMode(mode);
+  request.FileMode = request.AcceptMode == QFileDialog::AcceptOpen
+                         ? QFileDialog::ExistingFile
+                         : QFileDialog::AnyFile;
+  request.Filter = "DFA Files (*.dfa);;All Files (*.*)";
+  request.SelectedFilter = "DFA Files (*.dfa)";
+  request.DefaultSuffix = "dfa";
+  request.Options = QFileDialog::DontUseNativeDialog;
+  TPathFileDialog dialog;
+  SetUpFileDialog(dialog, request);
+  dialog.setDirectory(dir.path());
+  FindChild<QLineEdit>(&dialog, "fileNameEdit")
+      ->setText(QStringLiteral("bad\uFFFD.dfa"));
+  QVERIFY(QMetaObject::invokeMethod(&dialog, "accept"));
+  QCOMPARE(dialog.result(), int(QDialog::Accepted));
+  QCOMPARE(PathBytes(dialog.ChosenPath()), PathBytes(folder) + "/" + chosen);
+  std::filesystem::remove(folder / "bad\xff.dfa");  // Qt cannot
 }
 
 QTEST_MAIN(TestFileDialog)

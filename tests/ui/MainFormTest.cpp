@@ -20,7 +20,11 @@
 #include <QTreeWidget>
 #include <QWindow>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include "Application.h"
 #include "DfaFile.h"
@@ -72,6 +76,7 @@ class TestMainForm : public QObject {
   void saveShowsNothingWithoutAlphabet();
   void saveWritesAndCaptionsWithPath();
   void saveCancelledChangesNothing();
+  void namesThatAreNotUtf8();
   void failedSaveShowsErrorBoxAndKeepsCaption_data();
   void failedSaveShowsErrorBoxAndKeepsCaption();
   void aboutBox();
@@ -331,8 +336,9 @@ void TestMainForm::openFilesOneByOneNamingEachFailure() {
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.close();
 
-  frmMain_->OpenDfaFiles({first, missing, QDir::current().relativeFilePath(second),
-                          empty, first});
+  frmMain_->OpenDfaFiles({ToPath(first), ToPath(missing),
+                          ToPath(QDir::current().relativeFilePath(second)),
+                          ToPath(empty), ToPath(first)});
   QCOMPARE(Captions(), QStringList({first, second, first}));
   QCOMPARE(boxes_->Requests().size(), std::size_t{2});
   QVERIFY(boxes_->Requests()[0].Text.startsWith(missing + ": cannot read: "));
@@ -424,6 +430,35 @@ void TestMainForm::saveCancelledChangesNothing() {
   Action("mnuSave")->trigger();  // no answer queued: the user cancels
   QCOMPARE(dialogs_->Requests().size(), std::size_t{2});
   QCOMPARE(Captions(), QStringList({path}));
+}
+
+// Qt's dialog reads "bad\xff.dfa" as "bad\uFFFD.dfa", a name that is no
+// file. Opened, it stands for the one file it can mean, captioned with the
+// byte's code; the command line's bytes open the same file. A save never
+// guesses: it writes the name as shown, beside the file.
+void TestMainForm::namesThatAreNotUtf8() {
+  const std::filesystem::path bad = ToPath(dir_->path()) / "bad\xff.dfa";
+  morvane::WriteDfaFile(SmallAutomaton(), bad);
+  const auto bytesOf = [](const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string before = bytesOf(bad);
+  const QString shown = PathOf(QStringLiteral("bad\uFFFD.dfa"));
+  const QString caption = PathOf(QStringLiteral("bad\u251CFF\u2524.dfa"));
+
+  Open(shown);
+  frmMain_->OpenDfaFiles({bad});
+  QCOMPARE(Captions(), QStringList({caption, caption}));
+  QVERIFY(boxes_->Requests().empty());
+
+  dialogs_->QueueAnswer(shown);
+  Action("mnuSave")->trigger();
+  QVERIFY(boxes_->Requests().empty());
+  QCOMPARE(Captions().back(), shown);
+  QVERIFY(bytesOf(bad) == before);
+  QVERIFY(morvane::ReadDfaFile(ToPath(shown)).has_value());
+  std::filesystem::remove(bad);  // which the temporary folder cannot
 }
 
 void TestMainForm::failedSaveShowsErrorBoxAndKeepsCaption_data() {

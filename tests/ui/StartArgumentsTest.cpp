@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "MorvaneVersion.h"
+#include "PathText.h"
 #include "StartArguments.h"
 
 class TestStartArguments : public QObject {
@@ -15,41 +16,49 @@ class TestStartArguments : public QObject {
 };
 
 void TestStartArguments::parse_data() {
-  QTest::addColumn<QStringList>("args");
+  QTest::addColumn<QByteArrayList>("args");
   QTest::addColumn<int>("mode");
-  QTest::addColumn<QStringList>("files");
+  QTest::addColumn<QByteArrayList>("files");
   QTest::addColumn<QString>("error");
   const int open = static_cast<int>(TStartMode::Open);
   const int help = static_cast<int>(TStartMode::Help);
   const int version = static_cast<int>(TStartMode::Version);
   const int usage = static_cast<int>(TStartMode::UsageError);
-  QTest::newRow("nothing") << QStringList() << open << QStringList() << "";
+  QTest::newRow("nothing") << QByteArrayList() << open << QByteArrayList()
+                           << "";
   QTest::newRow("files in order")
-      << QStringList{"b.dfa", "/tmp/a.dfa", "b.dfa"} << open
-      << QStringList{"b.dfa", "/tmp/a.dfa", "b.dfa"} << "";
+      << QByteArrayList{"b.dfa", "/tmp/a.dfa", "b.dfa"} << open
+      << QByteArrayList{"b.dfa", "/tmp/a.dfa", "b.dfa"} << "";
   QTest::newRow("dash and empty are names")
-      << QStringList{"-", ""} << open << QStringList{"-", ""} << "";
+      << QByteArrayList{"-", ""} << open << QByteArrayList{"-", ""} << "";
   QTest::newRow("double dash ends options")
-      << QStringList{"a.dfa", "--", "--help", "-x.dfa"} << open
-      << QStringList{"a.dfa", "--help", "-x.dfa"} << "";
-  QTest::newRow("help wins") << QStringList{"a.dfa", "--bogus", "-h"} << help
-                             << QStringList() << "";
+      << QByteArrayList{"a.dfa", "--", "--help", "-x.dfa"} << open
+      << QByteArrayList{"a.dfa", "--help", "-x.dfa"} << "";
+  // Bytes that are no UTF-8 stay as they are, not U+FFFD.
+  QTest::newRow("names that are not UTF-8")
+      << QByteArrayList{"bad\xff.dfa", "\xe9t\xe9.dfa"} << open
+      << QByteArrayList{"bad\xff.dfa", "\xe9t\xe9.dfa"} << "";
+  QTest::newRow("help wins") << QByteArrayList{"a.dfa", "--bogus", "-h"}
+                             << help << QByteArrayList() << "";
   QTest::newRow("version wins")
-      << QStringList{"--bogus", "--version", "a.dfa"} << version
-      << QStringList() << "";
+      << QByteArrayList{"--bogus", "--version", "a.dfa"} << version
+      << QByteArrayList() << "";
   QTest::newRow("unknown option")
-      << QStringList{"a.dfa", "-v", "--bogus"} << usage << QStringList()
+      << QByteArrayList{"a.dfa", "-v", "--bogus"} << usage << QByteArrayList()
       << "unknown option \"-v\"";
 }
 
 void TestStartArguments::parse() {
-  QFETCH(QStringList, args);
+  QFETCH(QByteArrayList, args);
   QFETCH(int, mode);
-  QFETCH(QStringList, files);
+  QFETCH(QByteArrayList, files);
   QFETCH(QString, error);
   const TStartArguments start = ParseStartArguments(args);
   QCOMPARE(static_cast<int>(start.Mode), mode);
-  QCOMPARE(start.Files, files);
+  QByteArrayList parsed;
+  for (const std::filesystem::path& file : start.Files)
+    parsed << PathBytes(file);
+  QCOMPARE(parsed, files);
   QCOMPARE(start.Error, error);
 }
 
