@@ -21,13 +21,16 @@ using test::WriteBytes;
 
 using FileBytesTest = test::TScratchFolderTest;
 
+constexpr std::size_t kLimit = std::size_t{1} << 30;
+constexpr std::string_view kBeyond = "more than 1 GiB";
+
 TEST_F(FileBytesTest, ReadsEveryByte) {
   std::string bytes;
   for (int i = 0; i < 3 * 65536 + 7; ++i) bytes += static_cast<char>(i * 7);
   for (const std::string& content : {std::string(), bytes}) {
     SCOPED_TRACE(content.size());
     WriteBytes(folder_ / "a.dfa", content);
-    const TReadResult<std::string> read = ReadFileBytes(folder_ / "a.dfa");
+    const TReadResult<std::string> read = ReadFileBytes(folder_ / "a.dfa", kLimit, kBeyond);
     ASSERT_TRUE(read);
     EXPECT_EQ(*read, content);
   }
@@ -55,7 +58,7 @@ TEST_F(FileBytesTest, SaysWhyAFileCannotBeRead) {
   };
   for (const TRefusalCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const TReadResult<std::string> read = ReadFileBytes(c.path);
+    const TReadResult<std::string> read = ReadFileBytes(c.path, kLimit, kBeyond);
     ASSERT_FALSE(read);
     EXPECT_EQ(read.error().Kind, TReadFailure::CannotRead);
     EXPECT_EQ(read.error().Text, c.text);
@@ -67,12 +70,12 @@ TEST_F(FileBytesTest, FileWithoutReadPermissionCannotBeRead) {
     GTEST_SKIP() << why;
   }
   const fs::path path = folder_ / "a.dfa";
-  WriteDfaFile(ExampleDocument(), path);
+  ASSERT_TRUE(WriteDfaFile(ExampleDocument(), path));
   fs::permissions(path, fs::perms::none);
   test::GiveToOrdinaryUser(path);
   EXPECT_EQ(test::AsOrdinaryUser([&] {
               return test::RefusalMismatch(ReadDfaFile(path),
-                                           TReadFailure::CannotRead,
+                                           TDfaReadFailure::CannotRead,
                                            "cannot read: Permission denied");
             }),
             "");
@@ -87,7 +90,7 @@ TEST_F(FileBytesTest, FileBeyondMemoryIsTooLarge) {
   EXPECT_EQ(test::WithLittleMemory(16 << 20,
                                    [&] {
                                      return test::RefusalMismatch(
-                                         ReadFileBytes(path),
+                                         ReadFileBytes(path, kLimit, kBeyond),
                                          TReadFailure::TooLarge,
                                          "the automaton is too large to open "
                                          "(it does not fit in memory)");

@@ -404,7 +404,7 @@ TEST_F(JUnitReportTest, AReportThatCannotBeWrittenIsTrouble) {
   EXPECT_EQ(result.Out, "identifier.dfa: 3/3 passed\n");
   EXPECT_EQ(result.Err,
             "morvane-run: " + (scratch_ / "no folder" / "report.xml").string() +
-                ": cannot write the report\n");
+                ": cannot write the report: No such file or directory\n");
   EXPECT_EQ(result.Status, 2);
 }
 

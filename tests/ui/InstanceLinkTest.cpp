@@ -76,7 +76,7 @@ void TestInstanceLink::laterStartHandsItsFilesOver() {
 
   QVERIFY(QDir(dir_->path()).mkdir("work"));
   const QString work = dir_->filePath("work");
-  morvane::WriteDfaFile(OneDigit(), ToPath(work + "/digit.dfa"));
+  QVERIFY(morvane::WriteDfaFile(OneDigit(), ToPath(work + "/digit.dfa")));
 
   // Relative names, from a working folder that is not this program's.
   QProcess later;

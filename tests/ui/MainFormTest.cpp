@@ -213,7 +213,7 @@ void TestMainForm::untitledNumberingNeverGoesBack() {
   // A window opened from a file takes no number; nor does the count go
   // back for the windows closed.
   const QString path = PathOf("numbering.dfa");
-  morvane::WriteDfaFile(SmallAutomaton(), ToPath(path));
+  QVERIFY(morvane::WriteDfaFile(SmallAutomaton(), ToPath(path)));
   Open(path);
   Action("mnuNew")->trigger();
   QCOMPARE(Captions(), QStringList({path, "Untitled DFA 9"}));
@@ -239,7 +239,7 @@ void TestMainForm::openShowsFileOnTestPage() {
   // A name beyond ASCII must reach the file system unchanged.
   const QString path = PathOf(QString("Zust%1nde.dfa").arg(QChar(0x00E4)));
   const morvane::TDfaDocument written = SmallAutomaton();
-  morvane::WriteDfaFile(written, ToPath(path));
+  QVERIFY(morvane::WriteDfaFile(written, ToPath(path)));
 
   Open(path);
   Open(path);  // every open makes a window of its own
@@ -325,8 +325,8 @@ void TestMainForm::openFilesOneByOneNamingEachFailure() {
   const QString second = PathOf("second.dfa");
   const QString empty = PathOf("empty.dfa");
   const QString missing = PathOf("missing.dfa");
-  morvane::WriteDfaFile(SmallAutomaton(), ToPath(first));
-  morvane::WriteDfaFile(SmallAutomaton(), ToPath(second));
+  QVERIFY(morvane::WriteDfaFile(SmallAutomaton(), ToPath(first)));
+  QVERIFY(morvane::WriteDfaFile(SmallAutomaton(), ToPath(second)));
   QFile file(empty);
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.close();
@@ -363,7 +363,7 @@ void TestMainForm::clearQuestionCaptionedWithPath() {
   QFETCH(QString, name);
   QFETCH(QString, shown);
   const QString path = PathOf(name);
-  morvane::WriteDfaFile(SmallAutomaton(), ToPath(path));
+  QVERIFY(morvane::WriteDfaFile(SmallAutomaton(), ToPath(path)));
   Open(path);
   TfrmDfa* form = frmMain_->ActiveDfa();
   QCOMPARE(form->Caption(), path);
@@ -388,7 +388,7 @@ void TestMainForm::saveShowsNothingWithoutAlphabet() {
 void TestMainForm::saveWritesAndCaptionsWithPath() {
   const QString opened = PathOf("opened.dfa");
   const morvane::TDfaDocument doc = SmallAutomaton();
-  morvane::WriteDfaFile(doc, ToPath(opened));
+  QVERIFY(morvane::WriteDfaFile(doc, ToPath(opened)));
   Action("mnuNew")->trigger();
   Open(opened);
 
@@ -419,7 +419,7 @@ void TestMainForm::saveWritesAndCaptionsWithPath() {
 
 void TestMainForm::saveCancelledChangesNothing() {
   const QString path = PathOf("kept.dfa");
-  morvane::WriteDfaFile(SmallAutomaton(), ToPath(path));
+  QVERIFY(morvane::WriteDfaFile(SmallAutomaton(), ToPath(path)));
   Open(path);
   Action("mnuSave")->trigger();  // no answer queued: the user cancels
   QCOMPARE(dialogs_->Requests().size(), std::size_t{2});
@@ -454,6 +454,9 @@ void TestMainForm::failedSaveShowsErrorBoxAndKeepsCaption() {
   QCOMPARE(box.Caption, QString("Morvane"));
   QCOMPARE(box.Icon, TMessageIcon::Error);
   QCOMPARE(box.Buttons, TMessageButtons::Ok);
+  // The system's reason, which the box leaves out, is in the status bar.
+  QCOMPARE(frmMain_->findChild<QStatusBar*>("StatusBar1")->currentMessage(),
+           "Unable to write to " + path + ": No such file or directory");
   QCOMPARE(Captions(), QStringList({"Untitled DFA 1"}));
   QVERIFY(frmMain_->isVisible());
 }
