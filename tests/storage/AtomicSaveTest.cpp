@@ -7,10 +7,14 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <climits>
+#include <array>
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <csignal>
 #include <string>
 #include <thread>
@@ -191,6 +195,63 @@ TEST_F(AtomicSaveTest, SavesAPathJustUnderTheSystemLimit) {
     ASSERT_TRUE(read) << read.error().Text;
     EXPECT_EQ(read->Dump(), ExampleDocument().Dump());
     EXPECT_EQ(Listing(deep), std::vector<std::string>{"aaaaa.dfa"});
+  }
+}
+
+// An access list as the system stores it: a version, then entries of tag,
+// permissions and id, little-endian, sorted by tag.
+std::string AccessListValue(
+    const std::vector<std::array<std::uint32_t, 3>>& entries) {
+  std::string value;
+  const auto put = [&value](std::uint32_t n, int bytes) {
+    for (int i = 0; i < bytes; ++i) value += static_cast<char>(n >> (8 * i));
+  };
+  put(2, 4);
+  for (const auto& [tag, permissions, id] : entries) {
+    put(tag, 2);
+    put(permissions, 2);
+    put(id, 4);
+  }
+  return value;
+}
+
+std::string Attribute(const fs::path& path, const char* name) {
+  std::string value(256, '\0');
+  const ssize_t size =
+      ::getxattr(path.c_str(), name, value.data(), value.size());
+  return size < 0 ? "(none)" : value.substr(0, static_cast<std::size_t>(size));
+}
+
+// Both ways of making the new file carry the access list over, with the
+// group bits that are its mask, and the user's own attributes.
+TEST_F(AtomicSaveTest, KeepsTheAccessListAndUserAttributes) {
+  constexpr std::uint32_t kAnyone = 0xFFFFFFFF;
+  // user::rw- user:12345:rw- group::r-- mask::rw- other::---
+  const std::string list = AccessListValue({{0x01, 6, kAnyone},
+                                            {0x02, 6, 12345},
+                                            {0x04, 4, kAnyone},
+                                            {0x10, 6, kAnyone},
+                                            {0x20, 0, kAnyone}});
+  const fs::path path = folder_ / "shared.dfa";
+  for (const TNewFile way : {TNewFile::Unnamed, TNewFile::Named}) {
+    SCOPED_TRACE(way == TNewFile::Unnamed ? "unnamed" : "named");
+    fs::remove(path);
+    ASSERT_TRUE(SaveAtomically(path, FormatDfa(StatesDocument(1))));
+    if (::setxattr(path.c_str(), "system.posix_acl_access", list.data(),
+                   list.size(), 0) != 0 ||
+        ::setxattr(path.c_str(), "user.course", "automata", 8, 0) != 0) {
+      GTEST_SKIP() << "the file system takes no access list or user "
+                      "attribute: " << std::strerror(errno);
+    }
+
+    ASSERT_TRUE(detail::SaveAtomically(path, FormatDfa(ExampleDocument()), way));
+
+    EXPECT_EQ(Contents(path), FormatDfa(ExampleDocument()));
+    EXPECT_EQ(Attribute(path, "system.posix_acl_access"), list);
+    EXPECT_EQ(Attribute(path, "user.course"), "automata");
+    EXPECT_EQ(Permissions(path), fs::perms::owner_read | fs::perms::owner_write |
+                                     fs::perms::group_read |
+                                     fs::perms::group_write);
   }
 }
 
