@@ -5,8 +5,10 @@
 // with the earlier bytes and NAME.info describing them, where NAME is the
 // time in Unix milliseconds, the process number and a count of the copies
 // this process kept ("1766719000123-4242-0"), so no two copies share it.
-// The .info is written after the .dfa is complete and on disk, so a .dfa
-// without its .info is a copy that was never finished. The .info holds
+// The .info is written after the .dfa is complete and on disk, and put in
+// place whole by a rename, so a .dfa without its .info is a copy that was
+// never finished; keeping a copy removes those that a killed process left
+// (and its NAME.info.part), once that process is gone. The .info holds
 // one "key=value" line per key, each ended by a line feed:
 //   reason=before-save
 //   caption=<the file name of the file written in place>

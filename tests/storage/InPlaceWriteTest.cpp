@@ -303,7 +303,15 @@ TEST_F(InPlaceWriteTest, KilledAtAnyMomentTheFileOrItsCopyIsWhole) {
       EXPECT_TRUE(wholeCopy)
           << "a torn file of " << now.size() << " bytes and no copy";
     }
-    for (const std::string& name : kept) fs::remove(state_->Recovery() / name);
+    // Finished copies are the window's to offer back; this test takes
+    // them away. What kills cut short stays, for the next copy to clear.
+    for (const std::string& name : kept) {
+      if (name.ends_with(".info")) {
+        fs::remove(state_->Recovery() / name);
+        fs::remove(state_->Recovery() /
+                   (name.substr(0, name.size() - 5) + ".dfa"));
+      }
+    }
   };
 
   // At moments spread over the first saves.
@@ -335,6 +343,17 @@ TEST_F(InPlaceWriteTest, KilledAtAnyMomentTheFileOrItsCopyIsWhole) {
     saver.Kill();  // while stopped, as a kill can come at any moment
     checkWhatIsLeft(true);
   }
+
+  // A good save leaves no copy of its own and clears what the killed ones
+  // left unfinished.
+  Prepare(earlier);
+  EXPECT_EQ(AsOrdinaryUser([&] {
+              const TWriteResult saved = SaveAtomically(path_, shorter);
+              return saved ? "" : saved.error().Reason;
+            }),
+            "");
+  EXPECT_EQ(Contents(path_), shorter);
+  EXPECT_EQ(Kept(), std::vector<std::string>{});
 }
 
 }  // namespace
