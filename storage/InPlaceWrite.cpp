@@ -105,6 +105,11 @@ std::string WriteInPlace(int fd, const std::filesystem::path& origin,
   const TKeptCopy copy = KeepCopyBeforeSave(origin, earlier);
   if (!copy) return "no copy of the earlier file can be kept: " + copy.Reason;
   if (std::string refused = Reserve(fd, bytes.size()); !refused.empty()) {
+    // A refused reservation leaves the content as it was, but may have
+    // left the length grown by what it did reserve.
+    if (::ftruncate(fd, static_cast<off_t>(earlier.size())) != 0) {
+      return refused + "; the earlier file is kept in " + copy.Dfa.string();
+    }
     RemoveKeptCopy(copy);
     return refused;
   }
