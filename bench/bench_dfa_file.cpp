@@ -117,7 +117,10 @@ void BM_WriteDfaFile(benchmark::State& state) {
   const TCase& c = CaseFor(state);
   const fs::path file = Folder() / "write.dfa";
   for (auto _ : state) {
-    morvane::WriteDfaFile(c.doc, file);
+    if (const morvane::TWriteResult saved = morvane::WriteDfaFile(c.doc, file);
+        !saved) {
+      state.SkipWithError(saved.error().TextWithReason().c_str());
+    }
   }
   CountBytes(state, c);
 }

@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QTreeView>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -83,7 +84,12 @@ const fs::path& AutomatonFile() {
   static const fs::path path = [] {
     fs::path file = fs::temp_directory_path() /
                     ("morvane-bench-ui-" + std::to_string(::getpid()) + ".dfa");
-    morvane::WriteDfaFile(MakeAutomaton(), file);
+    if (const morvane::TWriteResult saved =
+            morvane::WriteDfaFile(MakeAutomaton(), file);
+        !saved) {
+      std::fprintf(stderr, "%s\n", saved.error().TextWithReason().c_str());
+      std::exit(EXIT_FAILURE);
+    }
     return file;
   }();
   return path;

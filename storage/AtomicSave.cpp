@@ -1,55 +1,124 @@
-// The sequence is the same everywhere: resolve links; refuse a target that
-// is not a regular file or that this user may not write; remove what saves
-// killed half-way left in the folder; write the bytes to a new file in the
-// folder and flush them; give it the earlier file's owner, group and
-// permissions; put it in the target's place with the platform's replacing
-// rename. When the folder refuses the new file, a target that may be
-// written is written in place instead. Only the calls that touch files
-// differ between POSIX and Windows.
-//
-// The new file's short name, ".morvane-PID-N.tmp", carries the number of
-// the process writing it, so a later save can tell a file still being
-// written from one whose writer was killed.
+// The sequence on POSIX systems: open the target's folder and follow links
+// from descriptor to descriptor; refuse a target that is not a regular file
+// or that this user may not write; remove what saves killed half-way left
+// in the folder; write the bytes to a new file in the folder and flush
+// them; give it the earlier file's owner, group, access list and
+// permissions; rename it over the target. When the folder refuses the new
+// file, a target that may be written is written in place instead
+// (InPlaceWrite.h). Every call names a file by a folder descriptor and a
+// single name, never by a whole path, so no path grows past the system's
+// limit on the way.
 #include "AtomicSave.h"
 
-#include <atomic>
-#include <charconv>
-#include <string>
-#include <system_error>
-
-#ifdef _WIN32
-#include <windows.h>
-
-#include <algorithm>
-#else
-#include <cerrno>
-#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "AccessList.h"
+#include "InPlaceWrite.h"
+#include "NewFileName.h"
 
 namespace morvane {
 namespace fs = std::filesystem;
 namespace {
 
-// The file a chain of symbolic links ends at; the path itself when it is no
-// link. A chain that does not end (a loop) gives an empty path.
-fs::path FollowLinks(fs::path path) {
-  constexpr int kMaxLinks = 40;
-  std::error_code error;
-  for (int i = 0; i < kMaxLinks; ++i) {
-    if (!fs::is_symlink(fs::symlink_status(path, error))) return path;
-    const fs::path target = fs::read_symlink(path, error);
-    if (error) return {};
-    path = target.is_absolute() ? target : path.parent_path() / target;
+constexpr unsigned kNameAttempts = 100;
+constexpr int kMaxLinks = 40;
+
+// A folder opened only to name files in it needs no right to list it.
+#ifdef O_PATH
+constexpr int kFolderOnly = O_PATH;
+#else
+constexpr int kFolderOnly = O_RDONLY;
+#endif
+
+// A descriptor closed when it goes.
+class TDescriptor {
+ public:
+  explicit TDescriptor(int fd = -1) : fd_(fd) {}
+  TDescriptor(TDescriptor&& other) noexcept
+      : fd_(std::exchange(other.fd_, -1)) {}
+  TDescriptor& operator=(TDescriptor&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
   }
-  return {};
+  TDescriptor(const TDescriptor&) = delete;
+  TDescriptor& operator=(const TDescriptor&) = delete;
+  ~TDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  [[nodiscard]] int Get() const { return fd_; }
+  [[nodiscard]] bool Valid() const { return fd_ >= 0; }
+  // Closes it now, for the close that reports a failed write-back; the
+  // system's error number, or 0.
+  int Close() {
+    const int result = ::close(std::exchange(fd_, -1));
+    return result == 0 ? 0 : errno;
+  }
+
+ private:
+  int fd_;
+};
+
+std::string SystemReason(int error) { return std::strerror(error); }
+std::string LastReason() { return SystemReason(errno); }
+
+// The file a save writes: its folder, open for the *at calls, and its name
+// there; or the reason there is none.
+struct TTarget {
+  TDescriptor Folder;
+  std::string Name;
+  std::string Reason;
+};
+
+// Opens `folder` relative to `from` (AT_FDCWD or a folder descriptor);
+// only the right to pass through it is needed.
+TDescriptor OpenFolder(int from, const fs::path& folder) {
+  const char* name = folder.empty() ? "." : folder.c_str();
+  return TDescriptor(::openat(from, name, kFolderOnly | O_DIRECTORY | O_CLOEXEC));
 }
 
-constexpr std::string_view kNewFilePrefix = ".morvane-";
-constexpr std::string_view kNewFileSuffix = ".tmp";
-constexpr unsigned kNameAttempts = 100;
+// The folder and name at the end of the chain of symbolic links that
+// starts at `path`. A link's text is read relative to the folder it lies
+// in, and only its last part becomes the new name.
+TTarget FindTarget(const fs::path& path) {
+  if (path.empty()) return {TDescriptor(), {}, SystemReason(ENOENT)};
+  TTarget target{OpenFolder(AT_FDCWD, path.parent_path()),
+                 path.filename().string(), {}};
+  for (int step = 0;; ++step) {
+    if (!target.Folder.Valid()) return {TDescriptor(), {}, LastReason()};
+    if (target.Name.empty() || target.Name == "." || target.Name == "..") {
+      return {TDescriptor(), {}, SystemReason(EISDIR)};
+    }
+    std::string text(256, '\0');
+    ssize_t size = 0;
+    while ((size = ::readlinkat(target.Folder.Get(), target.Name.c_str(),
+                                text.data(), text.size())) ==
+           static_cast<ssize_t>(text.size())) {
+      text.resize(text.size() * 2);
+    }
+    if (size < 0) {
+      // EINVAL: no link; ENOENT: a file still to be made.
+      if (errno == EINVAL || errno == ENOENT) return target;
+      return {TDescriptor(), {}, LastReason()};
+    }
+    if (step == kMaxLinks) return {TDescriptor(), {}, SystemReason(ELOOP)};
+    text.resize(static_cast<std::size_t>(size));
+    const fs::path link(text);
+    target.Folder = link.is_absolute()
+                        ? OpenFolder(AT_FDCWD, link.parent_path())
+                        : OpenFolder(target.Folder.Get(), link.parent_path());
+    target.Name = link.filename().string();
+  }
+}
 
 // What one way of writing the new file came to.
 enum class TOutcome {
@@ -59,142 +128,58 @@ enum class TOutcome {
   Unsupported,    // this way is not available here; another may be
 };
 
-#ifdef _WIN32
-using TProcessId = DWORD;
-TProcessId ThisProcess() { return GetCurrentProcessId(); }
+struct TStep {
+  TOutcome Outcome;
+  std::string Reason;  // for Failed and FolderRefused
+};
 
-bool ProcessIsGone(TProcessId id) {
-  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
-  if (process == nullptr) return GetLastError() == ERROR_INVALID_PARAMETER;
-  const bool ended = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
-  CloseHandle(process);
-  return ended;
-}
-#else
-using TProcessId = pid_t;
-TProcessId ThisProcess() { return ::getpid(); }
+TStep Failed(int error) { return {TOutcome::Failed, SystemReason(error)}; }
 
-// A process that exists but belongs to someone else answers EPERM. A
-// zombie still counts as there until its parent collects it.
-bool ProcessIsGone(TProcessId id) {
-  return ::kill(id, 0) != 0 && errno == ESRCH;
-}
-#endif
-
-// A short name in `folder` that no other save uses at the same time: this
-// process's number and a count of the names it has made.
-fs::path NewFileName(const fs::path& folder) {
-  static std::atomic<unsigned> count{0};
-  return folder / (std::string(kNewFilePrefix) + std::to_string(ThisProcess()) +
-                   "-" + std::to_string(count++) +
-                   std::string(kNewFileSuffix));
-}
-
-// The process that wrote the file called `name`, when the name is one that
-// NewFileName makes; 0 otherwise.
-TProcessId WriterOf(std::string_view name) {
-  if (!name.starts_with(kNewFilePrefix) || !name.ends_with(kNewFileSuffix)) {
-    return 0;
-  }
-  name.remove_prefix(kNewFilePrefix.size());
-  name.remove_suffix(kNewFileSuffix.size());
-  TProcessId id = 0;
-  unsigned count = 0;
-  const char* end = name.data() + name.size();
-  const auto [idEnd, idError] = std::from_chars(name.data(), end, id);
-  if (idError != std::errc() || id <= 0 || idEnd == end || *idEnd != '-') {
-    return 0;
-  }
-  const auto [countEnd, countError] = std::from_chars(idEnd + 1, end, count);
-  if (countError != std::errc() || countEnd != end) return 0;
-  return id;
-}
-
-// Removes the new files of saves in `folder` whose process is gone: they
-// were killed before their rename. Files of saves still running are left.
-void RemoveLeftovers(const fs::path& folder) {
-  std::error_code error;
-  for (fs::directory_iterator entry(folder, error), end;
-       !error && entry != end; entry.increment(error)) {
-    const TProcessId writer = WriterOf(entry->path().filename().string());
-    std::error_code ignored;
-    if (writer != 0 && writer != ThisProcess() &&
-        fs::is_regular_file(entry->symlink_status(ignored)) &&
-        ProcessIsGone(writer)) {
-      fs::remove(entry->path(), ignored);
-    }
-  }
-}
-
-#ifdef _WIN32
-
-bool WriteAll(HANDLE file, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const DWORD chunk =
-        static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
-    DWORD written = 0;
-    if (WriteFile(file, bytes.data(), chunk, &written, nullptr) == 0) {
-      return false;
-    }
-    bytes.remove_prefix(written);
-  }
-  return true;
-}
+bool IsFolderRefusal(int error) { return error == EACCES || error == EPERM; }
 
 struct TEarlierFile {
   bool Exists = false;
+  struct stat Status {};
 };
 
-// The profile functions refuse a file marked read-only, for every user.
-bool MayWrite(const fs::path& target) {
-  const DWORD attributes = GetFileAttributesW(target.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES &&
-         (attributes & FILE_ATTRIBUTE_READONLY) == 0;
+// A zombie still counts as there until its parent collects it; a process
+// that exists but belongs to someone else answers EPERM.
+bool ProcessIsGone(std::uint64_t id) {
+  return ::kill(static_cast<pid_t>(id), 0) != 0 && errno == ESRCH;
 }
 
-TOutcome SaveThroughUnnamed(const fs::path&, const fs::path&,
-                            const TEarlierFile&, std::string_view) {
-  return TOutcome::Unsupported;
-}
+std::uint64_t ThisProcess() { return static_cast<std::uint64_t>(::getpid()); }
 
-TOutcome SaveThroughNamed(const fs::path& folder, const fs::path& target,
-                          const TEarlierFile& earlier, std::string_view bytes) {
-  for (unsigned attempt = 0; attempt < kNameAttempts; ++attempt) {
-    const fs::path temp = NewFileName(folder);
-    HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr,
-                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-      const DWORD error = GetLastError();
-      if (error == ERROR_FILE_EXISTS) continue;
-      return error == ERROR_ACCESS_DENIED ? TOutcome::FolderRefused
-                                          : TOutcome::Failed;
-    }
-    bool ok = WriteAll(file, bytes) && FlushFileBuffers(file) != 0;
-    ok = CloseHandle(file) != 0 && ok;
-    // ReplaceFileW keeps the earlier file's attributes, owner and
-    // permissions.
-    ok = ok && (earlier.Exists
-                    ? ReplaceFileW(target.c_str(), temp.c_str(), nullptr,
-                                   REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                                   nullptr) != 0
-                    : MoveFileExW(temp.c_str(), target.c_str(),
-                                  MOVEFILE_WRITE_THROUGH) != 0);
-    if (!ok) DeleteFileW(temp.c_str());
-    return ok ? TOutcome::Saved : TOutcome::Failed;
+// Removes the new files of saves in the folder whose process is gone: they
+// were killed before their rename. Files of saves still running are left.
+void RemoveLeftovers(int folder) {
+  const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listing < 0) return;
+  DIR* entries = ::fdopendir(listing);
+  if (entries == nullptr) {
+    ::close(listing);
+    return;
   }
-  return TOutcome::Failed;
+  while (const dirent* entry = ::readdir(entries)) {
+    const std::uint64_t writer = detail::WriterOf(entry->d_name);
+    struct stat status {};
+    if (writer != 0 && writer != ThisProcess() &&
+        ::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(status.st_mode) && ProcessIsGone(writer)) {
+      ::unlinkat(folder, entry->d_name, 0);
+    }
+  }
+  ::closedir(entries);
 }
 
-bool WriteInPlace(const fs::path& target, std::string_view bytes) {
-  HANDLE file = CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  bool ok = WriteAll(file, bytes) && SetEndOfFile(file) != 0 &&
-            FlushFileBuffers(file) != 0;
-  return CloseHandle(file) != 0 && ok;
+// Makes the rename itself survive a power cut. A folder that cannot be
+// opened or synced leaves the save done, only less durable.
+void SyncFolder(int folder) {
+  const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
 }
-
-#else
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -208,17 +193,6 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-struct TEarlierFile {
-  bool Exists = false;
-  struct stat Status {};
-};
-
-// The system's own answer for this process's user: permission bits, access
-// lists, a read-only file system. Root may write any file.
-bool MayWrite(const fs::path& target) {
-  return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
-}
-
 // The permissions a new file is created with: a replacement starts
 // private, since it gets the earlier file's only once it is written; a new
 // target gets the usual ones, less the umask, from the system.
@@ -226,56 +200,53 @@ mode_t CreationMode(const TEarlierFile& earlier) {
   return earlier.Exists ? 0600 : 0666;
 }
 
-// Gives the new file the earlier one's owner, group and permissions. A
-// user who may not give a file away keeps at least the group where they
-// belong to it. The owner goes first: changing it clears the set-ID bits,
-// which the permissions then restore.
-bool TakeOverAttributes(int fd, const TEarlierFile& earlier) {
+// Gives the new file the earlier one's owner, group, access list and
+// permissions. A user who may not give a file away keeps at least the
+// group where they belong to it. The owner goes first: changing it clears
+// the set-ID bits, which the permissions then restore; the permissions go
+// last, since setting them also sets the access list's mask.
+bool TakeOverAttributes(int fd, const TTarget& target,
+                        const TEarlierFile& earlier) {
   if (!earlier.Exists) return true;
   const struct stat& was = earlier.Status;
   if (::fchown(fd, was.st_uid, was.st_gid) != 0) {
     (void)::fchown(fd, static_cast<uid_t>(-1), was.st_gid);
   }
-  return ::fchmod(fd, was.st_mode & 07777) == 0;
-}
-
-bool IsFolderRefusal(int error) { return error == EACCES || error == EPERM; }
-
-// Makes the rename itself survive a power cut. A folder that cannot be
-// opened or synced leaves the save done, only less durable.
-void SyncFolder(const fs::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+  const std::string reachable = "/proc/self/fd/" +
+                                std::to_string(target.Folder.Get()) + "/" +
+                                target.Name;
+  const mode_t mode = TakeOverAccessList(reachable, fd, was.st_mode & 07777);
+  return ::fchmod(fd, mode) == 0;
 }
 
 // Renames the complete new file `temp` over the target; removes it when
 // that fails.
-TOutcome PutInPlace(const fs::path& temp, const fs::path& folder,
-                    const fs::path& target) {
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    return TOutcome::Failed;
+TStep PutInPlace(const std::string& temp, const TTarget& target) {
+  const int folder = target.Folder.Get();
+  if (::renameat(folder, temp.c_str(), folder, target.Name.c_str()) != 0) {
+    const int error = errno;
+    ::unlinkat(folder, temp.c_str(), 0);
+    return Failed(error);
   }
   SyncFolder(folder);
-  return TOutcome::Saved;
+  return {TOutcome::Saved, {}};
 }
 
-// Gives the unnamed file `fd` a short name in `folder`: through /proc, which
-// any user may do, or by the descriptor itself, which needs a privilege.
-// An empty path when neither works.
-fs::path NameUnnamedFile(int fd, const fs::path& folder) {
+// Gives the unnamed file `fd` a short name in the target's folder: through
+// /proc, which any user may do, or by the descriptor itself, which needs a
+// privilege. An empty name when neither works.
+std::string NameUnnamedFile(int fd, const TTarget& target) {
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  const int folder = target.Folder.Get();
   for (unsigned attempt = 0; attempt < kNameAttempts; ++attempt) {
-    const fs::path name = NewFileName(folder);
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(),
+    const std::string name = detail::NewFileName(ThisProcess());
+    if (::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(),
                  AT_SYMLINK_FOLLOW) == 0) {
       return name;
     }
     if (errno == EEXIST) continue;
 #ifdef AT_EMPTY_PATH
-    if (::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) {
+    if (::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0) {
       return name;
     }
     if (errno == EEXIST) continue;
@@ -285,124 +256,150 @@ fs::path NameUnnamedFile(int fd, const fs::path& folder) {
   return {};
 }
 
-TOutcome SaveThroughUnnamed(const fs::path& folder, const fs::path& target,
-                            const TEarlierFile& earlier,
-                            std::string_view bytes) {
+// Writes the new file's content and attributes and flushes it; 0 or the
+// system's error number.
+int FillNewFile(int fd, const TTarget& target, const TEarlierFile& earlier,
+                std::string_view bytes) {
+  if (!TakeOverAttributes(fd, target, earlier) || !WriteAll(fd, bytes) ||
+      ::fsync(fd) != 0) {
+    return errno;
+  }
+  return 0;
+}
+
+TStep SaveThroughUnnamed(const TTarget& target, const TEarlierFile& earlier,
+                         std::string_view bytes) {
 #ifdef O_TMPFILE
-  const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC,
-                        CreationMode(earlier));
-  if (fd < 0) {
-    return IsFolderRefusal(errno) ? TOutcome::FolderRefused
-                                  : TOutcome::Unsupported;
+  TDescriptor fd(::openat(target.Folder.Get(), ".",
+                          O_TMPFILE | O_WRONLY | O_CLOEXEC,
+                          CreationMode(earlier)));
+  if (!fd.Valid()) {
+    if (IsFolderRefusal(errno)) return {TOutcome::FolderRefused, LastReason()};
+    return {TOutcome::Unsupported, {}};
   }
   // Until it is named the file vanishes with its descriptor, whatever ends
   // this process.
-  if (!TakeOverAttributes(fd, earlier) || !WriteAll(fd, bytes) ||
-      ::fsync(fd) != 0) {
-    ::close(fd);
-    return TOutcome::Failed;
+  if (const int error = FillNewFile(fd.Get(), target, earlier, bytes)) {
+    return Failed(error);
   }
-  const fs::path temp = NameUnnamedFile(fd, folder);
-  if (::close(fd) != 0) {
-    if (!temp.empty()) ::unlink(temp.c_str());
-    return TOutcome::Failed;
+  const std::string temp = NameUnnamedFile(fd.Get(), target);
+  if (const int error = fd.Close()) {
+    if (!temp.empty()) ::unlinkat(target.Folder.Get(), temp.c_str(), 0);
+    return Failed(error);
   }
-  if (temp.empty()) return TOutcome::Unsupported;
-  return PutInPlace(temp, folder, target);
+  if (temp.empty()) return {TOutcome::Unsupported, {}};
+  return PutInPlace(temp, target);
 #else
-  (void)folder, (void)target, (void)earlier, (void)bytes;
-  return TOutcome::Unsupported;
+  (void)target, (void)earlier, (void)bytes;
+  return {TOutcome::Unsupported, {}};
 #endif
 }
 
-TOutcome SaveThroughNamed(const fs::path& folder, const fs::path& target,
-                          const TEarlierFile& earlier, std::string_view bytes) {
+TStep SaveThroughNamed(const TTarget& target, const TEarlierFile& earlier,
+                       std::string_view bytes) {
+  const int folder = target.Folder.Get();
   for (unsigned attempt = 0; attempt < kNameAttempts; ++attempt) {
-    const fs::path temp = NewFileName(folder);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                          CreationMode(earlier));
-    if (fd < 0) {
+    const std::string temp = detail::NewFileName(ThisProcess());
+    TDescriptor fd(::openat(folder, temp.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                            CreationMode(earlier)));
+    if (!fd.Valid()) {
       if (errno == EEXIST) continue;
-      return IsFolderRefusal(errno) ? TOutcome::FolderRefused
-                                    : TOutcome::Failed;
+      if (IsFolderRefusal(errno)) {
+        return {TOutcome::FolderRefused, LastReason()};
+      }
+      return Failed(errno);
     }
-    bool ok = TakeOverAttributes(fd, earlier) && WriteAll(fd, bytes) &&
-              ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok) {
-      ::unlink(temp.c_str());
-      return TOutcome::Failed;
+    int error = FillNewFile(fd.Get(), target, earlier, bytes);
+    if (const int closed = fd.Close(); error == 0) error = closed;
+    if (error != 0) {
+      ::unlinkat(folder, temp.c_str(), 0);
+      return Failed(error);
     }
-    return PutInPlace(temp, folder, target);
+    return PutInPlace(temp, target);
   }
-  return TOutcome::Failed;
+  return Failed(EEXIST);
 }
 
-// Overwrites the target from its start and cuts it to the new length, after
-// reserving the room, so that a full disk is found before anything of the
-// earlier content is lost.
-bool WriteInPlace(const fs::path& target, std::string_view bytes) {
-  const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = true;
-#ifdef __linux__
-  if (!bytes.empty() &&
-      ::fallocate(fd, 0, 0, static_cast<off_t>(bytes.size())) != 0) {
-    ok = errno != ENOSPC && errno != EDQUOT;  // otherwise: not supported here
+// The earlier file, when there is one and it is a regular file; the reason
+// otherwise.
+std::string ReadEarlierFile(const TTarget& target, TEarlierFile& earlier) {
+  if (::fstatat(target.Folder.Get(), target.Name.c_str(), &earlier.Status,
+                AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == ENOENT) return {};
+    return LastReason();
   }
-#endif
-  ok = ok && WriteAll(fd, bytes) &&
-       ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
-       ::fsync(fd) == 0;
-  return ::close(fd) == 0 && ok;
+  earlier.Exists = true;
+  if (S_ISDIR(earlier.Status.st_mode)) return SystemReason(EISDIR);
+  if (!S_ISREG(earlier.Status.st_mode)) return "Not a regular file";
+  return {};
 }
 
-#endif
-
-bool ReadEarlierFile(const fs::path& target, TEarlierFile& earlier) {
-  std::error_code error;
-  const fs::file_status status = fs::status(target, error);
-  earlier.Exists = fs::exists(status);
-  if (earlier.Exists && !fs::is_regular_file(status)) return false;
-#ifndef _WIN32
-  if (earlier.Exists && ::stat(target.c_str(), &earlier.Status) != 0) {
-    return false;
+// The system's own answer for this process's user: permission bits, access
+// lists, a read-only file system. Root may write any file.
+std::string MayWrite(const TTarget& target) {
+  if (::faccessat(target.Folder.Get(), target.Name.c_str(), W_OK,
+                  AT_EACCESS) == 0) {
+    return {};
   }
-#endif
-  return true;
+  return LastReason();
+}
+
+std::string WriteInPlace(const TTarget& target, const fs::path& path,
+                         std::string_view bytes) {
+  TDescriptor fd(::openat(target.Folder.Get(), target.Name.c_str(),
+                          O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+  if (!fd.Valid()) {
+    return "the earlier file cannot be read to keep a copy: " + LastReason();
+  }
+  std::string failure = detail::WriteInPlace(fd.Get(), path, bytes);
+  if (const int error = fd.Close(); error != 0 && failure.empty()) {
+    failure = SystemReason(error);
+  }
+  return failure;
 }
 
 }  // namespace
 
 namespace detail {
 
-bool SaveAtomically(const fs::path& path, std::string_view bytes,
-                    TNewFile newFile) {
-  const fs::path target = FollowLinks(path);
-  if (target.empty()) return false;
+TWriteResult SaveAtomically(const fs::path& path, std::string_view bytes,
+                            TNewFile newFile) {
+  const auto refused = [&path](std::string reason) {
+    return TWriteRefusal{path, std::move(reason)};
+  };
+  const TTarget target = FindTarget(path);
+  if (!target.Folder.Valid()) return refused(target.Reason);
   TEarlierFile earlier;
-  if (!ReadEarlierFile(target, earlier)) return false;
-  if (earlier.Exists && !MayWrite(target)) return false;
+  if (std::string why = ReadEarlierFile(target, earlier); !why.empty()) {
+    return refused(std::move(why));
+  }
+  if (earlier.Exists) {
+    if (std::string why = MayWrite(target); !why.empty()) {
+      return refused(std::move(why));
+    }
+  }
 
-  const fs::path folder =
-      target.parent_path().empty() ? fs::path(".") : target.parent_path();
-  RemoveLeftovers(folder);
-  TOutcome outcome = TOutcome::Unsupported;
+  RemoveLeftovers(target.Folder.Get());
+  TStep step{TOutcome::Unsupported, {}};
   if (newFile == TNewFile::Unnamed) {
-    outcome = SaveThroughUnnamed(folder, target, earlier, bytes);
+    step = SaveThroughUnnamed(target, earlier, bytes);
   }
-  if (outcome == TOutcome::Unsupported) {
-    outcome = SaveThroughNamed(folder, target, earlier, bytes);
+  if (step.Outcome == TOutcome::Unsupported) {
+    step = SaveThroughNamed(target, earlier, bytes);
   }
-  if (outcome == TOutcome::FolderRefused && earlier.Exists) {
-    return WriteInPlace(target, bytes);
+  if (step.Outcome == TOutcome::FolderRefused && earlier.Exists) {
+    std::string failure = WriteInPlace(target, path, bytes);
+    if (failure.empty()) return {};
+    return refused(std::move(failure));
   }
-  return outcome == TOutcome::Saved;
+  if (step.Outcome == TOutcome::Saved) return {};
+  return refused(std::move(step.Reason));
 }
 
 }  // namespace detail
 
-bool SaveAtomically(const fs::path& path, std::string_view bytes) {
+TWriteResult SaveAtomically(const fs::path& path, std::string_view bytes) {
   return detail::SaveAtomically(path, bytes, detail::TNewFile::Unnamed);
 }
 

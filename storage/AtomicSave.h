@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "WriteResult.h"
+
 namespace morvane {
 
 // Makes `bytes` the content of the file at `path`. A symbolic link is
@@ -11,29 +13,49 @@ namespace morvane {
 //
 // The bytes go to a new file in the target's folder, which is flushed to
 // disk and then renamed over the target in one step, so the file at `path`
-// is at every moment either the earlier one or the complete new one. The
-// new file never needs a longer name than a short one of its own, so any
-// name the system accepts for the target can be saved. On Linux it is
-// created without a name and named only once it is complete, just before
-// the rename; elsewhere it is called ".morvane-PID-N.tmp" from the start.
+// is at every moment either the earlier one or the complete new one. Every
+// step works from a descriptor of the folder and the file's own name, and
+// the new file never needs a longer name than a short one of its own, so
+// any path the system accepts for the target can be saved, also one just
+// under the system's limit on paths. On Linux the new file is created
+// without a name and named only once it is complete, just before the
+// rename; elsewhere it is called ".morvane-PID-N.tmp" from the start.
 // Either way a save killed half-way leaves at most such a file, and the
 // next save into that folder removes those whose writing process is gone.
 //
-// A replaced file keeps its permissions, and its owner and group where the
-// system lets this process set them (always for root).
+// What a replaced file keeps: its permissions, and its owner and group
+// where the system lets this process set them (always for root); on Linux
+// also its access list and its "user." extended attributes (AccessList.h
+// says what happens where the list cannot be copied). Other attributes
+// (security labels, the "trusted." ones) and the file's inode number are
+// not kept. A replaced file is a new file under the old name: another hard
+// link to the earlier file keeps the earlier content, as it does with any
+// editor that saves by replacing.
 //
 // Refused, with the earlier file as it was: a target that is not a regular
 // file, and one that this user may not write (the system's own rule: root
-// may write a read-only file, as the system lets root do). When the folder
-// refuses a new file but the target may be written, the target is written
-// in place: space for the new bytes is reserved first where the system can
-// do that, so a full disk refuses the save before the earlier content is
-// touched; a later failure can leave it half-written, the one case where
-// the earlier file is lost.
+// may write a read-only file, as the system lets root do).
 //
-// Returns false on any failure.
-[[nodiscard]] bool SaveAtomically(const std::filesystem::path& path,
-                                  std::string_view bytes);
+// When the folder refuses a new file but the target may be written, the
+// target is written in place (on POSIX systems; elsewhere that is
+// refused), which keeps its inode, and so its other hard links see the new
+// content. Its earlier bytes are first kept as a copy in the recovery
+// folder (InPlaceCopy.h), written and flushed to disk; then room for the
+// new bytes is reserved where the file system can do that, and a refused
+// reservation (a full disk, a quota, a size limit) refuses the save before
+// the file is touched. The new bytes are written, flushed, read back and
+// compared. On any failure the earlier bytes are put back and the reason
+// says so ("...; the earlier file was put back"), or, if even that fails,
+// names the copy that holds them. The copy is removed once the file holds
+// whole bytes again; a save killed part-way leaves it, to be offered back.
+// No copy, no save: a target that cannot be read, or with no recovery
+// folder, is not written in place.
+//
+// A failure gives the path and the system's reason, for example "No space
+// left on device" or "File too large" (past the file-size limit: a program
+// that saves should ignore SIGXFSZ, which would otherwise end it).
+[[nodiscard]] TWriteResult SaveAtomically(const std::filesystem::path& path,
+                                          std::string_view bytes);
 
 namespace detail {
 
@@ -42,8 +64,9 @@ namespace detail {
 // that its tests run everywhere.
 enum class TNewFile { Unnamed, Named };
 
-[[nodiscard]] bool SaveAtomically(const std::filesystem::path& path,
-                                  std::string_view bytes, TNewFile newFile);
+[[nodiscard]] TWriteResult SaveAtomically(const std::filesystem::path& path,
+                                          std::string_view bytes,
+                                          TNewFile newFile);
 
 }  // namespace detail
 }  // namespace morvane

@@ -14,6 +14,18 @@ namespace morvane {
 namespace {
 
 constexpr std::string_view kAlphabetSection = "Alphabet";
+// Why a text longer than the initialization-file layer holds is refused.
+constexpr std::string_view kTextTooLarge = "a text of 4 GiB or more";
+
+using TDfaReadRefusal = TDfaReadResult::TRefusalType;
+
+// The same refusal in the .dfa reader's list of kinds.
+TDfaReadRefusal AsDfaRefusal(TReadRefusal refusal) {
+  const TDfaReadFailure kind = refusal.Kind == TReadFailure::CannotRead
+                                   ? TDfaReadFailure::CannotRead
+                                   : TDfaReadFailure::TooLarge;
+  return {kind, std::move(refusal.Text)};
+}
 
 std::string Decimal(std::size_t n) {
   char digits[24];
@@ -38,13 +50,12 @@ std::size_t TableCells(std::size_t states, std::size_t columns) {
 }
 
 TDfaReadResult ReadDocument(std::string_view text) {
-  if (text.size() > kMaxIniText) {
-    return TooLargeRefusal("a text of 4 GiB or more");
-  }
+  if (text.size() > kMaxIniText) return AsDfaRefusal(TooLargeRefusal(kTextTooLarge));
   const TIniFile ini = TIniFile::Parse(text);
   const TIniSection* alphabet = ini.FindSection(kAlphabetSection);
   if (alphabet == nullptr || alphabet->KeyCount() == 0) {
-    return TReadRefusal{TReadFailure::NoAutomaton, std::string(kNoAutomaton)};
+    return TDfaReadRefusal{TDfaReadFailure::NoAutomaton,
+                           std::string(kNoAutomaton)};
   }
 
   // Every key listed counts, whatever its name, so keys 0 to m-1 are read;
@@ -66,8 +77,8 @@ TDfaReadResult ReadDocument(std::string_view text) {
   std::vector<const TIniSection*> states;
   for (;;) {
     if (TableCells(states.size(), columns) > kMaxTableCells) {
-      return TooLargeRefusal("more than " + GroupedDecimal(kMaxTableCells) +
-                             " cells");
+      return AsDfaRefusal(TooLargeRefusal(
+          "more than " + GroupedDecimal(kMaxTableCells) + " cells"));
     }
     const TIniSection* state =
         ini.FindSection(StateName(static_cast<int>(states.size() + 1)));
@@ -99,7 +110,7 @@ TDfaReadResult ParseDfa(std::string_view text) {
     }
     return ReadDocument(text);
   } catch (const std::bad_alloc&) {
-    return TooLargeRefusal(kNoRoomInMemory);
+    return AsDfaRefusal(TooLargeRefusal(kNoRoomInMemory));
   }
 }
 
@@ -135,15 +146,14 @@ std::string FormatDfa(const TDfaDocument& doc) {
 }
 
 TDfaReadResult ReadDfaFile(const std::filesystem::path& path) {
-  const TReadResult<std::string> bytes = ReadFileBytes(path);
-  if (!bytes) return bytes.error();
+  const TReadResult<std::string> bytes = ReadFileBytes(path, kMaxIniText, kTextTooLarge);
+  if (!bytes) return AsDfaRefusal(bytes.error());
   return ParseDfa(*bytes);
 }
 
-void WriteDfaFile(const TDfaDocument& doc, const std::filesystem::path& path) {
-  if (!SaveAtomically(path, FormatDfa(doc))) {
-    throw TWriteError("Unable to write to " + path.string());
-  }
+TWriteResult WriteDfaFile(const TDfaDocument& doc,
+                          const std::filesystem::path& path) {
+  return SaveAtomically(path, FormatDfa(doc));
 }
 
 }  // namespace morvane

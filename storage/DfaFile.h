@@ -8,21 +8,14 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "DfaDocument.h"
 #include "ReadResult.h"
+#include "WriteResult.h"
 
 namespace morvane {
-
-// A save that could not be completed. what() is the text the user sees:
-// "Unable to write to " followed by the path.
-class TWriteError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // The largest state table, headers included, that a file may bring in:
 // eight times the biggest automaton the benchmarks read, and far beyond what
@@ -30,8 +23,18 @@ class TWriteError : public std::runtime_error {
 // could ask for a table of billions of empty cells.
 inline constexpr std::size_t kMaxTableCells = std::size_t{1} << 24;
 
+// The ways reading a .dfa file can come to nothing: those of any read, and
+// a file without an automaton. Callers tell them apart: the window says
+// nothing about a file picked in its dialog that holds no automaton, but
+// shows the other two.
+enum class TDfaReadFailure {
+  CannotRead,   // as TReadFailure::CannotRead
+  TooLarge,     // as TReadFailure::TooLarge
+  NoAutomaton,  // its Alphabet section lists no key
+};
+
 // A document read from a file, or the reason there is none.
-using TDfaReadResult = TReadResult<TDfaDocument>;
+using TDfaReadResult = TReadResult<TDfaDocument, TDfaReadFailure>;
 
 // The refusal text of a file whose "Alphabet" section lists no key.
 inline constexpr std::string_view kNoAutomaton =
@@ -55,14 +58,15 @@ inline constexpr std::string_view kNoAutomaton =
 [[nodiscard]] std::string FormatDfa(const TDfaDocument& doc);
 
 // Reads the file at `path`: ParseDfa over its bytes, or a refusal of
-// ReadFileBytes (FileBytes.h) for a file that cannot be read or does not
-// fit in memory.
+// ReadFileBytes (FileBytes.h) for a file that cannot be read, is larger
+// than a text that can be opened (4 GiB, refused before it is read) or does
+// not fit in memory.
 [[nodiscard]] TDfaReadResult ReadDfaFile(const std::filesystem::path& path);
 
 // Replaces the file at `path` with `doc` (which should have at least one
 // alphabet entry) through SaveAtomically (AtomicSave.h), which says what it
-// refuses and what becomes of the earlier file. Throws TWriteError when the
-// save fails.
-void WriteDfaFile(const TDfaDocument& doc, const std::filesystem::path& path);
+// refuses, what becomes of the earlier file and what the refusal says.
+[[nodiscard]] TWriteResult WriteDfaFile(const TDfaDocument& doc,
+                                        const std::filesystem::path& path);
 
 }  // namespace morvane

@@ -1,5 +1,6 @@
 #include "FileBytes.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -18,7 +19,9 @@ std::string LastSystemMessage() {
 
 }  // namespace
 
-TReadResult<std::string> ReadFileBytes(const std::filesystem::path& path) {
+TReadResult<std::string> ReadFileBytes(const std::filesystem::path& path,
+                                       std::size_t limit,
+                                       std::string_view beyondLimit) {
   std::error_code error;
   const std::filesystem::file_status status =
       std::filesystem::status(path, error);
@@ -29,16 +32,20 @@ TReadResult<std::string> ReadFileBytes(const std::filesystem::path& path) {
   if (!std::filesystem::is_regular_file(status)) {
     return CannotReadRefusal("Not a regular file");
   }
+  // A sparse file can say it holds gigabytes that take no room on disk:
+  // its size is checked before any memory is taken for it.
+  const auto size = std::filesystem::file_size(path, error);
+  if (!error && size > limit) return TooLargeRefusal(beyondLimit);
   errno = 0;
   std::ifstream in(path, std::ios::binary);
   if (!in) return CannotReadRefusal(LastSystemMessage());
 
-  // The size is only a hint: the file may change while it is read, so what
-  // counts is what the reads return, up to the end of the file.
-  const auto hint = std::filesystem::file_size(path, error);
+  // The size is only a hint: the file may change while it is read, or not
+  // know its size (0 under /proc), so what counts is what the reads
+  // return, up to the end of the file or one byte past the limit.
   std::string bytes;
   try {
-    std::size_t want = error ? 0 : static_cast<std::size_t>(hint);
+    std::size_t want = error ? 0 : static_cast<std::size_t>(size);
     constexpr std::size_t kChunk = 1 << 16;
     bytes.reserve(want + kChunk);  // room for the read that finds the end
     std::size_t used = 0;
@@ -47,7 +54,8 @@ TReadResult<std::string> ReadFileBytes(const std::filesystem::path& path) {
       bytes.resize(used + want);
       in.read(bytes.data() + used, static_cast<std::streamsize>(want));
       used += static_cast<std::size_t>(in.gcount());
-      want = kChunk;
+      if (used > limit) return TooLargeRefusal(beyondLimit);
+      want = std::min(kChunk - 1, limit - used) + 1;
     } while (in);
     bytes.resize(used);
   } catch (const std::bad_alloc&) {

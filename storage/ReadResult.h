@@ -8,21 +8,24 @@
 
 namespace morvane {
 
-// The three ways a read can come to nothing. Callers tell them apart: the
-// window says nothing about a file without an automaton but shows the
-// other two.
+// The two ways reading any file can come to nothing. A format adds its own
+// kinds in a list of its own (TDfaReadFailure in DfaFile.h), which repeats
+// these two under the same names.
 enum class TReadFailure {
-  CannotRead,   // the file is missing, is no regular file, or a read failed
-  NoAutomaton,  // its Alphabet section lists no key
-  TooLarge,     // its table, or its text, is beyond what can be opened
+  CannotRead,  // the file is missing, is no regular file, or a read failed
+  TooLarge,    // it, or what it holds, is beyond what can be opened
 };
 
-// Why a read gave nothing: the kind, and the text the user sees after the
-// file's name and ": ", for example "cannot read: Permission denied".
-struct TReadRefusal {
-  TReadFailure Kind;
+// Why a read gave nothing: the kind, one of TKind's, and the text the user
+// sees after the file's name and ": ", for example "cannot read: Permission
+// denied".
+template <typename TKind>
+struct TRefusal {
+  TKind Kind;
   std::string Text;
 };
+
+using TReadRefusal = TRefusal<TReadFailure>;
 
 // "cannot read: " and the system's message.
 [[nodiscard]] inline TReadRefusal CannotReadRefusal(
@@ -39,12 +42,14 @@ struct TReadRefusal {
 
 // A value of type T or the refusal that stands in its place, used like
 // std::optional: test it, then take the value with * or ->. error() is the
-// refusal of a result that holds no value.
-template <typename T>
+// refusal of a result that holds no value; its kind is one of TKind's.
+template <typename T, typename TKind = TReadFailure>
 class [[nodiscard]] TReadResult {
  public:
+  using TRefusalType = TRefusal<TKind>;
+
   TReadResult(T value) : content_(std::move(value)) {}
-  TReadResult(TReadRefusal refusal) : content_(std::move(refusal)) {}
+  TReadResult(TRefusalType refusal) : content_(std::move(refusal)) {}
 
   [[nodiscard]] bool has_value() const {
     return std::holds_alternative<T>(content_);
@@ -57,12 +62,12 @@ class [[nodiscard]] TReadResult {
   const T* operator->() const { return &std::get<T>(content_); }
   T* operator->() { return &std::get<T>(content_); }
 
-  [[nodiscard]] const TReadRefusal& error() const {
-    return std::get<TReadRefusal>(content_);
+  [[nodiscard]] const TRefusalType& error() const {
+    return std::get<TRefusalType>(content_);
   }
 
  private:
-  std::variant<T, TReadRefusal> content_;
+  std::variant<T, TRefusalType> content_;
 };
 
 }  // namespace morvane

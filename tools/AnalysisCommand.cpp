@@ -66,8 +66,12 @@ std::optional<TJUnitReport> ReportFor(const TRunOptions& options,
 TCommandOutcome Finish(const TRunOptions& options,
                        const std::optional<TJUnitReport>& report,
                        bool allPassed) {
-  if (report && !SaveAtomically(options.JUnit, report->Text())) {
-    return {kExitTrouble, options.JUnit + ": cannot write the report"};
+  if (report) {
+    if (const TWriteResult saved = SaveAtomically(options.JUnit, report->Text());
+        !saved) {
+      return {kExitTrouble, options.JUnit + ": cannot write the report: " +
+                                saved.error().Reason};
+    }
   }
   return {allPassed ? kExitSuccess : kExitFailure, ""};
 }

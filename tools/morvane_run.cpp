@@ -3,6 +3,8 @@
 // analyses automata.
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
 #include <exception>
 #include <new>
 #include <string>
@@ -114,6 +116,11 @@ int Main(const std::vector<std::string>& args) {
 }  // namespace morvane
 
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ
+  // Past the file-size limit a write then fails with EFBIG, which the
+  // report's save says, instead of the signal ending the run.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   try {
     return morvane::Main(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::bad_alloc&) {

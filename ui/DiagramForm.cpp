@@ -1,6 +1,7 @@
 #include "DiagramForm.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QFutureWatcher>
@@ -9,7 +10,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QSaveFile>
 #include <QStackedLayout>
 #include <QSvgGenerator>
 #include <QtConcurrent/QtConcurrentRun>
@@ -17,11 +17,13 @@
 #include <utility>
 
 #include "Application.h"
+#include "AtomicSave.h"
 #include "DfaForm.h"
 #include "DiagramScene.h"
 #include "DiagramView.h"
 #include "FileDialog.h"
 #include "MessageBox.h"
+#include "PathText.h"
 #include "RunStep.h"
 
 namespace {
@@ -251,25 +253,28 @@ void TfrmDiagram::SavePicture() {
   request.FileName = QStringLiteral("Diagram.svg");
   const QString path = ShowFileDialog(this, request);
   if (path.isEmpty()) return;
-  QString error;
-  if (!WritePicture(path, error)) {
+  // Saved as automata are, so a failed save leaves the old picture whole.
+  const QByteArray bytes = PictureBytes(path);
+  const morvane::TWriteResult saved =
+      bytes.isEmpty()
+          ? morvane::TWriteResult(morvane::TWriteRefusal{
+                ToPath(path), "the image could not be encoded"})
+          : morvane::SaveAtomically(
+                ToPath(path),
+                std::string_view(bytes.constData(),
+                                 static_cast<std::size_t>(bytes.size())));
+  if (!saved) {
     ShowMessage(this,
-                QString::fromStdString(ErrorBoxText(
-                    ("Unable to write to " + path + ": " + error)
-                        .toStdString())),
+                QString::fromLocal8Bit(
+                    ErrorBoxText(saved.error().TextWithReason())),
                 QString::fromLatin1(kApplicationTitle), TMessageIcon::Error,
                 TMessageButtons::Ok);
   }
 }
 
-bool TfrmDiagram::WritePicture(const QString& path, QString& error) const {
-  // Written beside the old file and renamed over it, so a failed save
-  // leaves the old picture whole.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    error = file.errorString();
-    return false;
-  }
+QByteArray TfrmDiagram::PictureBytes(const QString& path) const {
+  QBuffer file;
+  file.open(QIODevice::WriteOnly);
   const QRectF area = scene_->sceneRect();
   if (QFileInfo(path).suffix().compare(QLatin1String("png"),
                                         Qt::CaseInsensitive) == 0) {
@@ -283,11 +288,7 @@ bool TfrmDiagram::WritePicture(const QString& path, QString& error) const {
                            QPainter::TextAntialiasing);
     scene_->render(&painter, QRectF(), area);
     painter.end();
-    if (!image.save(&file, "PNG")) {
-      error = QStringLiteral("the image could not be written");
-      file.cancelWriting();
-      return false;
-    }
+    if (!image.save(&file, "PNG")) return {};
   } else {
     QSvgGenerator svg;
     svg.setOutputDevice(&file);
@@ -298,9 +299,5 @@ bool TfrmDiagram::WritePicture(const QString& path, QString& error) const {
     scene_->render(&painter, QRectF(QPointF(0, 0), area.size()), area);
     painter.end();
   }
-  if (!file.commit()) {
-    error = file.errorString();
-    return false;
-  }
-  return true;
+  return file.data();
 }

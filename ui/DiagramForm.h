@@ -79,7 +79,9 @@ class TfrmDiagram : public QWidget {
   void StartLayout(TJob job);
   void LayoutFinished();
   void Follow(const QString& dfaCaption);
-  [[nodiscard]] bool WritePicture(const QString& path, QString& error) const;
+  // The picture as the bytes of an SVG file, or of a PNG file for a path
+  // ending in ".png"; empty when the image cannot be encoded.
+  [[nodiscard]] QByteArray PictureBytes(const QString& path) const;
   QAction* AddAction(const char* name, const QString& text,
                      const QList<QKeySequence>& keys);
 

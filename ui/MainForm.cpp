@@ -206,7 +206,7 @@ TfrmDfa* TfrmMain::OpenDfaFile(const std::filesystem::path& path,
   if (!read) {
     // A file picked in the dialog that holds no automaton opens nothing and
     // says nothing; every other failure says why.
-    if (read.error().Kind != morvane::TReadFailure::NoAutomaton ||
+    if (read.error().Kind != morvane::TDfaReadFailure::NoAutomaton ||
         noAutomaton == TNoAutomatonNotice::Report) {
       // A sentence of its own: the error box adds no full stop after the
       // closing parenthesis some reasons end with.
@@ -236,12 +236,16 @@ void TfrmMain::mnuSaveClick() {
   request.FileName = QStringLiteral("Untitled.dfa");
   const std::filesystem::path path = ShowFilePathDialog(this, request);
   if (path.empty()) return;
-  try {
-    morvane::WriteDfaFile(form->Document(), path);
-  } catch (const morvane::TWriteError& error) {
-    ShowErrorBox(error);  // and the caption stays
+  const morvane::TWriteResult saved =
+      morvane::WriteDfaFile(form->Document(), path);
+  if (!saved) {
+    // The box says what it always said; the reason goes below.
+    StatusBar1->showMessage(
+        QString::fromLocal8Bit(saved.error().TextWithReason()));
+    ShowErrorBox(saved.error().Text());  // and the caption stays
     return;
   }
+  StatusBar1->clearMessage();
   form->SetCaption(ShownPath(path));
 }
 

@@ -7,9 +7,14 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <climits>
+#include <array>
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <csignal>
 #include <string>
 #include <thread>
@@ -42,22 +47,26 @@ fs::perms Permissions(const fs::path& path) {
   return fs::status(path).permissions();
 }
 
-class AtomicSaveTest : public test::TScratchFolderTest {
- protected:
-  void ExpectWriteError(const fs::path& path) {
-    try {
-      WriteDfaFile(ExampleDocument(), path);
-      ADD_FAILURE() << "no error for " << path;
-    } catch (const TWriteError& error) {
-      EXPECT_STREQ(error.what(), ("Unable to write to " + path.string()).c_str());
-    }
+// "" when `saved` is refused for `path` with `reason`, otherwise what it
+// is, for checks in a child process as well.
+std::string RefusalMismatch(const TWriteResult& saved, const fs::path& path,
+                            std::string_view reason) {
+  if (saved) return "saved";
+  if (saved.error().Path != path) {
+    return "refused for " + saved.error().Path.string();
   }
-};
+  if (saved.error().Reason != reason) {
+    return "refused because " + saved.error().Reason;
+  }
+  return "";
+}
+
+using AtomicSaveTest = test::TScratchFolderTest;
 
 TEST_F(AtomicSaveTest, ReplacesALongerFileLeavingNothingOfIt) {
   const fs::path path = folder_ / "a.dfa";
-  WriteDfaFile(StatesDocument(5), path);
-  WriteDfaFile(StatesDocument(2), path);
+  ASSERT_TRUE(WriteDfaFile(StatesDocument(5), path));
+  ASSERT_TRUE(WriteDfaFile(StatesDocument(2), path));
   EXPECT_EQ(Contents(path), FormatDfa(StatesDocument(2)));
   EXPECT_EQ(Listing(folder_), std::vector<std::string>{"a.dfa"});
 }
@@ -65,12 +74,12 @@ TEST_F(AtomicSaveTest, ReplacesALongerFileLeavingNothingOfIt) {
 TEST_F(AtomicSaveTest, KeepsPermissionsAndReplacesWhatALinkPointsTo) {
   const fs::path file = folder_ / "real.dfa";
   const fs::path link = folder_ / "link.dfa";
-  WriteDfaFile(StatesDocument(1), file);
+  ASSERT_TRUE(WriteDfaFile(StatesDocument(1), file));
   fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write |
                             fs::perms::group_read);
   fs::create_symlink("real.dfa", link);
 
-  WriteDfaFile(ExampleDocument(), link);
+  ASSERT_TRUE(WriteDfaFile(ExampleDocument(), link));
 
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(Contents(file), FormatDfa(ExampleDocument()));
@@ -80,44 +89,187 @@ TEST_F(AtomicSaveTest, KeepsPermissionsAndReplacesWhatALinkPointsTo) {
   EXPECT_EQ(Listing(folder_), (std::vector<std::string>{"link.dfa", "real.dfa"}));
 }
 
-TEST_F(AtomicSaveTest, RefusesPathsThatCannotBeWritten) {
+struct TRefusedPathCase {
+  const char* name;
+  fs::path path;
+  std::string reason;
+};
+
+TEST_F(AtomicSaveTest, RefusesPathsThatCannotBeWrittenSayingWhy) {
   fs::create_directory(folder_ / "folder.dfa");
   fs::create_symlink("loop.dfa", folder_ / "loop.dfa");
-  ExpectWriteError(folder_ / "missing" / "a.dfa");
-  ExpectWriteError(folder_ / "folder.dfa");
-  ExpectWriteError(folder_ / "loop.dfa");
-  ExpectWriteError(folder_ / std::string(256, 'n'));  // past the name limit
+  fs::create_symlink("folder.dfa/", folder_ / "to-folder.dfa");
+  fs::create_symlink("/dev/null", folder_ / "to-device.dfa");
+  const std::vector<TRefusedPathCase> cases = {
+      {"missing folder", folder_ / "missing" / "a.dfa",
+       "No such file or directory"},
+      {"folder", folder_ / "folder.dfa", "Is a directory"},
+      {"link to a folder", folder_ / "to-folder.dfa", "Is a directory"},
+      {"link to a device", folder_ / "to-device.dfa", "Not a regular file"},
+      {"link loop", folder_ / "loop.dfa", "Too many levels of symbolic links"},
+      {"name past the limit", folder_ / std::string(256, 'n'),
+       "File name too long"},
+      {"empty path", "", "No such file or directory"},
+  };
+  for (const TRefusedPathCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TWriteResult saved = WriteDfaFile(ExampleDocument(), c.path);
+    EXPECT_EQ(RefusalMismatch(saved, c.path, c.reason), "");
+    if (!saved) {
+      EXPECT_EQ(saved.error().Text(), "Unable to write to " + c.path.string());
+      EXPECT_EQ(saved.error().TextWithReason(),
+                "Unable to write to " + c.path.string() + ": " + c.reason);
+    }
+  }
   EXPECT_EQ(Listing(folder_),
-            (std::vector<std::string>{"folder.dfa", "loop.dfa"}));
+            (std::vector<std::string>{"folder.dfa", "loop.dfa",
+                                      "to-device.dfa", "to-folder.dfa"}));
   EXPECT_TRUE(fs::is_empty(folder_ / "folder.dfa"));
 }
 
-TEST_F(AtomicSaveTest, WriteFailingHalfWayKeepsTheEarlierFile) {
-  // A file size limit makes the write itself fail, even for root.
+// Past the file-size limit the write itself fails, even for root; with
+// SIGXFSZ ignored, as both programs do, that is a failed save.
+TEST_F(AtomicSaveTest, FileSizeLimitFailsTheSaveAndKeepsTheEarlierFile) {
   const fs::path path = folder_ / "a.dfa";
-  WriteDfaFile(StatesDocument(1), path);
+  ASSERT_TRUE(WriteDfaFile(StatesDocument(1), path));
   const std::string earlier = Contents(path);
 
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool threw = [&] {
-    try {
-      WriteDfaFile(StatesDocument(1000), path);
-    } catch (const TWriteError&) {
-      return true;
-    }
-    return false;
-  }();
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previousHandler);
-
-  EXPECT_TRUE(threw);
+  EXPECT_EQ(test::WithFileSizeLimit(4096,
+                                    [&] {
+                                      return RefusalMismatch(
+                                          WriteDfaFile(StatesDocument(1000),
+                                                       path),
+                                          path, "File too large");
+                                    }),
+            "");
   EXPECT_EQ(Contents(path), earlier);
   EXPECT_EQ(Listing(folder_), std::vector<std::string>{"a.dfa"});
+}
+
+TEST_F(AtomicSaveTest, FullDiskFailsTheSaveAndKeepsTheEarlierFile) {
+  const fs::path small = folder_ / "small";
+  fs::create_directory(small);
+  const fs::path path = small / "a.dfa";
+  const std::string earlier = FormatDfa(StatesDocument(1));
+  const std::string report = test::OnSmallDisk(small, 64 << 10,
+                              [&]() -> std::string {
+                                if (!SaveAtomically(path, earlier)) {
+                                  return "the first save failed";
+                                }
+                                const std::string failure = RefusalMismatch(
+                                    WriteDfaFile(StatesDocument(20000), path),
+                                    path, "No space left on device");
+                                if (!failure.empty()) return failure;
+                                if (Contents(path) != earlier) {
+                                  return "the earlier file changed";
+                                }
+                                if (Listing(small) !=
+                                    std::vector<std::string>{"a.dfa"}) {
+                                  return "the new file was left behind";
+                                }
+                                return "";
+                              });
+  if (test::CouldNotMount(report)) GTEST_SKIP() << report;
+  EXPECT_EQ(report, "");
+}
+
+// Every call works from the folder's descriptor, so a path just under the
+// system's limit saves although the new file's own path would be longer.
+TEST_F(AtomicSaveTest, SavesAPathJustUnderTheSystemLimit) {
+  fs::path deep = folder_;
+  const std::size_t room = PATH_MAX - 1 - 10;  // leaves "/aaaaa.dfa"
+  while (deep.string().size() + 1 + 200 < room) {
+    deep /= std::string(200, 'd');
+  }
+  deep /= std::string(room - deep.string().size() - 1, 'e');
+  fs::create_directories(deep);
+  const fs::path path = deep / "aaaaa.dfa";
+  ASSERT_EQ(path.string().size(), PATH_MAX - 1u);  // the longest there is
+  for (const TNewFile way : {TNewFile::Unnamed, TNewFile::Named}) {
+    SCOPED_TRACE(way == TNewFile::Unnamed ? "unnamed" : "named");
+    ASSERT_TRUE(detail::SaveAtomically(path, "[Alphabet]\r\n0=a\r\n", way));
+    const TWriteResult saved =
+        detail::SaveAtomically(path, FormatDfa(ExampleDocument()), way);
+    ASSERT_TRUE(saved) << saved.error().Reason;
+    const TDfaReadResult read = ReadDfaFile(path);
+    ASSERT_TRUE(read) << read.error().Text;
+    EXPECT_EQ(read->Dump(), ExampleDocument().Dump());
+    EXPECT_EQ(Listing(deep), std::vector<std::string>{"aaaaa.dfa"});
+  }
+}
+
+// An access list as the system stores it: a version, then entries of tag,
+// permissions and id, little-endian, sorted by tag.
+std::string AccessListValue(
+    const std::vector<std::array<std::uint32_t, 3>>& entries) {
+  std::string value;
+  const auto put = [&value](std::uint32_t n, int bytes) {
+    for (int i = 0; i < bytes; ++i) value += static_cast<char>(n >> (8 * i));
+  };
+  put(2, 4);
+  for (const auto& [tag, permissions, id] : entries) {
+    put(tag, 2);
+    put(permissions, 2);
+    put(id, 4);
+  }
+  return value;
+}
+
+std::string Attribute(const fs::path& path, const char* name) {
+  std::string value(256, '\0');
+  const ssize_t size =
+      ::getxattr(path.c_str(), name, value.data(), value.size());
+  return size < 0 ? "(none)" : value.substr(0, static_cast<std::size_t>(size));
+}
+
+// Both ways of making the new file carry the access list over, with the
+// group bits that are its mask, and the user's own attributes.
+TEST_F(AtomicSaveTest, KeepsTheAccessListAndUserAttributes) {
+  constexpr std::uint32_t kAnyone = 0xFFFFFFFF;
+  // user::rw- user:12345:rw- group::r-- mask::rw- other::---
+  const std::string list = AccessListValue({{0x01, 6, kAnyone},
+                                            {0x02, 6, 12345},
+                                            {0x04, 4, kAnyone},
+                                            {0x10, 6, kAnyone},
+                                            {0x20, 0, kAnyone}});
+  const fs::path path = folder_ / "shared.dfa";
+  for (const TNewFile way : {TNewFile::Unnamed, TNewFile::Named}) {
+    SCOPED_TRACE(way == TNewFile::Unnamed ? "unnamed" : "named");
+    fs::remove(path);
+    ASSERT_TRUE(SaveAtomically(path, FormatDfa(StatesDocument(1))));
+    if (::setxattr(path.c_str(), "system.posix_acl_access", list.data(),
+                   list.size(), 0) != 0 ||
+        ::setxattr(path.c_str(), "user.course", "automata", 8, 0) != 0) {
+      GTEST_SKIP() << "the file system takes no access list or user "
+                      "attribute: " << std::strerror(errno);
+    }
+
+    ASSERT_TRUE(detail::SaveAtomically(path, FormatDfa(ExampleDocument()), way));
+
+    EXPECT_EQ(Contents(path), FormatDfa(ExampleDocument()));
+    EXPECT_EQ(Attribute(path, "system.posix_acl_access"), list);
+    EXPECT_EQ(Attribute(path, "user.course"), "automata");
+    EXPECT_EQ(Permissions(path), fs::perms::owner_read | fs::perms::owner_write |
+                                     fs::perms::group_read |
+                                     fs::perms::group_write);
+  }
+}
+
+// A save gives the name a new file: another hard link to the earlier one
+// keeps the earlier content, as with any editor that saves by replacing.
+TEST_F(AtomicSaveTest, AnotherHardLinkKeepsTheEarlierContent) {
+  const fs::path path = folder_ / "a.dfa";
+  const fs::path other = folder_ / "other name.dfa";
+  const std::string earlier = FormatDfa(StatesDocument(1));
+  ASSERT_TRUE(SaveAtomically(path, earlier));
+  fs::create_hard_link(path, other);
+
+  ASSERT_TRUE(WriteDfaFile(ExampleDocument(), path));
+
+  EXPECT_EQ(Contents(path), FormatDfa(ExampleDocument()));
+  EXPECT_EQ(Contents(other), earlier);
+  EXPECT_EQ(fs::hard_link_count(path), 1u);
+  EXPECT_EQ(fs::hard_link_count(other), 1u);
 }
 
 // A read-only file in a folder that refuses new files is refused with the
@@ -129,7 +281,7 @@ TEST_F(AtomicSaveTest, FolderWithoutWritePermission) {
   const fs::path readOnly = folder_ / "read-only.dfa";
   const fs::path writable = folder_ / "writable.dfa";
   for (const fs::path& path : {readOnly, writable}) {
-    WriteDfaFile(StatesDocument(3), path);
+    ASSERT_TRUE(WriteDfaFile(StatesDocument(3), path));
     GiveToOrdinaryUser(path);
   }
   fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read);
@@ -138,20 +290,15 @@ TEST_F(AtomicSaveTest, FolderWithoutWritePermission) {
   const std::string earlier = Contents(readOnly);
 
   EXPECT_EQ(AsOrdinaryUser([&]() -> std::string {
-              try {
-                WriteDfaFile(ExampleDocument(), readOnly);
-                return "the read-only file was saved";
-              } catch (const TWriteError& error) {
-                if (error.what() != "Unable to write to " + readOnly.string()) {
-                  return std::string("wrong message: ") + error.what();
-                }
-              }
-              try {
-                WriteDfaFile(ExampleDocument(), writable);
-              } catch (const TWriteError& error) {
-                return error.what();
-              }
-              return "";
+              test::TStateHome state(folder_.parent_path() /
+                                     (folder_.filename().string() + "-state"));
+              std::string failure =
+                  RefusalMismatch(WriteDfaFile(ExampleDocument(), readOnly),
+                                  readOnly, "Permission denied");
+              if (!failure.empty()) return "read-only: " + failure;
+              const TWriteResult saved =
+                  WriteDfaFile(ExampleDocument(), writable);
+              return saved ? "" : saved.error().Reason;
             }),
             "");
 
@@ -164,7 +311,8 @@ TEST_F(AtomicSaveTest, FolderWithoutWritePermission) {
 class NewFileTest : public AtomicSaveTest,
                     public ::testing::WithParamInterface<TNewFile> {
  protected:
-  [[nodiscard]] bool Save(const fs::path& path, const std::string& bytes) {
+  [[nodiscard]] TWriteResult Save(const fs::path& path,
+                                  const std::string& bytes) {
     return detail::SaveAtomically(path, bytes, GetParam());
   }
 };
@@ -202,7 +350,7 @@ TEST_P(NewFileTest, ReadOnlyFileIsRefusedForItsOwnerAndKept) {
     GTEST_SKIP() << why;
   }
   const fs::path path = folder_ / "a.dfa";
-  WriteDfaFile(StatesDocument(1), path);
+  ASSERT_TRUE(WriteDfaFile(StatesDocument(1), path));
   const std::string earlier = Contents(path);
   const fs::perms readOnly =
       fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
@@ -210,10 +358,9 @@ TEST_P(NewFileTest, ReadOnlyFileIsRefusedForItsOwnerAndKept) {
   GiveToOrdinaryUser(path);
   GiveToOrdinaryUser(folder_);
 
-  EXPECT_EQ(AsOrdinaryUser([&]() -> std::string {
-              return Save(path, FormatDfa(ExampleDocument()))
-                         ? "saved over a read-only file"
-                         : "";
+  EXPECT_EQ(AsOrdinaryUser([&] {
+              return RefusalMismatch(Save(path, FormatDfa(ExampleDocument())),
+                                     path, "Permission denied");
             }),
             "");
   EXPECT_EQ(Contents(path), earlier);
@@ -231,7 +378,7 @@ TEST_P(NewFileTest, ReadOnlyFileIsRefusedForItsOwnerAndKept) {
 TEST_P(NewFileTest, RootKeepsOwnerGroupAndMode) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file away";
   const fs::path path = folder_ / "theirs.dfa";
-  WriteDfaFile(StatesDocument(1), path);
+  ASSERT_TRUE(WriteDfaFile(StatesDocument(1), path));
   constexpr uid_t kOwner = 12345;
   constexpr gid_t kGroup = 23456;
   ASSERT_EQ(::chown(path.c_str(), kOwner, kGroup), 0);

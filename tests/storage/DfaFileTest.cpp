@@ -92,7 +92,7 @@ TEST(DfaFileTest, ReadsFixtures) {
     if (doc) {
       EXPECT_EQ(doc->Dump(), *c.dump);
     } else {
-      EXPECT_EQ(doc.error().Kind, TReadFailure::NoAutomaton);
+      EXPECT_EQ(doc.error().Kind, TDfaReadFailure::NoAutomaton);
       EXPECT_EQ(doc.error().Text,
                 "holds no automaton (no key in its Alphabet section)");
     }
@@ -106,7 +106,7 @@ TEST(DfaFileTest, ReadsNothingFromWhatIsNoRegularFile) {
     SCOPED_TRACE(path);
     const TDfaReadResult read = ReadDfaFile(path);
     ASSERT_FALSE(read);
-    EXPECT_EQ(read.error().Kind, TReadFailure::CannotRead);
+    EXPECT_EQ(read.error().Kind, TDfaReadFailure::CannotRead);
   }
 }
 
@@ -175,7 +175,7 @@ TEST(DfaFileTest, HugeLinesAreReadWhole) {
 TEST(DfaFileTest, RefusesATableBeyondTheLimit) {
   const TDfaReadResult read = ParseDfa(test::OversizedTableText());
   ASSERT_FALSE(read);
-  EXPECT_EQ(read.error().Kind, TReadFailure::TooLarge);
+  EXPECT_EQ(read.error().Kind, TDfaReadFailure::TooLarge);
   EXPECT_EQ(read.error().Text,
             "the automaton is too large to open (more than 16,777,216 cells)");
 }
@@ -190,7 +190,7 @@ TEST(DfaFileTest, TextBeyondMemoryIsTooLarge) {
   EXPECT_EQ(test::WithLittleMemory(16 << 20,
                                    [&] {
                                      return test::RefusalMismatch(
-                                         ParseDfa(text), TReadFailure::TooLarge,
+                                         ParseDfa(text), TDfaReadFailure::TooLarge,
                                          "the automaton is too large to open "
                                          "(it does not fit in memory)");
                                    }),

@@ -5,15 +5,21 @@
 
 #include <gtest/gtest.h>
 #include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -99,8 +105,8 @@ inline void GiveToOrdinaryUser(const fs::path& path) {
 
 // For checks in a child process, which report in text: "" when `read` is
 // refused as `kind` with `text`, otherwise what it is.
-template <typename T>
-std::string RefusalMismatch(const TReadResult<T>& read, TReadFailure kind,
+template <typename T, typename TKind>
+std::string RefusalMismatch(const TReadResult<T, TKind>& read, TKind kind,
                             std::string_view text) {
   if (read) return "no refusal";
   if (read.error().Kind == kind && read.error().Text == text) return "";
@@ -172,5 +178,97 @@ inline std::string WithLittleMemory(std::size_t headroom,
   };
   return InChildProcess(limit, check);
 }
+
+// Runs `check` in a child process that may write files of at most `bytes`
+// bytes and ignores SIGXFSZ, as Morvane's programs do.
+inline std::string WithFileSizeLimit(
+    rlim_t bytes, const std::function<std::string()>& check) {
+  const auto limit = [bytes]() -> std::string {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small{};
+    if (::getrlimit(RLIMIT_FSIZE, &small) != 0) return "cannot read the limit";
+    small.rlim_cur = bytes;
+    if (::setrlimit(RLIMIT_FSIZE, &small) != 0) return "cannot set the limit";
+    return "";
+  };
+  return InChildProcess(limit, check);
+}
+
+// How a child that could not mount a file system begins its report, so
+// that the test can skip.
+inline constexpr std::string_view kCannotMount = "cannot mount: ";
+
+inline bool CouldNotMount(const std::string& report) {
+  return report.starts_with(kCannotMount);
+}
+
+// Runs `check` in a child process that sees a file system of `bytes`
+// bytes at `folder` (tmpfs, or `fileSystem` made in an image and
+// loop-mounted), mounted for it alone: the mount goes with the child.
+// Needs the right to mount; the report begins with kCannotMount without it.
+inline std::string OnSmallDisk(const fs::path& folder, std::size_t bytes,
+                               const std::function<std::string()>& check,
+                               const std::string& fileSystem = "tmpfs") {
+  const auto mount = [&]() -> std::string {
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+      return std::string(kCannotMount) + "no mount namespace of its own";
+    }
+    if (fileSystem == "tmpfs") {
+      const std::string size = "size=" + std::to_string(bytes);
+      if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, size.c_str()) != 0) {
+        return std::string(kCannotMount) + "tmpfs: " + std::strerror(errno);
+      }
+      return "";
+    }
+    const fs::path image = folder.string() + ".img";
+    const std::string make = "truncate -s " + std::to_string(bytes) + " '" +
+                             image.string() + "' && mkfs." + fileSystem +
+                             " -q -F '" + image.string() +
+                             "' >/dev/null 2>&1 && mount -o loop '" +
+                             image.string() + "' '" + folder.string() +
+                             "' >/dev/null 2>&1";
+    const int status = std::system(make.c_str());
+    fs::remove(image);  // the mount keeps it open
+    if (status != 0) {
+      return std::string(kCannotMount) + "no " + fileSystem +
+             " image could be loop-mounted";
+    }
+    return "";
+  };
+  return InChildProcess(mount, check);
+}
+
+// Points XDG_STATE_HOME at `folder` (made private) while it lives, so that
+// kept copies land there; removes it and puts the variable back at the end.
+class TStateHome {
+ public:
+  explicit TStateHome(fs::path folder) : folder_(std::move(folder)) {
+    if (const char* was = std::getenv("XDG_STATE_HOME")) earlier_ = was;
+    fs::create_directories(folder_);
+    fs::permissions(folder_, fs::perms::owner_all);
+    ::setenv("XDG_STATE_HOME", folder_.c_str(), 1);
+  }
+  TStateHome(const TStateHome&) = delete;
+  TStateHome& operator=(const TStateHome&) = delete;
+  ~TStateHome() {
+    if (earlier_) {
+      ::setenv("XDG_STATE_HOME", earlier_->c_str(), 1);
+    } else {
+      ::unsetenv("XDG_STATE_HOME");
+    }
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+
+  // Where kept copies go.
+  [[nodiscard]] fs::path Recovery() const {
+    return folder_ / "morvane" / "recovery";
+  }
+
+ private:
+  fs::path folder_;
+  std::optional<std::string> earlier_;
+};
 
 }  // namespace morvane::test

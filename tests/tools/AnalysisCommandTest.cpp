@@ -3,6 +3,7 @@
 // (one per kind of finding), with stdout, stderr and the exit status
 // compared exactly.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -404,8 +405,28 @@ TEST_F(JUnitReportTest, AReportThatCannotBeWrittenIsTrouble) {
   EXPECT_EQ(result.Out, "identifier.dfa: 3/3 passed\n");
   EXPECT_EQ(result.Err,
             "morvane-run: " + (scratch_ / "no folder" / "report.xml").string() +
-                ": cannot write the report\n");
+                ": cannot write the report: No such file or directory\n");
   EXPECT_EQ(result.Status, 2);
+}
+
+// Past the file-size limit the report's write fails with EFBIG; the run
+// says so instead of being ended by SIGXFSZ (status 153).
+TEST_F(JUnitReportTest, AReportPastTheFileSizeLimitIsTroubleNotASignal) {
+  const std::string report = (scratch_ / "report.xml").string();
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 256;  // room for the run's own output and error lines
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const TProcessResult result = Run(
+      {"--expect", "cases_passing.txt", "--junit", report, "identifier.dfa"});
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+
+  EXPECT_EQ(result.Out, "identifier.dfa: 3/3 passed\n");
+  EXPECT_EQ(result.Err, "morvane-run: " + report +
+                            ": cannot write the report: File too large\n");
+  EXPECT_EQ(result.Status, 2);
+  EXPECT_FALSE(std::filesystem::exists(report));
 }
 
 }  // namespace

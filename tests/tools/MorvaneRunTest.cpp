@@ -425,7 +425,7 @@ TEST_F(MorvaneRunTest, ReadsAFileTheWriterWrote) {
   ASSERT_TRUE(doc.SetTransition(2, 2, "State 1"));
   ASSERT_TRUE(doc.SetTransition(2, 3, "Accept"));
   const std::filesystem::path file = scratch_ / "written by the writer.dfa";
-  WriteDfaFile(doc, file);
+  ASSERT_TRUE(WriteDfaFile(doc, file));
 
   TProcessResult result = Run({"-q", file.filename().string(), "12", "1\xE9",
                                "1\xE9" "3", "\xE9"},

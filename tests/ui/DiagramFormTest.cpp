@@ -407,9 +407,8 @@ void TestDiagramForm::failedSaveShowsErrorBox() {
   diagram_->SavePicture();
   QCOMPARE(boxes_->Requests().size(), std::size_t{1});
   const TMessageRequest& box = boxes_->Requests().front();
-  QVERIFY2(box.Text.startsWith("Unable to write to " + path + ": "),
-           qPrintable(box.Text));
-  QVERIFY(box.Text.endsWith('.'));
+  QCOMPARE(box.Text,
+           "Unable to write to " + path + ": No such file or directory.");
   QCOMPARE(box.Caption, QString("Morvane"));
   QCOMPARE(box.Icon, TMessageIcon::Error);
   QVERIFY(!QFile::exists(path));

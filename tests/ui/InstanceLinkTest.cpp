@@ -153,9 +153,9 @@ void TestInstanceLink::laterStartHandsItsFilesOver() {
 
   QVERIFY(QDir(dir_->path()).mkdir("work"));
   const QString work = Path("work");
-  morvane::WriteDfaFile(OneDigit(), ToPath(work + "/digit.dfa"));
+  QVERIFY(morvane::WriteDfaFile(OneDigit(), ToPath(work + "/digit.dfa")));
   // A name that is not UTF-8, as any Unix file system allows.
-  morvane::WriteDfaFile(OneDigit(), ToPath(work) / "bad\xff.dfa");
+  QVERIFY(morvane::WriteDfaFile(OneDigit(), ToPath(work) / "bad\xff.dfa"));
 
   // Relative names, from a working folder that is not this program's; the
   // shell passes the last one's bytes as they are.

@@ -218,7 +218,7 @@ void TestMainForm::untitledNumberingNeverGoesBack() {
   // A window opened from a file takes no number; nor does the count go
   // back for the windows closed.
   const QString path = PathOf("numbering.dfa");
-  morvane::WriteDfaFile(SmallAutomaton(), ToPath(path));
+  QVERIFY(morvane::WriteDfaFile(SmallAutomaton(), ToPath(path)));
   Open(path);
   Action("mnuNew")->trigger();
   QCOMPARE(Captions(), QStringList({path, "Untitled DFA 9"}));
@@ -244,7 +244,7 @@ void TestMainForm::openShowsFileOnTestPage() {
   // A name beyond ASCII must reach the file system unchanged.
   const QString path = PathOf(QString("Zust%1nde.dfa").arg(QChar(0x00E4)));
   const morvane::TDfaDocument written = SmallAutomaton();
-  morvane::WriteDfaFile(written, ToPath(path));
+  QVERIFY(morvane::WriteDfaFile(written, ToPath(path)));
 
   Open(path);
   Open(path);  // every open makes a window of its own
@@ -330,8 +330,8 @@ void TestMainForm::openFilesOneByOneNamingEachFailure() {
   const QString second = PathOf("second.dfa");
   const QString empty = PathOf("empty.dfa");
   const QString missing = PathOf("missing.dfa");
-  morvane::WriteDfaFile(SmallAutomaton(), ToPath(first));
-  morvane::WriteDfaFile(SmallAutomaton(), ToPath(second));
+  QVERIFY(morvane::WriteDfaFile(SmallAutomaton(), ToPath(first)));
+  QVERIFY(morvane::WriteDfaFile(SmallAutomaton(), ToPath(second)));
   QFile file(empty);
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.close();
@@ -369,7 +369,7 @@ void TestMainForm::clearQuestionCaptionedWithPath() {
   QFETCH(QString, name);
   QFETCH(QString, shown);
   const QString path = PathOf(name);
-  morvane::WriteDfaFile(SmallAutomaton(), ToPath(path));
+  QVERIFY(morvane::WriteDfaFile(SmallAutomaton(), ToPath(path)));
   Open(path);
   TfrmDfa* form = frmMain_->ActiveDfa();
   QCOMPARE(form->Caption(), path);
@@ -394,7 +394,7 @@ void TestMainForm::saveShowsNothingWithoutAlphabet() {
 void TestMainForm::saveWritesAndCaptionsWithPath() {
   const QString opened = PathOf("opened.dfa");
   const morvane::TDfaDocument doc = SmallAutomaton();
-  morvane::WriteDfaFile(doc, ToPath(opened));
+  QVERIFY(morvane::WriteDfaFile(doc, ToPath(opened)));
   Action("mnuNew")->trigger();
   Open(opened);
 
@@ -425,7 +425,7 @@ void TestMainForm::saveWritesAndCaptionsWithPath() {
 
 void TestMainForm::saveCancelledChangesNothing() {
   const QString path = PathOf("kept.dfa");
-  morvane::WriteDfaFile(SmallAutomaton(), ToPath(path));
+  QVERIFY(morvane::WriteDfaFile(SmallAutomaton(), ToPath(path)));
   Open(path);
   Action("mnuSave")->trigger();  // no answer queued: the user cancels
   QCOMPARE(dialogs_->Requests().size(), std::size_t{2});
@@ -438,7 +438,7 @@ void TestMainForm::saveCancelledChangesNothing() {
 // guesses: it writes the name as shown, beside the file.
 void TestMainForm::namesThatAreNotUtf8() {
   const std::filesystem::path bad = ToPath(dir_->path()) / "bad\xff.dfa";
-  morvane::WriteDfaFile(SmallAutomaton(), bad);
+  QVERIFY(morvane::WriteDfaFile(SmallAutomaton(), bad));
   const auto bytesOf = [](const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -489,6 +489,9 @@ void TestMainForm::failedSaveShowsErrorBoxAndKeepsCaption() {
   QCOMPARE(box.Caption, QString("Morvane"));
   QCOMPARE(box.Icon, TMessageIcon::Error);
   QCOMPARE(box.Buttons, TMessageButtons::Ok);
+  // The system's reason, which the box leaves out, is in the status bar.
+  QCOMPARE(frmMain_->findChild<QStatusBar*>("StatusBar1")->currentMessage(),
+           "Unable to write to " + path + ": No such file or directory");
   QCOMPARE(Captions(), QStringList({"Untitled DFA 1"}));
   QVERIFY(frmMain_->isVisible());
 }

@@ -363,7 +363,7 @@ void TestUndo::openStartsEmptyHistoryAndSaveKeepsIt() {
   morvane::TDfaDocument doc;
   QVERIFY(doc.AddComponent(*tree.Find("Digit")).ok());
   doc.AddState();
-  morvane::WriteDfaFile(doc, ToPath(path));
+  QVERIFY(morvane::WriteDfaFile(doc, ToPath(path)));
 
   dialogs_->QueueAnswer(path);
   Action("mnuOpen")->trigger();
