@@ -19,6 +19,7 @@
 #include "Fonts.h"
 #include "KeyboardHabits.h"
 #include "MessageBox.h"
+#include "MorvaneVersion.h"
 #include "PathText.h"
 
 namespace {
@@ -288,9 +289,10 @@ void TfrmMain::mnuDiagramClick() {
 void TfrmMain::mnuAboutClick() {
   ShowMessage(this,
               QStringLiteral("Morvane\n"
-                             "A workbench for deterministic finite automata "
-                             "over 8-bit characters.\n"
-                             "Copyright (c) the Morvane developers."),
+                             "Version %1: a workbench for deterministic finite "
+                             "automata over 8-bit characters.\n"
+                             "Copyright (c) the Morvane developers.")
+                  .arg(QString::fromLatin1(kMorvaneVersion)),
               QString::fromLatin1(kApplicationTitle),
               TMessageIcon::Information, TMessageButtons::Ok);
 }
