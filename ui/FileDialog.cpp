@@ -1,5 +1,8 @@
 #include "FileDialog.h"
 
+#include <QApplication>
+#include <QPointer>
+
 namespace {
 
 TFileDialogRecorder* recorder = nullptr;
@@ -24,6 +27,25 @@ QString FilterSuffix(const QString& filter) {
   return suffix;
 }
 
+// Gives the keyboard focus back, when it goes, to the control that had it
+// when it was made, if that control is still shown. A dialog over the file
+// dialog (the question whether to replace a file) leaves the focus nowhere
+// once both have closed: the program would take no key until a click.
+class TFocusReturn {
+ public:
+  TFocusReturn() : control_(QApplication::focusWidget()) {}
+  ~TFocusReturn() {
+    if (control_ == nullptr || !control_->isVisible()) return;
+    control_->activateWindow();
+    control_->setFocus(Qt::ActiveWindowFocusReason);
+  }
+  TFocusReturn(const TFocusReturn&) = delete;
+  TFocusReturn& operator=(const TFocusReturn&) = delete;
+
+ private:
+  QPointer<QWidget> control_;
+};
+
 }  // namespace
 
 TFileDialogRecorder::TFileDialogRecorder() { recorder = this; }
@@ -41,6 +63,7 @@ QString TFileDialogRecorder::Answer(const TFileDialogRequest& request) {
 QString ShowFileDialog(QWidget* parent, const TFileDialogRequest& request) {
   if (recorder != nullptr) return recorder->Answer(request);
 
+  const TFocusReturn focusReturn;
   QFileDialog dialog(parent, request.Title);
   SetUpFileDialog(dialog, request);
   if (dialog.exec() != QDialog::Accepted) return QString();

@@ -19,7 +19,8 @@ struct TFileDialogRequest {
 };
 
 // Shows a modal file dialog; returns the chosen path, or an empty string
-// when the user cancels.
+// when the user cancels. Either way the keyboard focus is back on the
+// control that had it.
 QString ShowFileDialog(QWidget* parent, const TFileDialogRequest& request);
 
 // Sets `dialog` up as `request` asks. A name typed without an extension gets
