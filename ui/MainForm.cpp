@@ -289,9 +289,10 @@ void TfrmMain::mnuDiagramClick() {
 void TfrmMain::mnuAboutClick() {
   ShowMessage(this,
               QStringLiteral("Morvane\n"
-                             "Version %1: a workbench for deterministic finite "
-                             "automata over 8-bit characters.\n"
-                             "Copyright (c) the Morvane developers.")
+                             "A workbench for deterministic finite automata "
+                             "over 8-bit characters.\n"
+                             "Version %1. Copyright (c) the Morvane "
+                             "developers.")
                   .arg(QString::fromLatin1(kMorvaneVersion)),
               QString::fromLatin1(kApplicationTitle),
               TMessageIcon::Information, TMessageButtons::Ok);

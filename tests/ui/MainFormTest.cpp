@@ -466,7 +466,7 @@ void TestMainForm::aboutBox() {
   const QStringList lines = box.Text.split('\n');
   QCOMPARE(lines.size(), 3);
   QCOMPARE(lines[0], QString("Morvane"));
-  QVERIFY(lines[1].startsWith(QString("Version %1: ").arg(kMorvaneVersion)));
+  QVERIFY(lines[2].startsWith(QString("Version %1. ").arg(kMorvaneVersion)));
   QVERIFY(lines[2].contains("the Morvane developers"));
   QCOMPARE(box.Caption, QString("Morvane"));
   QCOMPARE(box.Icon, TMessageIcon::Information);
