@@ -94,9 +94,11 @@ TfrmAddCharacter::TfrmAddCharacter(QWidget* owner)
 
 void TfrmAddCharacter::txtCharacterChange() {
   const TTypedByte typed = ReadTypedByte(txtCharacter->text());
-  lblPreview->setText(typed.Byte ? VisibleText(std::string(1, static_cast<char>(
-                                                                  *typed.Byte)))
-                                 : QString());
+  QString shown;
+  if (typed.Byte) {
+    shown = VisibleText(std::string(1, static_cast<char>(*typed.Byte)));
+  }
+  lblPreview->setText(shown);
   lblNote->setText(typed.Note);
   cmdOk->setEnabled(typed.Byte.has_value());
 }
