@@ -1,6 +1,7 @@
 #include "TableChecks.h"
 
 #include <cstddef>
+#include <string>
 
 #include "CompiledAutomaton.h"
 #include "TransitionGraph.h"
@@ -13,6 +14,10 @@ std::string_view FindingName(TFindingKind kind) {
       return "undefined-state";
     case TFindingKind::EmptyCell:
       return "empty-cell";
+    case TFindingKind::LooseState:
+      return "loose-state";
+    case TFindingKind::LooseEos:
+      return "loose-eos";
     case TFindingKind::Unreachable:
       return "unreachable";
     case TFindingKind::Dead:
@@ -46,11 +51,19 @@ std::vector<TFinding> CheckTable(const TDfaDocument& doc) {
   bool anyAccepting = false;
   for (int s = 1; s <= states; ++s) {
     for (int c = 1; c <= doc.EosColumn(); ++c) {
-      if (doc.Cell(s, c).empty()) {
+      const std::string& text = doc.Cell(s, c);
+      if (text.empty()) {
         findings.push_back({TFindingKind::EmptyCell, s, c});
-      } else if (c < doc.EosColumn() &&
-                 automaton.Target(s, c).Action == TCellAction::UndefinedState) {
+      } else if (c == doc.EosColumn()) {
+        if (text != kAccept && text != kError) {
+          findings.push_back({TFindingKind::LooseEos, s, c});
+        }
+      } else if (const TCellTarget target = automaton.Target(s, c);
+                 target.Action == TCellAction::UndefinedState) {
         findings.push_back({TFindingKind::UndefinedState, s, c});
+      } else if (target.Action == TCellAction::GoTo &&
+                 text != StateName(target.Number)) {
+        findings.push_back({TFindingKind::LooseState, s, c});
       }
     }
     const auto index = static_cast<std::size_t>(s);

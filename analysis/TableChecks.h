@@ -16,6 +16,13 @@ enum class TFindingKind {
   UndefinedState,
   // A cell, symbol or "EOS", where nothing was chosen yet.
   EmptyCell,
+  // A symbol cell that names a state of the automaton in a form of its own
+  // ("State 1xyz", "State 01", "state 1"): a run reads it as the state of
+  // that number, as it would "State 1".
+  LooseState,
+  // An "EOS" cell whose text is neither "Accept", "Error" nor empty
+  // ("accept", "Reject", "Yes"): a run that ends there accepts.
+  LooseEos,
   // A state that no run from state 1 reaches.
   Unreachable,
   // A state from which no input ends accepted.
@@ -28,7 +35,8 @@ enum class TFindingKind {
 };
 
 // The word a finding's line starts with: "undefined-state", "empty-cell",
-// "unreachable", "dead", "unused-entry", "no-accepting-state".
+// "loose-state", "loose-eos", "unreachable", "dead", "unused-entry",
+// "no-accepting-state".
 [[nodiscard]] std::string_view FindingName(TFindingKind kind);
 
 struct TFinding {

@@ -52,10 +52,18 @@ if(TARGET morvane)
     DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
   install(FILES ${MORVANE_DESKTOP_DIR}/icons/${MORVANE_APP_ID}.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+  # The .dfa file type's icon, named after its MIME type.
+  set(mime_icon application-x-morvane-dfa)
+  install(FILES ${MORVANE_DESKTOP_DIR}/icons/mimetypes/${mime_icon}.svg
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/mimetypes)
   foreach(size 16 22 24 32 48 64 128 256)
     install(FILES ${MORVANE_DESKTOP_DIR}/icons/${size}x${size}.png
       DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
       RENAME ${MORVANE_APP_ID}.png)
+    install(FILES ${MORVANE_DESKTOP_DIR}/icons/mimetypes/${size}x${size}.png
+      DESTINATION
+        ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/mimetypes
+      RENAME ${mime_icon}.png)
   endforeach()
 endif()
 

@@ -92,6 +92,12 @@ const TTemplateNode* TAlphabetTemplate::Find(std::string_view name) const {
   return nullptr;
 }
 
+TTemplateNode TAlphabetTemplate::CharacterNode(unsigned char c) const {
+  const std::string name(1, static_cast<char>(c));
+  if (const TTemplateNode* leaf = Find(name)) return *leaf;
+  return TTemplateNode{name, 1, &Root(), {}};
+}
+
 std::vector<const TTemplateNode*> Ancestors(const TTemplateNode& node) {
   std::vector<const TTemplateNode*> ancestors;
   for (const TTemplateNode* p = node.Parent; p != nullptr; p = p->Parent) {

@@ -68,6 +68,14 @@ class TAlphabetTemplate {
   // The node called `name`, or nullptr when the tree has none.
   [[nodiscard]] const TTemplateNode* Find(std::string_view name) const;
 
+  // The node that byte `c` stands for as an alphabet entry of its own,
+  // named by its one-byte text: a copy of its leaf, or, for a byte the tree
+  // shows no leaf for (codes 0-32, 58-64, 91-96), a node of level 1 whose
+  // parent is the root, the only class that covers it. Such a node is no
+  // child of the root and not among Nodes(): the tree stays as it is shown.
+  // Adding either with TDfaDocument::AddComponent keeps the superset rule.
+  [[nodiscard]] TTemplateNode CharacterNode(unsigned char c) const;
+
  private:
   TTemplateNode& AddNode(std::string name, TTemplateNode* parent);
 

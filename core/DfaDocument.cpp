@@ -60,6 +60,11 @@ void TDfaDocument::RemoveComponentItems(const TTemplateNode& node) {
     pending.insert(pending.end(), visited->Children.rbegin(),
                    visited->Children.rend());
   }
+  // Bytes without a leaf hang from the root unseen by its Children.
+  if (node.Parent == nullptr) {
+    std::erase_if(alphabet_,
+                  [](const std::string& name) { return name.size() == 1; });
+  }
 }
 
 void TDfaDocument::AddState() {

@@ -75,7 +75,9 @@ class TDfaDocument {
   [[nodiscard]] int FindAlphabetItem(std::string_view name) const;
 
   // Removes every entry named after `node` or a node below it; the others
-  // keep their order. Does not touch the table.
+  // keep their order. The root covers every byte, so for the root that
+  // includes every one-byte entry, those of bytes the tree has no leaf for
+  // (TAlphabetTemplate::CharacterNode) as well. Does not touch the table.
   void RemoveComponentItems(const TTemplateNode& node);
 
   // --- States and transitions -----------------------------------------------

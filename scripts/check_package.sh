@@ -67,6 +67,8 @@ cp "desktop/$app_id.xml" "$work/mime/packages/"
 update-mime-database "$work/mime"
 grep -q '^application/x-morvane-dfa$' "$work/mime/types" ||
   fail "update-mime-database did not take application/x-morvane-dfa"
+grep -qx 'application/x-morvane-dfa:application-x-morvane-dfa' \
+  "$work/mime/icons" || fail "the .dfa type names no icon of its own"
 
 echo "== Package"
 rm -f "$build"/morvane_*.deb
@@ -123,6 +125,15 @@ for file in first.dfa "no extension"; do
   type=$(xdg-mime query filetype "$work/$file")
   [[ $type == application/x-morvane-dfa ]] ||
     fail "xdg-mime calls $file $type, not application/x-morvane-dfa"
+done
+# The icon the type names, in every size the theme is given.
+hicolor=/usr/share/icons/hicolor
+icons=("$hicolor/scalable/mimetypes/application-x-morvane-dfa.svg")
+for size in 16 22 24 32 48 64 128 256; do
+  icons+=("$hicolor/${size}x$size/mimetypes/application-x-morvane-dfa.png")
+done
+for icon in "${icons[@]}"; do
+  [[ -f $icon ]] || fail "the .dfa type's icon $icon is not installed"
 done
 bash -c 'source /usr/share/bash-completion/bash_completion &&
   source /usr/share/bash-completion/completions/morvane-run &&

@@ -15,7 +15,6 @@ namespace {
 
 constexpr std::string_view kAlphabetSection = "Alphabet";
 // Why a text longer than the initialization-file layer holds is refused.
-constexpr std::string_view kTextTooLarge = "a text of 4 GiB or more";
 
 using TDfaReadRefusal = TDfaReadResult::TRefusalType;
 
@@ -50,7 +49,7 @@ std::size_t TableCells(std::size_t states, std::size_t columns) {
 }
 
 TDfaReadResult ReadDocument(std::string_view text) {
-  if (text.size() > kMaxIniText) return AsDfaRefusal(TooLargeRefusal(kTextTooLarge));
+  if (text.size() > kMaxIniText) return AsDfaRefusal(TooLargeRefusal(kIniTextTooLarge));
   const TIniFile ini = TIniFile::Parse(text);
   const TIniSection* alphabet = ini.FindSection(kAlphabetSection);
   if (alphabet == nullptr || alphabet->KeyCount() == 0) {
@@ -146,7 +145,7 @@ std::string FormatDfa(const TDfaDocument& doc) {
 }
 
 TDfaReadResult ReadDfaFile(const std::filesystem::path& path) {
-  const TReadResult<std::string> bytes = ReadFileBytes(path, kMaxIniText, kTextTooLarge);
+  const TReadResult<std::string> bytes = ReadFileBytes(path, kMaxIniText, kIniTextTooLarge);
   if (!bytes) return AsDfaRefusal(bytes.error());
   return ParseDfa(*bytes);
 }

@@ -40,6 +40,8 @@ namespace morvane {
 // The longest text Parse reads: 4 GiB less one byte, the reach of the
 // 32-bit positions below.
 inline constexpr std::size_t kMaxIniText = UINT32_MAX;
+// Why a text longer than kMaxIniText is refused.
+inline constexpr std::string_view kIniTextTooLarge = "a text of 4 GiB or more";
 
 // A key line, as positions in the parsed text: 32 bits each, which halves
 // the memory of a file of millions of keys.

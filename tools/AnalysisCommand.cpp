@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AcceptedStrings.h"
+#include "AlphabetKeys.h"
 #include "AtomicSave.h"
 #include "AutomatonFile.h"
 #include "CasesFile.h"
@@ -229,6 +230,16 @@ std::string FindingLine(const TDfaDocument& doc, const TFinding& finding) {
              " names no state";
     case TFindingKind::EmptyCell:
       return line + ": " + state + " on " + column(finding.Column);
+    case TFindingKind::LooseState: {
+      const std::string& text = doc.Cell(finding.State, finding.Column);
+      return line + ": " + state + " on " + column(finding.Column) + ": " +
+             Quoted(text) + " is read as " +
+             Quoted(StateName(ParseStateNumber(text)));
+    }
+    case TFindingKind::LooseEos:
+      return line + ": " + state + " on " + column(finding.Column) + ": " +
+             Quoted(doc.Cell(finding.State, finding.Column)) +
+             " is read as " + Quoted(kAccept);
     case TFindingKind::Unreachable:
     case TFindingKind::Dead:
       return line + ": " + state;
@@ -246,14 +257,31 @@ std::string FindingLine(const TDfaDocument& doc, const TFinding& finding) {
   return line;
 }
 
+// A key of the file's Alphabet section that names nothing: the document
+// read from the file no longer shows it, so it is found in the file.
+std::string BlankEntryLine(std::size_t key) {
+  return "blank-entry: Alphabet key " + std::to_string(key) +
+         " names nothing, so each column after it takes a state key before "
+         "its own";
+}
+
 TCommandOutcome Check(const TRunOptions& options, TLineWriter& out) {
+  // Read before the document, so the file's keys and the document are not
+  // held at once.
+  const TReadResult<std::vector<std::size_t>> blankKeys =
+      ReadBlankAlphabetKeys(options.File);
+  if (!blankKeys) {
+    return {kExitTrouble, options.File + ": " + blankKeys.error().Text};
+  }
   const TSingleFile single = LoadSingle(options.File);
   if (!single.Document) return single.Trouble;
+  for (const std::size_t key : *blankKeys) out.Line(BlankEntryLine(key));
   const std::vector<TFinding> findings = CheckTable(*single.Document);
   for (const TFinding& finding : findings) {
     out.Line(FindingLine(*single.Document, finding));
   }
-  return {findings.empty() ? kExitSuccess : kExitFailure, ""};
+  const bool found = !blankKeys->empty() || !findings.empty();
+  return {found ? kExitFailure : kExitSuccess, ""};
 }
 
 TCommandOutcome Accepted(const TRunOptions& options, TLineWriter& out) {

@@ -1,5 +1,6 @@
 #include "DfaForm.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QFontMetrics>
@@ -13,6 +14,7 @@
 #include <QVBoxLayout>
 #include <limits>
 
+#include "AddCharacter.h"
 #include "AlphabetList.h"
 #include "AlphabetModel.h"
 #include "AnchorLayout.h"
@@ -185,6 +187,16 @@ QWidget* TfrmDfa::BuildAlphabetPage() {
   lstAlphabet->viewport()->installEventFilter(this);
   KeepSelectionVisible(lstAlphabet);
   Label1->setBuddy(lstAlphabet);
+  // Bytes the tree has no leaf for are added from the list's context menu,
+  // or with Insert anywhere on the page: the page has no room for another
+  // button of this width.
+  mnuAddCharacter = new QAction(QStringLiteral("Add &Character..."), page);
+  mnuAddCharacter->setObjectName(QStringLiteral("mnuAddCharacter"));
+  mnuAddCharacter->setShortcut(QKeySequence(Qt::Key_Insert));
+  mnuAddCharacter->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  page->addAction(mnuAddCharacter);
+  lstAlphabet->addAction(mnuAddCharacter);
+  lstAlphabet->setContextMenuPolicy(Qt::ActionsContextMenu);
 
   Panel3 = Named(new QWidget(page), "Panel3");
   cmdAdd = Named(new QPushButton(QStringLiteral("< &Add"), Panel3), "cmdAdd");
@@ -220,6 +232,8 @@ QWidget* TfrmDfa::BuildAlphabetPage() {
   connect(cmdAdd, &QPushButton::clicked, this, &TfrmDfa::cmdAddClick);
   connect(cmdRemove, &QPushButton::clicked, this, &TfrmDfa::cmdRemoveClick);
   connect(cmdClear, &QPushButton::clicked, this, &TfrmDfa::cmdClearClick);
+  connect(mnuAddCharacter, &QAction::triggered, this,
+          &TfrmDfa::mnuAddCharacterClick);
   connect(lstAlphabet->selectionModel(), &QItemSelectionModel::selectionChanged,
           this, &TfrmDfa::lstAlphabetChange);
   return page;
@@ -384,16 +398,25 @@ void TfrmDfa::UpdateControls() {
 void TfrmDfa::cmdAddClick() {
   const morvane::TTemplateNode* node = SelectedNode();
   if (node == nullptr) return;
+  AddNode(*node);
+}
+
+void TfrmDfa::mnuAddCharacterClick() {
+  const std::optional<unsigned char> byte = TfrmAddCharacter::Ask(this);
+  if (byte) AddNode(template_.CharacterNode(*byte));
+}
+
+void TfrmDfa::AddNode(const morvane::TTemplateNode& node) {
   TAlphabetStepStart step(doc_);
   std::string refusal;
-  ChangeAlphabet([&] { refusal = doc_.AddComponent(*node).error(); });
+  ChangeAlphabet([&] { refusal = doc_.AddComponent(node).error(); });
   if (!refusal.empty()) {
     ShowMessage(this, VisibleText(refusal), kErrorCaption,
                 TMessageIcon::Warning, TMessageButtons::Ok);
     return;
   }
   history_->Record(std::move(step).Finish(
-      doc_, QStringLiteral("Add \"%1\"").arg(ShownText(node->Name))));
+      doc_, QStringLiteral("Add \"%1\"").arg(ShownText(node.Name))));
 }
 
 void TfrmDfa::cmdRemoveClick() {

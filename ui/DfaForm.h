@@ -17,6 +17,7 @@
 #include "DfaCommands.h"
 #include "DfaDocument.h"
 
+class QAction;
 class QCloseEvent;
 class QLabel;
 class QLineEdit;
@@ -78,6 +79,10 @@ class TfrmDfa : public QWidget, private TDfaEditor {
 
   // Alphabet page.
   void cmdAddClick();
+  // "Add &Character..." in the alphabet list's context menu (and Insert on
+  // the page): asks for any single byte and adds it as "< &Add" adds a
+  // node, with the same refusals.
+  void mnuAddCharacterClick();
   void cmdRemoveClick();
   void cmdClearClick();
   void lstAlphabetChange();
@@ -114,6 +119,9 @@ class TfrmDfa : public QWidget, private TDfaEditor {
   void FillTemplateTree();
   // The tree's selected node, or nullptr when none is selected.
   [[nodiscard]] const morvane::TTemplateNode* SelectedNode() const;
+  // Adds `node` to the alphabet as one step of the history, or shows the
+  // refusal.
+  void AddNode(const morvane::TTemplateNode& node);
   // Opens the chooser for cell (row, col) of the table and writes the
   // chosen text; a header or a place outside the table does nothing.
   void ChooseTransition(int row, int col);
@@ -152,6 +160,7 @@ class TfrmDfa : public QWidget, private TDfaEditor {
   QPushButton* cmdAdd = nullptr;
   QPushButton* cmdRemove = nullptr;
   QPushButton* cmdClear = nullptr;
+  QAction* mnuAddCharacter = nullptr;
   QLabel* Label2 = nullptr;
   QTreeWidget* treeTemplate = nullptr;
 

@@ -5,6 +5,8 @@
 #include <system_error>
 
 #include "PathText.h"
+#include <QApplication>
+#include <QPointer>
 
 namespace {
 
@@ -50,6 +52,24 @@ std::filesystem::path ChosenFile(std::filesystem::path shown,
   if (mode == QFileDialog::AcceptOpen) return PathOfShownName(shown);
   return shown;
 }
+// Gives the keyboard focus back, when it goes, to the control that had it
+// when it was made, if that control is still shown. A dialog over the file
+// dialog (the question whether to replace a file) leaves the focus nowhere
+// once both have closed: the program would take no key until a click.
+class TFocusReturn {
+ public:
+  TFocusReturn() : control_(QApplication::focusWidget()) {}
+  ~TFocusReturn() {
+    if (control_ == nullptr || !control_->isVisible()) return;
+    control_->activateWindow();
+    control_->setFocus(Qt::ActiveWindowFocusReason);
+  }
+  TFocusReturn(const TFocusReturn&) = delete;
+  TFocusReturn& operator=(const TFocusReturn&) = delete;
+
+ private:
+  QPointer<QWidget> control_;
+};
 
 }  // namespace
 
@@ -74,6 +94,7 @@ std::filesystem::path ShowFilePathDialog(QWidget* parent,
     if (answer.isEmpty()) return {};
     return ChosenFile(ToPath(answer), request.AcceptMode);
   }
+  const TFocusReturn focusReturn;
   TPathFileDialog dialog(parent, request.Title);
   SetUpFileDialog(dialog, request);
   if (dialog.exec() != QDialog::Accepted) return {};
@@ -95,6 +116,7 @@ QString TFileDialogRecorder::Answer(const TFileDialogRequest& request) {
 QString ShowFileDialog(QWidget* parent, const TFileDialogRequest& request) {
   if (recorder != nullptr) return recorder->Answer(request);
 
+  const TFocusReturn focusReturn;
   QFileDialog dialog(parent, request.Title);
   SetUpFileDialog(dialog, request);
   if (dialog.exec() != QDialog::Accepted) return QString();

@@ -20,7 +20,8 @@ struct TFileDialogRequest {
 };
 
 // Shows a modal file dialog; returns the chosen path, or an empty string
-// when the user cancels.
+// when the user cancels. Either way the keyboard focus is back on the
+// control that had it.
 QString ShowFileDialog(QWidget* parent, const TFileDialogRequest& request);
 
 // As ShowFileDialog, for a file the storage layer reads or writes: the

@@ -17,6 +17,7 @@
 #include "Fonts.h"
 #include "KeyboardHabits.h"
 #include "MessageBox.h"
+#include "MorvaneVersion.h"
 #include "PathText.h"
 
 namespace {
@@ -286,7 +287,9 @@ void TfrmMain::mnuAboutClick() {
               QStringLiteral("Morvane\n"
                              "A workbench for deterministic finite automata "
                              "over 8-bit characters.\n"
-                             "Copyright (c) the Morvane developers."),
+                             "Version %1. Copyright (c) the Morvane "
+                             "developers.")
+                  .arg(QString::fromLatin1(kMorvaneVersion)),
               QString::fromLatin1(kApplicationTitle),
               TMessageIcon::Information, TMessageButtons::Ok);
 }

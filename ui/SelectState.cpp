@@ -78,13 +78,11 @@ void TfrmSelectState::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);  // Escape cancels
     return;
   }
-  // As on the platform's dialogs, Enter presses the focused button.
-  if (auto* button = qobject_cast<QPushButton*>(focusWidget());
-      button == cmdOk || button == cmdCancel) {
-    button->click();
-    return;
-  }
-  event->ignore();
+  // Enter on a button presses that button, as on the platform's dialogs;
+  // anywhere else (the drop-down list) it means OK.
+  auto* button = qobject_cast<QPushButton*>(focusWidget());
+  if (button != cmdCancel) button = cmdOk;
+  button->click();
 }
 
 std::optional<std::string> TfrmSelectState::Choose(

@@ -5,9 +5,9 @@
 // also be driven without exec(): fill it, pick an item of cbStuff, click
 // cmdOk, and result() is Accepted.
 //
-// Neither button is the default or the escape button: Enter presses only
-// the button that has the focus, and does nothing in the drop-down list.
-// Escape and the title bar's close button cancel, like cmdCancel.
+// Neither button is drawn as the default, but Enter means OK wherever the
+// focus is, except on cmdCancel, which it presses. Escape and the title
+// bar's close button cancel, like cmdCancel.
 //
 // With hundreds of states, cbStuff's popup stays some twenty rows high and
 // typing a state's number, "E" or "A" picks State k, Error or Accept

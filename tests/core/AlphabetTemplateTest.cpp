@@ -201,5 +201,29 @@ TEST(AlphabetTemplate, FindKnowsOnlyTreeNames) {
   EXPECT_NE(tree.Find("{"), nullptr);
 }
 
+TEST(AlphabetTemplate, CharacterNodeOfEveryByte) {
+  const TAlphabetTemplate tree;
+  for (int c = 0; c <= 255; ++c) {
+    SCOPED_TRACE(Code(c));
+    const std::string name(1, static_cast<char>(c));
+    const TTemplateNode node =
+        tree.CharacterNode(static_cast<unsigned char>(c));
+    EXPECT_EQ(node.Name, name);
+    EXPECT_TRUE(node.Children.empty());
+    if (const TTemplateNode* leaf = tree.Find(name)) {
+      EXPECT_EQ(node.Parent, leaf->Parent);
+      EXPECT_EQ(node.Level, leaf->Level);
+    } else {
+      // Only the root covers it, as SymbolMatches says.
+      EXPECT_EQ(node.Parent, &tree.Root());
+      EXPECT_EQ(node.Level, 1);
+      EXPECT_TRUE(InAny(c, {{0, 32}, {58, 64}, {91, 96}}));
+    }
+  }
+  // The tree is shown as it was: the root keeps its four children.
+  EXPECT_EQ(tree.Nodes().size(), std::size_t{217});
+  EXPECT_EQ(tree.Root().Children.size(), std::size_t{4});
+}
+
 }  // namespace
 }  // namespace morvane

@@ -95,6 +95,10 @@ TEST_F(DfaDocumentTest, AddComponentRemovesSubtreeOrRefusesForSuperset) {
       {{"A", "b"}, "Uppercase", "b|Uppercase", ""},
       {{"Digit", "a", "!", "\xe9"}, "ASCII Character", "ASCII Character", ""},
       {{}, "ASCII Character", "ASCII Character", ""},
+      {{"_", "Digit", std::string(1, '\0'), " "},
+       "ASCII Character",
+       "ASCII Character",
+       ""},
       {{"a", "Digit"}, "a", "Digit|a", ""},
       {{"Digit", "Letter", "Other"}, "Letter", "Digit|Other|Letter", ""},
       {{"a", "a", "Digit", "a"}, "Lowercase", "Digit|Lowercase", ""},
@@ -127,6 +131,44 @@ TEST_F(DfaDocumentTest, AddComponentRemovesSubtreeOrRefusesForSuperset) {
       EXPECT_EQ(result.error(), "");
       EXPECT_EQ(Joined(doc_.Alphabet()), c.after);
       ExpectWipedTable();
+    }
+  }
+}
+
+TEST_F(DfaDocumentTest, AddingAnyByteKeepsTheSupersetRule) {
+  struct Case {
+    std::vector<std::string> before;
+    unsigned char add;
+    std::string after;    // the alphabet on success
+    std::string refusal;  // or the exact refusal
+  };
+  const std::vector<Case> cases = {
+      {{"Letter", "Digit"}, '_', "Letter|Digit|_", ""},
+      {{"_", "Digit"}, '_', "Digit|_", ""},  // moves to the end
+      {{"Digit"}, '\0', std::string("Digit|") + '\0', ""},
+      {{"ASCII Character"}, ' ', "", Superset("ASCII Character")},
+      {{"ASCII Character"}, '\t', "", Superset("ASCII Character")},
+      // A byte with a leaf is that leaf, with its classes.
+      {{"b", "Digit"}, 'a', "b|Digit|a", ""},
+      {{"Lowercase"}, 'a', "", Superset("Lowercase")},
+      {{"Other"}, '/', "", Superset("Other")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("[" + Joined(c.before) + "] + byte " + std::to_string(c.add));
+    doc_ = TDfaDocument();
+    for (const std::string& name : c.before) doc_.AppendAlphabetItem(name);
+    AddStates(2);
+    FillCells();
+    const std::string before = doc_.Dump();
+
+    const TEditResult result = doc_.AddComponent(tree_.CharacterNode(c.add));
+
+    EXPECT_EQ(result.error(), c.refusal);
+    if (c.refusal.empty()) {
+      EXPECT_EQ(Joined(doc_.Alphabet()), c.after);
+      ExpectWipedTable();
+    } else {
+      EXPECT_EQ(doc_.Dump(), before);
     }
   }
 }

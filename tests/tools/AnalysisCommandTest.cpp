@@ -125,6 +125,30 @@ TEST_F(AnalysisCommandTest, CommandsOnFixtureFiles) {
        "empty-cell: State 1 on \"b\"\nempty-cell: State 2 on EOS\n",
        "",
        1},
+      {"loose-state",
+       {"--check", "check_loose_state.dfa"},
+       "",
+       "loose-state: State 1 on \"a\": \"State 1xyz\" is read as \"State 1\"\n"
+       "loose-state: State 1 on \"b\": \"State 02\" is read as \"State 2\"\n"
+       "loose-state: State 2 on \"a\": \"state 2\" is read as \"State 2\"\n",
+       "",
+       1},
+      {"loose-eos",
+       {"--check", "check_loose_eos.dfa"},
+       "",
+       "loose-eos: State 1 on EOS: \"Reject\" is read as \"Accept\"\n"
+       "loose-eos: State 2 on EOS: \"accept\" is read as \"Accept\"\n",
+       "",
+       1},
+      // The blank key moves the cells after it: EOS gets "State 1".
+      {"blank-entry",
+       {"--check", "check_blank_entry.dfa"},
+       "",
+       "blank-entry: Alphabet key 1 names nothing, so each column after it "
+       "takes a state key before its own\n"
+       "loose-eos: State 1 on EOS: \"State 1\" is read as \"Accept\"\n",
+       "",
+       1},
       {"unreachable",
        {"--check", "check_unreachable.dfa"},
        "",
@@ -150,10 +174,17 @@ TEST_F(AnalysisCommandTest, CommandsOnFixtureFiles) {
        {"--check", "odd.dfa"},
        "",
        "undefined-state: State 1 on \"Digit\": \"State 7\" names no state\n"
+       "loose-eos: State 1 on EOS: \"Yes\\ta\\\\b\" is read as \"Accept\"\n"
        "undefined-state: State 2 on \"\"\": \"Accept\" names no state\n"
        "empty-cell: State 2 on \"Digit\"\n",
        "",
        1},
+      {"--check of a file that cannot be read",
+       {"--check", "missing.dfa"},
+       "",
+       "",
+       "morvane-run: missing.dfa: cannot read: No such file or directory\n",
+       2},
       {"--check without states",
        {"--check", "no_states.dfa"},
        "",

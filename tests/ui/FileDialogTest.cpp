@@ -1,10 +1,16 @@
 // The one file dialog: a name typed without an extension gets the one of
-// the filter the user chose.
+// the filter the user chose, and the focus comes back where it was.
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include <filesystem>
 #include <fstream>
@@ -21,6 +27,7 @@ class TestFileDialog : public QObject {
   void bareNameTakesTheChosenFiltersExtension();
   void nameThatIsNotUtf8_data();
   void nameThatIsNotUtf8();
+  void focusComesBackAfterAConfirmedOverwrite();
 };
 
 void TestFileDialog::bareNameTakesTheChosenFiltersExtension_data() {
@@ -105,6 +112,58 @@ void TestFileDialog::nameThatIsNotUtf8() {
   QCOMPARE(dialog.result(), int(QDialog::Accepted));
   QCOMPARE(PathBytes(dialog.ChosenPath()), PathBytes(folder) + "/" + chosen);
   std::filesystem::remove(folder / "bad\xff.dfa");  // Qt cannot
+}
+
+void TestFileDialog::focusComesBackAfterAConfirmedOverwrite() {
+  QTemporaryDir dir;
+  const QString path = QDir(dir.path()).filePath("old.dfa");
+  {
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+  }
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  layout->addWidget(new QLineEdit(&window));
+  auto* focused = new QLineEdit(&window);  // not the first, which gets it anyway
+  layout->addWidget(focused);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  focused->setFocus();
+  QCOMPARE(QApplication::focusWidget(), focused);
+
+  TFileDialogRequest request;
+  request.AcceptMode = QFileDialog::AcceptSave;
+  request.FileMode = QFileDialog::AnyFile;
+  request.Filter = "DFA Files (*.dfa)";
+  request.SelectedFilter = request.Filter;
+  request.DefaultSuffix = "dfa";
+  request.Options = QFileDialog::DontUseNativeDialog;
+  // The user names the file that exists and answers Yes to the question
+  // whether to replace it. Each answer is given once the event loop of the
+  // dialog it answers runs.
+  bool named = false;
+  bool asked = false;
+  QTimer user;
+  user.setInterval(10);
+  connect(&user, &QTimer::timeout, &window, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* question = qobject_cast<QMessageBox*>(modal)) {
+      asked = true;
+      question->button(QMessageBox::Yes)->click();
+    } else if (auto* dialog = qobject_cast<QFileDialog*>(modal);
+               dialog != nullptr && !named) {
+      named = true;
+      FindChild<QLineEdit>(dialog, "fileNameEdit")->setText(path);
+      QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    }
+  });
+  user.start();
+  const QString chosen = ShowFileDialog(&window, request);
+  user.stop();
+  QVERIFY(asked);
+  QCOMPARE(chosen, path);
+  // The window is made active again, which the platform reports later.
+  QTRY_COMPARE(QApplication::focusWidget(), focused);
 }
 
 QTEST_MAIN(TestFileDialog)

@@ -32,6 +32,7 @@
 #include "FileDialog.h"
 #include "MainForm.h"
 #include "MessageBox.h"
+#include "MorvaneVersion.h"
 #include "OversizedTable.h"
 #include "PathText.h"
 #include "WindowTestSupport.h"
@@ -503,6 +504,7 @@ void TestMainForm::aboutBox() {
   const QStringList lines = box.Text.split('\n');
   QCOMPARE(lines.size(), 3);
   QCOMPARE(lines[0], QString("Morvane"));
+  QVERIFY(lines[2].startsWith(QString("Version %1. ").arg(kMorvaneVersion)));
   QVERIFY(lines[2].contains("the Morvane developers"));
   QCOMPARE(box.Caption, QString("Morvane"));
   QCOMPARE(box.Icon, TMessageIcon::Information);

@@ -107,7 +107,9 @@ void TestSelectState::keyboardAndTitleBar_data() {
   QTest::addColumn<bool>("closes");
   QTest::addColumn<int>("result");
   QTest::newRow("Enter in the list") << "cbStuff" << int(Qt::Key_Return)
-                                     << false << int(QDialog::Rejected);
+                                     << true << int(QDialog::Accepted);
+  QTest::newRow("keypad Enter in the list")
+      << "cbStuff" << int(Qt::Key_Enter) << true << int(QDialog::Accepted);
   QTest::newRow("Enter on OK") << "cmdOk" << int(Qt::Key_Return) << true
                                << int(QDialog::Accepted);
   QTest::newRow("Enter on Cancel") << "cmdCancel" << int(Qt::Key_Enter)
@@ -220,7 +222,9 @@ void TestSelectState::typingPicksAnItem() {
     QTest::keyClicks(d.cbStuff, typed);
   }
   QCOMPARE(d.cbStuff->currentText(), picked);
-  d.cmdOk->click();
+  // Enter in the list takes what typing picked.
+  QTest::keyClick(d.cbStuff, Qt::Key_Return);
+  QCOMPARE(d.result(), int(QDialog::Accepted));
   QCOMPARE(d.ChosenText(), picked.toStdString());
 }
 
