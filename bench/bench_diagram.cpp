@@ -81,7 +81,9 @@ void BM_LayOut(benchmark::State& state) {
   std::vector<std::string> labels;
   for (const morvane::TStateEdge& edge : graph.Edges)
     labels.push_back(EdgeText(edge).Shown.toStdString());
-  for (auto _ : state) benchmark::DoNotOptimize(LayOutDiagram(graph, labels));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        LayOutDiagram(graph, labels, TLayoutStyle::Ranked));
   state.counters["edges"] = double(graph.Edges.size());
 }
 // Third argument: tangled.

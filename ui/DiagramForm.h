@@ -2,27 +2,32 @@
 // states and arrows, laid out by Graphviz and redrawn after every edit, with
 // the step of the trace row selected on the test page marked on it.
 //
-// Layout runs on a worker thread. The picture on screen stays until the
-// next one is ready; edits made meanwhile are laid out once, as they stand
-// when the running layout ends. An automaton with more than kMaxStates
-// states or kMaxEdges edges gets one line of text instead of a picture.
+// Each layout runs in a process of its own (TDiagramLayoutRun). The picture
+// on screen stays until the next one is ready; an edit abandons the layout
+// under way for one of the automaton as it now stands, and closing the
+// window abandons it too. A layout gets kRankedBudget with Graphviz's
+// ranked layout; past it, the quick layout takes its place for
+// kQuickBudget more, with a line over the picture saying so, and past that
+// the window shows the too-large line. An automaton that failed the ranked
+// budget goes straight to the quick layout while it is no smaller. Beyond
+// kMaxStates states or kMaxEdges edges nothing is laid out: the too-large
+// line comes at once.
 #pragma once
 
 #include <QPointer>
 #include <QWidget>
+#include <chrono>
+#include <memory>
 #include <optional>
-#include <string>
-#include <vector>
 
 #include "DiagramLayout.h"
 #include "StateGraph.h"
 
-template <typename T>
-class QFutureWatcher;
 class QAction;
 class QContextMenuEvent;
 class QLabel;
 class QStackedLayout;
+class TDiagramLayoutRun;
 class TDiagramScene;
 class TDiagramView;
 class TfrmDfa;
@@ -31,10 +36,13 @@ class TfrmDiagram : public QWidget {
   Q_OBJECT
 
  public:
-  // Graphviz's layout time grows much faster than the automaton: at these
-  // sizes it takes about a second and a half on a desktop machine of 2024.
-  static constexpr int kMaxStates = 150;
-  static constexpr int kMaxEdges = 600;
+  // What a layout may take; the quick layout lays out automata of this
+  // size in about two seconds, and its picture has too many items to be
+  // read on any screen.
+  static constexpr int kMaxStates = 2000;
+  static constexpr int kMaxEdges = 8000;
+  static constexpr std::chrono::milliseconds kRankedBudget{2000};
+  static constexpr std::chrono::milliseconds kQuickBudget{3000};
 
   // Shows the automaton of `dfa`, which must outlive the window.
   explicit TfrmDiagram(TfrmDfa* dfa, QWidget* parent = nullptr);
@@ -43,8 +51,10 @@ class TfrmDiagram : public QWidget {
   [[nodiscard]] TfrmDfa* Dfa() const { return dfa_; }
   [[nodiscard]] TDiagramScene* Scene() const { return scene_; }
   [[nodiscard]] TDiagramView* View() const { return view_; }
-  // Whether a layout is running or waiting.
+  // Whether a layout is running.
   [[nodiscard]] bool Busy() const;
+  // Whether a picture is on screen, not a line of text.
+  [[nodiscard]] bool HasPicture() const;
 
   // Asks for a file and writes the picture there: a PNG image when its
   // name ends in ".png", an SVG drawing otherwise.
@@ -58,26 +68,24 @@ class TfrmDiagram : public QWidget {
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
-  struct TJob {
-    morvane::TStateGraph Graph;
-    std::vector<std::string> Labels;  // UTF-8, as Graph.Edges
-  };
-
   // Reads the automaton again and lays it out when it changed.
   void DocumentChanged();
   void TraceRowSelected(int row);
   // Scrolls the marked state into sight.
   void FollowStep();
-  // Lays out `graph`, or shows the too-large line.
-  void Show(const morvane::TStateGraph& graph);
+  // Lays out wanted_, abandoning the layout under way, or shows the
+  // too-large line.
+  void Show();
+  void StartLayout(TLayoutStyle style);
+  void LayoutEnded();
+  void ShowPicture(const TDiagramLayout& layout, TLayoutStyle style);
   // Shows `text` in place of the picture.
   void ShowLine(const QString& text);
+  void ShowTooLarge();
   // Brings `page` to the front, with the commands that act on the picture
   // enabled only when it is the picture.
   void ShowPage(QWidget* page);
   void EnablePictureCommands(bool enabled);
-  void StartLayout(TJob job);
-  void LayoutFinished();
   void Follow(const QString& dfaCaption);
   [[nodiscard]] bool WritePicture(const QString& path, QString& error) const;
   QAction* AddAction(const char* name, const QString& text,
@@ -87,15 +95,19 @@ class TfrmDiagram : public QWidget {
   TDiagramScene* scene_ = nullptr;
   TDiagramView* view_ = nullptr;
   QLabel* tooLarge_ = nullptr;
+  QLabel* quickLayout_ = nullptr;  // over the picture of a quick layout
+  QWidget* picture_ = nullptr;     // the page of quickLayout_ and view_
   QStackedLayout* pages_ = nullptr;
-  QFutureWatcher<TDiagramLayout>* watcher_ = nullptr;
   QAction* savePicture_ = nullptr;
   QAction* zoomIn_ = nullptr;
   QAction* zoomOut_ = nullptr;
   QAction* fitToWindow_ = nullptr;
 
-  morvane::TStateGraph wanted_;          // the automaton as last read
-  std::optional<morvane::TStateGraph> running_;  // being laid out
-  std::optional<TJob> waiting_;          // to lay out after it
+  morvane::TStateGraph wanted_;  // the automaton as last read
+  std::unique_ptr<TDiagramLayoutRun> run_;  // laying out wanted_
+  TLayoutStyle runStyle_ = TLayoutStyle::Ranked;
+  // The size (states and edges) of the smallest automaton whose ranked
+  // layout ran out of time in this window.
+  std::optional<std::size_t> quickFrom_;
   bool fitted_ = false;  // the first picture was fitted to the window
 };

@@ -22,6 +22,7 @@
 
 #include "DfaForm.h"
 #include "DiagramForm.h"
+#include "DiagramLayoutProcess.h"
 #include "DiagramScene.h"
 #include "DiagramView.h"
 #include "FileDialog.h"
@@ -67,6 +68,7 @@ class TestDiagramForm : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase();
   void init();
   void cleanup();
 
@@ -99,6 +101,10 @@ class TestDiagramForm : public QObject {
   std::unique_ptr<TfrmDfa> dfa_;
   std::unique_ptr<TfrmDiagram> diagram_;
 };
+
+void TestDiagramForm::initTestCase() {
+  SetDiagramLayoutProgram(QStringLiteral(MORVANE_LAYOUT_PATH));
+}
 
 void TestDiagramForm::init() {
   boxes_ = std::make_unique<TMessageBoxRecorder>();
