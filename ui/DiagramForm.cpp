@@ -175,7 +175,7 @@ void TfrmDiagram::Show() {
 
 void TfrmDiagram::StartLayout(TLayoutStyle style) {
   const std::chrono::milliseconds budget =
-      style == TLayoutStyle::Ranked ? kRankedBudget : kQuickBudget;
+      style == TLayoutStyle::Ranked ? budgets_.Ranked : budgets_.Quick;
   TLayoutRequest request{wanted_, LabelsOf(wanted_), style, SecondsOf(budget)};
   runStyle_ = style;
   run_ = std::make_unique<TDiagramLayoutRun>(request, budget);
@@ -200,9 +200,10 @@ void TfrmDiagram::LayoutEnded() {
       if (runStyle_ == TLayoutStyle::Ranked) {
         // Some graphs take Graphviz's ranked layout minutes, or break it;
         // the quick layout has its own budget.
-        if (run->Ending() == TDiagramLayoutRun::TEnding::OutOfTime)
-          quickFrom_ = std::min(quickFrom_.value_or(SizeOf(wanted_)),
-                                SizeOf(wanted_));
+        if (run->Ending() == TDiagramLayoutRun::TEnding::OutOfTime) {
+          const std::size_t from = SizeOf(wanted_) * 4 / 5;
+          quickFrom_ = std::min(quickFrom_.value_or(from), from);
+        }
         StartLayout(TLayoutStyle::Quick);
       } else if (run->Ending() == TDiagramLayoutRun::TEnding::OutOfTime) {
         ShowTooLarge();

@@ -8,8 +8,10 @@
 // window abandons it too. A layout gets kRankedBudget with Graphviz's
 // ranked layout; past it, the quick layout takes its place for
 // kQuickBudget more, with a line over the picture saying so, and past that
-// the window shows the too-large line. An automaton that failed the ranked
-// budget goes straight to the quick layout while it is no smaller. Beyond
+// the window shows the too-large line. Once the ranked layout ran out of
+// time, an automaton goes straight to the quick layout while it keeps at
+// least four fifths of that size, so that its picture does not change its
+// look from one edit to the next. Beyond
 // kMaxStates states or kMaxEdges edges nothing is laid out: the too-large
 // line comes at once.
 #pragma once
@@ -36,13 +38,17 @@ class TfrmDiagram : public QWidget {
   Q_OBJECT
 
  public:
-  // What a layout may take; the quick layout lays out automata of this
-  // size in about two seconds, and its picture has too many items to be
-  // read on any screen.
-  static constexpr int kMaxStates = 2000;
-  static constexpr int kMaxEdges = 8000;
+  // What a layout may take. The quick layout lays out 150 states of any
+  // shape in a twentieth of a second, and this many in under a second; a
+  // picture this large can no longer be read on any screen.
+  static constexpr int kMaxStates = 1000;
+  static constexpr int kMaxEdges = 4000;
   static constexpr std::chrono::milliseconds kRankedBudget{2000};
   static constexpr std::chrono::milliseconds kQuickBudget{3000};
+  struct TBudgets {
+    std::chrono::milliseconds Ranked = kRankedBudget;
+    std::chrono::milliseconds Quick = kQuickBudget;
+  };
 
   // Shows the automaton of `dfa`, which must outlive the window.
   explicit TfrmDiagram(TfrmDfa* dfa, QWidget* parent = nullptr);
@@ -55,6 +61,10 @@ class TfrmDiagram : public QWidget {
   [[nodiscard]] bool Busy() const;
   // Whether a picture is on screen, not a line of text.
   [[nodiscard]] bool HasPicture() const;
+
+  // Budgets other than kRankedBudget and kQuickBudget, for the layouts
+  // started after the call (a test's).
+  void SetBudgets(TBudgets budgets) { budgets_ = budgets; }
 
   // Asks for a file and writes the picture there: a PNG image when its
   // name ends in ".png", an SVG drawing otherwise.
@@ -106,8 +116,9 @@ class TfrmDiagram : public QWidget {
   morvane::TStateGraph wanted_;  // the automaton as last read
   std::unique_ptr<TDiagramLayoutRun> run_;  // laying out wanted_
   TLayoutStyle runStyle_ = TLayoutStyle::Ranked;
+  TBudgets budgets_;
   // The size (states and edges) of the smallest automaton whose ranked
-  // layout ran out of time in this window.
+  // layout ran out of time in this window, four fifths of it.
   std::optional<std::size_t> quickFrom_;
   bool fitted_ = false;  // the first picture was fitted to the window
 };

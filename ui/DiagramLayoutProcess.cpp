@@ -47,6 +47,7 @@ TDiagramLayoutRun::TDiagramLayoutRun(const TLayoutRequest& request,
       process_(new QProcess(this)),
       budget_(new QTimer(this)) {
   budget_->setSingleShot(true);
+  budget_->setTimerType(Qt::PreciseTimer);
   connect(budget_, &QTimer::timeout, this, [this] {
     process_->disconnect(this);
     process_->kill();

@@ -29,7 +29,9 @@ class QGraphicsSimpleTextItem;
 // An edge's text as drawn: its names as pictures show them, cut to
 // kShownLabelLength characters with an ellipsis; Whole is all of it, for
 // the tooltip, up to kLongestEdgeText bytes of names (a file can bring in
-// names of megabytes).
+// names of megabytes). A label of one character that is no letter or digit
+// (".", ",", "-") is quoted, as the trace quotes a byte: alone, it would be
+// a speck beside its edge.
 struct TEdgeText {
   QString Shown;
   QString Whole;
@@ -101,4 +103,5 @@ class TDiagramScene : public QGraphicsScene {
   std::vector<TNode*> markedNodes_;
   std::vector<TEdge*> markedEdges_;
   QGraphicsSimpleTextItem* symbolTag_ = nullptr;
+  QRectF picture_;  // the scene's area without the symbol's tag
 };

@@ -1,8 +1,11 @@
 // The diagram window: its picture against the automaton, live edits, the
-// run walked on it, the too-large line, Save Picture, and how the main
-// window opens, names and closes it.
+// run walked on it, the layout's budgets and the process it runs in, the
+// too-large line, Save Picture, and how the main window opens, names,
+// zooms and closes it.
 #include <QAbstractGraphicsShapeItem>
 #include <QAction>
+#include <QDir>
+#include <QGraphicsEllipseItem>
 #include <QGraphicsPathItem>
 #include <QGraphicsSimpleTextItem>
 #include <QImage>
@@ -16,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +67,50 @@ TDfaDocument Mixed() {
        {"", "State 3", "", "State 3", "", "", "Accept"}});
 }
 
+// State r goes to r + 1 on "a" and back to state 1 on "b": Graphviz's
+// ranked layout takes minutes over a hundred of these.
+TDfaDocument Chain(int states) {
+  std::vector<std::vector<std::string>> rows;
+  for (int r = 1; r <= states; ++r)
+    rows.push_back({r < states ? morvane::StateName(r + 1) : "", "State 1",
+                    r == states ? "Accept" : ""});
+  return Automaton({"a", "b"}, rows);
+}
+
+// The layout processes of this test that have not ended, read from the
+// system's process table.
+QList<qint64> LayoutProcesses() {
+  QList<qint64> found;
+  const QByteArray self = QByteArray::number(QCoreApplication::applicationPid());
+  for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+    QFile stat("/proc/" + entry + "/stat");
+    if (!stat.open(QIODevice::ReadOnly)) continue;
+    // "pid (name) state parent ..."
+    const QByteArray line = stat.readAll();
+    const qsizetype open = line.indexOf('('), close = line.lastIndexOf(')');
+    if (open < 0 || close < open) continue;
+    const QList<QByteArray> rest = line.mid(close + 2).split(' ');
+    if (line.mid(open + 1, close - open - 1) == "morvane-layout" &&
+        rest.size() > 1 && rest[0] != "Z" && rest[1] == self)
+      found << entry.toLongLong();
+  }
+  return found;
+}
+
+// An automaton window with its diagram beside the fixture's.
+struct TOtherDiagram {
+  explicit TOtherDiagram(TImageList& images) : dfa(images), diagram(&dfa) {
+    diagram.resize(480, 360);
+    diagram.show();
+  }
+  TfrmDfa dfa;
+  TfrmDiagram diagram;
+};
+
+// Budgets no layout of these tests reaches.
+constexpr TfrmDiagram::TBudgets kEndless{std::chrono::minutes(2),
+                                         std::chrono::minutes(2)};
+
 }  // namespace
 
 class TestDiagramForm : public QObject {
@@ -75,15 +124,23 @@ class TestDiagramForm : public QObject {
   void itemsFollowTheDocument();
   void longLabelIsShortened();
   void largeGraphKeepsEveryLabel();
+  void loneMarksAreQuoted_data();
+  void loneMarksAreQuoted();
   void editRedrawsOnlyTheLatest();
   void traceRowsWalkTheRun_data();
   void traceRowsWalkTheRun();
+  void editClearsTheWalk();
   void tooLargeShowsOneLine();
+  void slowLayoutGivesWayToOthers();
+  void closingMidLayoutKillsIt();
+  void slowLayoutFallsBackToQuick();
+  void missingLayoutProgramSaysSo();
   void savePicture_data();
   void savePicture();
   void failedSaveShowsErrorBox();
   void zoomAndFit();
   void mainWindowOpensOneDiagramPerAutomaton();
+  void mainWindowOpensItFittedAndZooms();
 
  private:
   // Shows `doc` in the automaton window and waits for its picture.
@@ -159,7 +216,7 @@ void TestDiagramForm::itemsFollowTheDocument() {
   // Cells that stop a run draw nothing; the names join in column order.
   const QList<std::pair<QString, QString>> labels = {
       {"1>2", "Letter, _"}, {"1>7", "Digit"}, {"2>2", "Letter"},
-      {"2>3", "Digit"},     {"2>0", "_"},     {"2>1", "\u251CA0\u2524"},
+      {"2>3", "Digit"},     {"2>0", "'_'"},   {"2>1", "\u251CA0\u2524"},
       {"3>3", "Digit, \u251C01\u2524"}};
   QStringList edges;
   for (const auto& [key, text] : labels) {
@@ -221,6 +278,28 @@ void TestDiagramForm::largeGraphKeepsEveryLabel() {
     QVERIFY2(label != nullptr, qPrintable(edge));
     QVERIFY(picture.intersects(label->sceneBoundingRect()));
   }
+}
+
+void TestDiagramForm::loneMarksAreQuoted_data() {
+  QTest::addColumn<QByteArray>("names");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("full stop") << QByteArray(".") << "'.'";
+  QTest::newRow("comma") << QByteArray(",") << "','";
+  QTest::newRow("hyphen") << QByteArray("-") << "'-'";
+  QTest::newRow("letter") << QByteArray("a") << "a";
+  QTest::newRow("digit") << QByteArray("7") << "7";
+  QTest::newRow("letter of the code page") << QByteArray("\xE9") << "\u00E9";
+  QTest::newRow("byte drawn as its code")
+      << QByteArray("\xA0") << "\u251CA0\u2524";
+  QTest::newRow("two marks") << QByteArray("-.") << "-.";
+}
+
+void TestDiagramForm::loneMarksAreQuoted() {
+  QFETCH(QByteArray, names);
+  QFETCH(QString, shown);
+  const TEdgeText text = EdgeText({1, 1, names.toStdString()});
+  QCOMPARE(text.Shown, shown);
+  QCOMPARE(text.Whole, shown);
 }
 
 void TestDiagramForm::editRedrawsOnlyTheLatest() {
@@ -317,17 +396,49 @@ void TestDiagramForm::traceRowsWalkTheRun() {
   found.sort();
   marked.sort();
   QCOMPARE(found, marked);
-  // The byte named as the trace names it.
+  // The byte named as the trace names it, its patch clear of the state's
+  // marked ring.
   if (auto* tag = dynamic_cast<QGraphicsSimpleTextItem*>(Item("symbol"))) {
     const QString closing =
         list->model()->index(row, 0).data(Qt::DisplayRole).toString();
     QVERIFY2(closing.contains(tag->text()), qPrintable(closing));
+    auto* ring = dynamic_cast<QGraphicsEllipseItem*>(Item(marked.front().section('=', 0, 0)));
+    QVERIFY(ring != nullptr);
+    const QRectF patch = tag->parentItem()->sceneBoundingRect();
+    const QPointF centre = ring->sceneBoundingRect().center();
+    const QPointF nearest(std::clamp(centre.x(), patch.left(), patch.right()),
+                          std::clamp(centre.y(), patch.top(), patch.bottom()));
+    const double outside = ring->rect().width() / 2 + ring->pen().widthF() / 2;
+    QVERIFY2(std::hypot(nearest.x() - centre.x(), nearest.y() - centre.y()) >
+                 outside,
+             qPrintable(closing));
+    QVERIFY(diagram_->Scene()->sceneRect().contains(patch));
   }
 
   // A new trace marks nothing until a row is chosen.
   dfa_->cmdTestClick();
   for (const char* key : {"state 1", "state 2", "state 3", "start"})
     QCOMPARE(Look(key), QString());
+}
+
+void TestDiagramForm::editClearsTheWalk() {
+  Show(Mixed());
+  dfa_->findChild<QLineEdit*>("txtString")->setText("a1");
+  dfa_->cmdTestClick();
+  auto* list = FindChild<TTraceList>(dfa_.get(), "lstResult");
+  list->setCurrentIndex(list->model()->index(1, 0));
+  QCOMPARE(Look("state 2"), QString("current"));
+  const int rows = list->model()->rowCount();
+  // The trace is of the automaton before the edit: nothing of it is marked
+  // on the picture, before the new one comes or after.
+  dfa_->cmdAddStateClick();
+  QCOMPARE(Look("state 2"), QString());
+  QCOMPARE(Look("edge 1>2"), QString());
+  WaitForPicture();
+  QVERIFY(Item("state 4") != nullptr);
+  for (const QGraphicsItem* item : diagram_->Scene()->items())
+    QCOMPARE(item->data(TDiagramScene::kLookRole).toString(), QString());
+  QCOMPARE(list->model()->rowCount(), rows);
 }
 
 void TestDiagramForm::tooLargeShowsOneLine() {
@@ -362,6 +473,98 @@ void TestDiagramForm::tooLargeShowsOneLine() {
   QVERIFY(diagram_->View()->isVisible());
   QVERIFY(Item("state 3") != nullptr);
   QCOMPARE(commandsEnabled(), pictureCommands);
+}
+
+void TestDiagramForm::slowLayoutGivesWayToOthers() {
+  TOtherDiagram other(images_);
+  other.diagram.SetBudgets(kEndless);
+  QTRY_VERIFY(!other.diagram.Busy());
+  other.dfa.TakeDocument(Chain(100));
+  QVERIFY(other.diagram.Busy());
+  const QList<qint64> slow = LayoutProcesses();
+  QCOMPARE(slow.size(), 1);
+
+  // Meanwhile this window lays out and draws its own automaton, in ranks.
+  Show(Mixed());
+  QVERIFY(Item("state 3") != nullptr);
+  QVERIFY(FindChild<QLabel>(diagram_.get(), "quickLayout_")->isHidden());
+  QVERIFY(other.diagram.Busy());
+
+  // An edit of the slow automaton abandons its layout at once.
+  other.dfa.TakeDocument(Mixed());
+  QVERIFY(!LayoutProcesses().contains(slow.front()));
+  QTRY_VERIFY_WITH_TIMEOUT(!other.diagram.Busy(), 20000);
+  QVERIFY(other.diagram.HasPicture());
+  QVERIFY(other.diagram.Scene()->Item("state 3") != nullptr);
+}
+
+void TestDiagramForm::closingMidLayoutKillsIt() {
+  auto other = std::make_unique<TOtherDiagram>(images_);
+  other->diagram.SetBudgets(kEndless);
+  other->dfa.TakeDocument(Chain(100));
+  QCOMPARE(LayoutProcesses().size(), 1);
+  other.reset();
+  QCOMPARE(LayoutProcesses(), QList<qint64>());
+
+  // Exit with a diagram laying out: the program's windows go, and the
+  // layout with them.
+  cleanup();
+  {
+    TfrmMain main;
+    main.show();
+    FindChild<QAction>(&main, "mnuNew")->trigger();
+    main.ActiveDfa()->TakeDocument(Chain(100));
+    FindChild<QAction>(&main, "mnuDiagram")->trigger();
+    QCOMPARE(LayoutProcesses().size(), 1);
+    FindChild<QAction>(&main, "Exit1")->trigger();
+  }
+  QCOMPARE(LayoutProcesses(), QList<qint64>());
+}
+
+void TestDiagramForm::slowLayoutFallsBackToQuick() {
+  auto* quick = FindChild<QLabel>(diagram_.get(), "quickLayout_");
+  Show(Chain(100));
+  QVERIFY(diagram_->HasPicture());
+  QVERIFY(quick->isVisible());
+  QCOMPARE(quick->text(),
+           QString("This automaton takes too long to lay out in ranks; it "
+                   "is drawn with the quicker layout."));
+  QCOMPARE(KeysStartingWith("state ").size(), 100);
+  QVERIFY(Item("edge 100>1") != nullptr);
+  QVERIFY(Item("label 99>100") != nullptr);
+  // Edits keep the quick layout while the automaton is about as large.
+  dfa_->cmdAddStateClick();
+  WaitForPicture();
+  QVERIFY(Item("state 101") != nullptr);
+  QVERIFY(quick->isVisible());
+  // A small automaton is laid out in ranks again.
+  Show(Mixed());
+  QVERIFY(quick->isHidden());
+
+  // Past the quick layout's budget too, the too-large line.
+  diagram_->SetBudgets({std::chrono::milliseconds(1),
+                        std::chrono::milliseconds(1)});
+  Show(Chain(30));
+  auto* line = FindChild<QLabel>(diagram_.get(), "tooLarge_");
+  QVERIFY(line->isVisible());
+  QCOMPARE(line->text(),
+           QString("This automaton is too large to draw (30 states, 59 "
+                   "edges). morvane-run --dot FILE draws it with Graphviz."));
+  QVERIFY(!diagram_->HasPicture());
+}
+
+void TestDiagramForm::missingLayoutProgramSaysSo() {
+  const QString missing = QDir::temp().filePath("no such folder/morvane-layout");
+  SetDiagramLayoutProgram(missing);
+  Show(Mixed());
+  SetDiagramLayoutProgram(QStringLiteral(MORVANE_LAYOUT_PATH));
+  auto* line = FindChild<QLabel>(diagram_.get(), "tooLarge_");
+  QVERIFY(line->isVisible());
+  QVERIFY2(line->text().startsWith("The layout program " +
+                                   QDir::toNativeSeparators(missing) +
+                                   " could not be started: "),
+           qPrintable(line->text()));
+  QVERIFY(line->text().endsWith('.'));
 }
 
 void TestDiagramForm::savePicture_data() {
@@ -503,6 +706,59 @@ void TestDiagramForm::mainWindowOpensOneDiagramPerAutomaton() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QTRY_VERIFY(area->subWindowList().isEmpty());
   QVERIFY(!diagram->isEnabled());
+}
+
+void TestDiagramForm::mainWindowOpensItFittedAndZooms() {
+  cleanup();
+  TfrmMain main;
+  main.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&main));
+  const QStringList zooms = {"mnuZoomIn", "mnuZoomOut", "mnuFitToWindow"};
+  const auto zoomsEnabled = [&] {
+    QStringList enabled;
+    for (const QString& name : zooms)
+      if (FindChild<QAction>(&main, qPrintable(name))->isEnabled())
+        enabled << name;
+    return enabled;
+  };
+  QCOMPARE(FindChild<QAction>(&main, "mnuZoomIn")->text(),
+           QString("Zoom &In\tCtrl++"));
+  QCOMPARE(zoomsEnabled(), QStringList());
+
+  // An automaton wider than the window: its first view shows all of it.
+  FindChild<QAction>(&main, "mnuNew")->trigger();
+  main.ActiveDfa()->TakeDocument(Chain(30));
+  QCOMPARE(zoomsEnabled(), QStringList());
+  FindChild<QAction>(&main, "mnuDiagram")->trigger();
+  auto* diagram = qobject_cast<TfrmDiagram*>(
+      main.findChild<QMdiArea*>("mdiArea_")->activeSubWindow()->widget());
+  QVERIFY(diagram != nullptr);
+  QTRY_VERIFY_WITH_TIMEOUT(diagram->HasPicture(), 20000);
+  TDiagramView* view = diagram->View();
+  const auto whole = [&] {
+    return view->mapToScene(view->viewport()->rect())
+        .boundingRect()
+        .adjusted(-1, -1, 1, 1)
+        .contains(diagram->Scene()->sceneRect());
+  };
+  QVERIFY(whole());
+  QVERIFY(view->Zoom() < 1);
+
+  // The View menu zooms the diagram in front.
+  QCOMPARE(zoomsEnabled(), zooms);
+  const double fitted = view->Zoom();
+  FindChild<QAction>(&main, "mnuZoomIn")->trigger();
+  QVERIFY(view->Zoom() > fitted);
+  QVERIFY(!whole());
+  FindChild<QAction>(&main, "mnuFitToWindow")->trigger();
+  QVERIFY(whole());
+  FindChild<QAction>(&main, "mnuZoomOut")->trigger();
+  QVERIFY(view->Zoom() < fitted);
+
+  // With the automaton window in front, there is nothing to zoom.
+  main.findChild<QMdiArea*>("mdiArea_")->activatePreviousSubWindow();
+  QVERIFY(main.ActiveDfa() != nullptr);
+  QCOMPARE(zoomsEnabled(), QStringList());
 }
 
 QTEST_MAIN(TestDiagramForm)
