@@ -48,6 +48,15 @@ QFont DiagramFont() {
   return font;
 }
 
+// An edge's label: bold when its edge is marked; a lone mark always, and
+// as large as the room the layout made for it.
+QFont LabelFont(bool loneMark, bool marked) {
+  QFont font = DiagramFont();
+  font.setBold(marked || loneMark);
+  if (loneMark) font.setPixelSize(kLabelRoomFontSize);
+  return font;
+}
+
 }  // namespace
 
 // The look's name, as kLookRole gives it.
@@ -118,7 +127,9 @@ TEdgeText EdgeText(const morvane::TStateEdge& edge) {
   // no-break space or a soft hyphen is no blank label.
   text.Whole = VisibleText(names.substr(0, kLongestEdgeText));
   if (names.size() > kLongestEdgeText) text.Whole += QChar(0x2026);
-  if (text.Whole.size() == 1 && !text.Whole.front().isLetterOrNumber())
+  text.LoneMark =
+      text.Whole.size() == 1 && !text.Whole.front().isLetterOrNumber();
+  if (text.LoneMark)
     text.Whole = QLatin1Char('\'') + text.Whole + QLatin1Char('\'');
   text.Shown = text.Whole.size() > kShownLabelLength
                    ? text.Whole.left(kShownLabelLength - 1) + QChar(0x2026)
@@ -210,6 +221,7 @@ TDiagramScene::TEdge TDiagramScene::AddEdge(const TLaidOutEdge& place,
         ArrowHead(place.Curve.back(), place.Tip), edge.Line);
   }
   if (text != nullptr && !place.Label.isEmpty()) {
+    edge.LoneMark = text->LoneMark;
     // On a patch of paper, so that a line passing under the text (a self
     // loop, an underscore close to its edge) does not hide it.
     auto* backdrop = addRect(QRectF());
@@ -263,12 +275,10 @@ void TDiagramScene::Style(TEdge& edge, TLook look) {
   }
   if (edge.Label != nullptr) {
     edge.Label->setBrush(look == TLook::Normal ? kInk : ink);
-    QFont font = DiagramFont();
-    font.setBold(look != TLook::Normal);
     // Bold text is wider: it stays centred on its patch, which grows.
     auto* backdrop = static_cast<QGraphicsRectItem*>(edge.Label->parentItem());
     const QPointF centre = backdrop->rect().center();
-    edge.Label->setFont(font);
+    edge.Label->setFont(LabelFont(edge.LoneMark, look != TLook::Normal));
     PlaceLabel(edge.Label, centre);
   }
 }

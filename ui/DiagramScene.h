@@ -31,10 +31,11 @@ class QGraphicsSimpleTextItem;
 // the tooltip, up to kLongestEdgeText bytes of names (a file can bring in
 // names of megabytes). A label of one character that is no letter or digit
 // (".", ",", "-") is quoted, as the trace quotes a byte: alone, it would be
-// a speck beside its edge.
+// a speck beside its edge, and drawn in larger, bold type.
 struct TEdgeText {
   QString Shown;
   QString Whole;
+  bool LoneMark = false;
 };
 inline constexpr int kShownLabelLength = 24;
 inline constexpr std::size_t kLongestEdgeText = 1024;
@@ -75,6 +76,7 @@ class TDiagramScene : public QGraphicsScene {
     QGraphicsPathItem* Line = nullptr;
     QGraphicsPolygonItem* Head = nullptr;
     QGraphicsSimpleTextItem* Label = nullptr;
+    bool LoneMark = false;  // the label's type, as TEdgeText's
     bool ToUndefined = false;
   };
   enum class TLook { Normal, Current, Accepted, Failed };

@@ -283,23 +283,36 @@ void TestDiagramForm::largeGraphKeepsEveryLabel() {
 void TestDiagramForm::loneMarksAreQuoted_data() {
   QTest::addColumn<QByteArray>("names");
   QTest::addColumn<QString>("shown");
-  QTest::newRow("full stop") << QByteArray(".") << "'.'";
-  QTest::newRow("comma") << QByteArray(",") << "','";
-  QTest::newRow("hyphen") << QByteArray("-") << "'-'";
-  QTest::newRow("letter") << QByteArray("a") << "a";
-  QTest::newRow("digit") << QByteArray("7") << "7";
-  QTest::newRow("letter of the code page") << QByteArray("\xE9") << "\u00E9";
+  QTest::addColumn<bool>("lone");
+  QTest::newRow("full stop") << QByteArray(".") << "'.'" << true;
+  QTest::newRow("comma") << QByteArray(",") << "','" << true;
+  QTest::newRow("hyphen") << QByteArray("-") << "'-'" << true;
+  QTest::newRow("letter") << QByteArray("a") << "a" << false;
+  QTest::newRow("digit") << QByteArray("7") << "7" << false;
+  QTest::newRow("letter of the code page")
+      << QByteArray("\xE9") << "\u00E9" << false;
   QTest::newRow("byte drawn as its code")
-      << QByteArray("\xA0") << "\u251CA0\u2524";
-  QTest::newRow("two marks") << QByteArray("-.") << "-.";
+      << QByteArray("\xA0") << "\u251CA0\u2524" << false;
+  QTest::newRow("two marks") << QByteArray("-.") << "-." << false;
 }
 
 void TestDiagramForm::loneMarksAreQuoted() {
   QFETCH(QByteArray, names);
   QFETCH(QString, shown);
+  QFETCH(bool, lone);
   const TEdgeText text = EdgeText({1, 1, names.toStdString()});
   QCOMPARE(text.Shown, shown);
   QCOMPARE(text.Whole, shown);
+  QCOMPARE(text.LoneMark, lone);
+  if (!lone) return;
+  // Drawn larger than the other labels, in the room the layout made.
+  Show(Automaton({names.toStdString(), "Letter"},
+                 {{"State 1", "State 1", ""}, {"State 1", "", ""}}));
+  auto* mark = dynamic_cast<QGraphicsSimpleTextItem*>(Item("label 2>1"));
+  auto* word = dynamic_cast<QGraphicsSimpleTextItem*>(Item("label 1>1"));
+  QVERIFY(mark != nullptr && word != nullptr);
+  QCOMPARE(mark->text(), shown);
+  QVERIFY(mark->font().pixelSize() > word->font().pixelSize());
 }
 
 void TestDiagramForm::editRedrawsOnlyTheLatest() {
