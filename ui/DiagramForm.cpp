@@ -221,8 +221,12 @@ void TfrmDiagram::ShowPicture(const TDiagramLayout& layout,
   ShowPage(picture_);
   // The first picture comes whole into the window; later ones keep the
   // user's zoom, unless the view still fits the picture it had.
-  if (!fitted_ || view_->Fitted()) view_->FitToWindow(kLargestFirstZoom);
-  fitted_ = true;
+  if (fitted_) {
+    view_->Refit();
+  } else {
+    view_->FitToWindow(kLargestFirstZoom);
+    fitted_ = true;
+  }
   FollowStep();
   emit PictureShown();
 }

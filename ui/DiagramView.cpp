@@ -46,9 +46,13 @@ void TDiagramView::FitToWindow(double largest) {
   fitLimit_ = largest;
 }
 
+void TDiagramView::Refit() {
+  if (fitLimit_) FitToWindow(*fitLimit_);
+}
+
 void TDiagramView::resizeEvent(QResizeEvent* event) {
   QGraphicsView::resizeEvent(event);
-  if (fitLimit_) FitToWindow(*fitLimit_);
+  Refit();
 }
 
 void TDiagramView::wheelEvent(QWheelEvent* event) {

@@ -22,6 +22,9 @@ class TDiagramView : public QGraphicsView {
   void FitToWindow(double largest = kMaxFitZoom);
   // Whether the view fits its picture, as FitToWindow left it.
   [[nodiscard]] bool Fitted() const { return fitLimit_.has_value(); }
+  // A fitted view fits its picture again, as large as it was allowed to
+  // be (a new picture, a new size); another view stays as it is.
+  void Refit();
   [[nodiscard]] double Zoom() const { return transform().m11(); }
 
  protected:

@@ -18,6 +18,7 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
@@ -756,15 +757,31 @@ void TestDiagramForm::mainWindowOpensItFittedAndZooms() {
   };
   QVERIFY(whole());
   QVERIFY(view->Zoom() < 1);
+  // It stays whole as the window's size changes and as the automaton grows.
+  diagram->parentWidget()->resize(640, 420);
+  QVERIFY(whole());
+  const auto addState = [&] {
+    main.ActiveDfa()->cmdAddStateClick();
+    QTRY_VERIFY_WITH_TIMEOUT(!diagram->Busy(), 20000);
+  };
+  addState();
+  QVERIFY(diagram->Scene()->Item("state 31") != nullptr);
+  QVERIFY(whole());
 
-  // The View menu zooms the diagram in front.
+  // The View menu zooms the diagram in front; a zoomed view keeps its zoom
+  // over an edit.
   QCOMPARE(zoomsEnabled(), zooms);
   const double fitted = view->Zoom();
   FindChild<QAction>(&main, "mnuZoomIn")->trigger();
   QVERIFY(view->Zoom() > fitted);
   QVERIFY(!whole());
+  const double zoomed = view->Zoom();
+  addState();
+  QCOMPARE(view->Zoom(), zoomed);
   FindChild<QAction>(&main, "mnuFitToWindow")->trigger();
-  QVERIFY(whole());
+  // Scroll bars of the zoomed view go once the view has laid itself out.
+  QTRY_VERIFY(whole());
+  QVERIFY(!view->horizontalScrollBar()->isVisible());
   FindChild<QAction>(&main, "mnuZoomOut")->trigger();
   QVERIFY(view->Zoom() < fitted);
 
