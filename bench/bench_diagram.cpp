@@ -1,9 +1,16 @@
 // The diagram window's costs:
-//   - LayOut: Graphviz's layout alone, over automata from 50 to 150
-//     states, to choose the largest automaton the window draws;
+//   - LayOut: Graphviz's layout alone, ranked and quick, over automata from
+//     20 to 150 states of four shapes, to choose the budgets and the quick
+//     layout;
 //   - EditToPainted: a cell changed through the window's own path (the
 //     chooser answered) until the diagram's new picture is painted, for an
 //     automaton of 50 states x 10 entries;
+//   - ShapeEditToPainted: the same for the chain (state r goes to r + 1 on
+//     "a" and back to state 1 on "b", the ranked layout's worst case) and
+//     the dense shape (four entries, each cell anywhere) from 20 to 150
+//     states; its first picture may wait out the ranked budget, edits go
+//     to the layout that drew it (counter quick: 1 when that is the
+//     quick one);
 //   - StallAtLimit: the same edit on an automaton at the window's size
 //     limit, with the longest time the interface thread's event loop went
 //     without turning while the layout ran and the picture was shown
@@ -23,6 +30,7 @@
 #include "DfaForm.h"
 #include "DiagramForm.h"
 #include "DiagramLayout.h"
+#include "DiagramLayoutProcess.h"
 #include "DiagramScene.h"
 #include "DiagramView.h"
 #include "ImageList.h"
@@ -70,28 +78,86 @@ TDfaDocument MakeAutomaton(int states, int entries, bool tangled = false) {
   return doc;
 }
 
+enum TShape { kFew, kTangled, kChain, kDense };
+
+// State r goes to r + 1 on "a" (the last state nowhere) and back to state 1
+// on "b"; the last state accepts.
+TDfaDocument Chain(int states) {
+  TDfaDocument doc;
+  doc.AppendAlphabetItem("a");
+  doc.AppendAlphabetItem("b");
+  doc.AddStates(states);
+  for (int r = 1; r <= states; ++r) {
+    if (r < states) (void)doc.SetTransition(r, 1, morvane::StateName(r + 1));
+    (void)doc.SetTransition(r, 2, morvane::StateName(1));
+  }
+  (void)doc.SetTransition(states, 3, "Accept");
+  return doc;
+}
+
+// Four entries, every cell leading to any state.
+TDfaDocument Dense(int states) {
+  TDfaDocument doc;
+  for (const char* name : {"a", "b", "c", "d"}) doc.AppendAlphabetItem(name);
+  doc.AddStates(states);
+  unsigned next = 1234;
+  for (int r = 1; r <= states; ++r) {
+    for (int c = 1; c <= 4; ++c) {
+      next = next * 1103515245u + 12345u;
+      (void)doc.SetTransition(
+          r, c, morvane::StateName(1 + int((next >> 16) % unsigned(states))));
+    }
+    (void)doc.SetTransition(r, 5, r % 3 ? "Error" : "Accept");
+  }
+  return doc;
+}
+
+TDfaDocument Shaped(TShape shape, int states) {
+  switch (shape) {
+    case kFew:
+      return MakeAutomaton(states, 10);
+    case kTangled:
+      return MakeAutomaton(states, 10, true);
+    case kChain:
+      return Chain(states);
+    case kDense:
+      return Dense(states);
+  }
+  return {};
+}
+
 double MillisecondsBetween(TClock::time_point from, TClock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
 void BM_LayOut(benchmark::State& state) {
   const morvane::TStateGraph graph = morvane::BuildStateGraph(
-      MakeAutomaton(int(state.range(0)), int(state.range(1)),
-                    state.range(2) != 0));
+      Shaped(TShape(state.range(0)), int(state.range(1))));
+  const auto style = TLayoutStyle(state.range(2));
   std::vector<std::string> labels;
   for (const morvane::TStateEdge& edge : graph.Edges)
     labels.push_back(EdgeText(edge).Shown.toStdString());
-  for (auto _ : state) benchmark::DoNotOptimize(LayOutDiagram(graph, labels));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(LayOutDiagram(graph, labels, style));
   state.counters["edges"] = double(graph.Edges.size());
 }
-// Third argument: tangled.
+// Arguments: shape, states, style (0 ranked, 1 quick). The ranked layout
+// of the chain beyond 40 states and of the dense shape beyond 50 takes
+// from seconds to minutes, and is left out.
 BENCHMARK(BM_LayOut)
-    ->Args({50, 10, 0})
-    ->Args({50, 10, 1})
-    ->Args({70, 10, 0})
-    ->Args({100, 10, 0})
-    ->Args({150, 10, 0})
-    ->Args({150, 4, 0})
+    ->Args({kFew, 50, 0})
+    ->Args({kTangled, 50, 0})
+    ->Args({kFew, 100, 0})
+    ->Args({kFew, 150, 0})
+    ->Args({kChain, 20, 0})
+    ->Args({kChain, 40, 0})
+    ->Args({kDense, 20, 0})
+    ->Args({kDense, 50, 0})
+    ->Args({kFew, 150, 1})
+    ->Args({kChain, 20, 1})
+    ->Args({kChain, 150, 1})
+    ->Args({kDense, 150, 1})
+    ->Args({kFew, TfrmDiagram::kMaxStates, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
@@ -102,8 +168,10 @@ struct TDiagramBench {
     dfa.show();
     diagram.resize(480, 360);
     diagram.show();
+    const TClock::time_point start = TClock::now();
     dfa.TakeDocument(std::move(doc));
     WaitForPicture();
+    firstMilliseconds = MillisecondsBetween(start, TClock::now());
   }
 
   void WaitForPicture() {
@@ -123,6 +191,7 @@ struct TDiagramBench {
   TImageList images;
   TfrmDfa dfa;
   TfrmDiagram diagram;
+  double firstMilliseconds = 0;  // the first picture's wait
 };
 
 void BM_EditToPainted(benchmark::State& state) {
@@ -139,6 +208,31 @@ void BM_EditToPainted(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EditToPainted)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ShapeEditToPainted(benchmark::State& state) {
+  const int states = int(state.range(1));
+  TDiagramBench bench(Shaped(TShape(state.range(0)), states));
+  int round = 0;
+  for (auto _ : state) {
+    const TClock::time_point start = TClock::now();
+    // State 2's "b" leads to state 3 and back to state 1 in turn.
+    bench.Edit(2, 2, round++ % 2 ? 1 : 3);
+    bench.WaitForPicture();
+    benchmark::DoNotOptimize(bench.diagram.grab());
+    state.SetIterationTime(
+        MillisecondsBetween(start, TClock::now()) / 1000);
+  }
+  const auto* line = bench.diagram.findChild<QWidget*>("quickLayout_");
+  state.counters["quick"] = line != nullptr && !line->isHidden() ? 1 : 0;
+  state.counters["first_ms"] = bench.firstMilliseconds;
+  state.counters["edges"] = double(
+      morvane::BuildStateGraph(bench.dfa.Document()).Edges.size());
+}
+BENCHMARK(BM_ShapeEditToPainted)
+    ->ArgsProduct({{kChain, kDense}, {20, 40, 60, 100, 150}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_StallAtLimit(benchmark::State& state) {
   // As many states as drawn, with about as many edges as drawn.
@@ -181,6 +275,7 @@ BENCHMARK(BM_StallAtLimit)
 }  // namespace
 
 int main(int argc, char** argv) {
+  SetDiagramLayoutProgram(QStringLiteral(MORVANE_LAYOUT_PATH));
   RunWindowBenchmarks(argc, argv);
   return 0;
 }

@@ -40,6 +40,9 @@ install(FILES ${MORVANE_GENERATED_DIR}/changelog.gz
 if(TARGET morvane)
   morvane_gzipped_file(${PROJECT_SOURCE_DIR}/man/morvane.1.in morvane.1)
   install(TARGETS morvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # The diagram's layout process, which only the program starts.
+  install(TARGETS morvane-layout
+    RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/morvane)
   install(FILES ${MORVANE_GENERATED_DIR}/morvane.1.gz
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${MORVANE_DESKTOP_DIR}/completions/morvane

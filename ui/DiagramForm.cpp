@@ -4,21 +4,22 @@
 #include <QBuffer>
 #include <QContextMenuEvent>
 #include <QFileInfo>
-#include <QFutureWatcher>
-#include <QGraphicsItem>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QStackedLayout>
 #include <QSvgGenerator>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QVBoxLayout>
 #include <algorithm>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "Application.h"
 #include "AtomicSave.h"
 #include "DfaForm.h"
+#include "DiagramLayoutProcess.h"
 #include "DiagramScene.h"
 #include "DiagramView.h"
 #include "FileDialog.h"
@@ -35,8 +36,8 @@ const QString kCaptionPrefix = QStringLiteral("Diagram - ");
 constexpr double kPngScale = 2.0;
 constexpr double kMaxPngSide = 16384;
 
-// At this zoom the diagram's text is as small as it can be read.
-constexpr double kSmallestFirstZoom = 0.75;
+// The first picture comes into the window whole, but no larger than it is.
+constexpr double kLargestFirstZoom = 1.0;
 
 std::vector<std::string> LabelsOf(const morvane::TStateGraph& graph) {
   std::vector<std::string> labels;
@@ -51,19 +52,42 @@ bool TooLarge(const morvane::TStateGraph& graph) {
          graph.Edges.size() > static_cast<std::size_t>(TfrmDiagram::kMaxEdges);
 }
 
+std::size_t SizeOf(const morvane::TStateGraph& graph) {
+  return static_cast<std::size_t>(graph.StateCount) + graph.Edges.size();
+}
+
+// Whole seconds, rounded up: the layout program's own end, a little after
+// the budget that the window keeps.
+int SecondsOf(std::chrono::milliseconds budget) {
+  return static_cast<int>((budget.count() + 999) / 1000) + 1;
+}
+
 }  // namespace
 
 TfrmDiagram::TfrmDiagram(TfrmDfa* dfa, QWidget* parent)
     : QWidget(parent),
       dfa_(dfa),
-      scene_(new TDiagramScene(this)),
-      watcher_(new QFutureWatcher<TDiagramLayout>(this)) {
+      scene_(new TDiagramScene(this)) {
   setObjectName(QStringLiteral("frmDiagram"));
   setAttribute(Qt::WA_DeleteOnClose);
 
-  view_ = new TDiagramView(this);
+  picture_ = new QWidget(this);
+  quickLayout_ = new QLabel(
+      QStringLiteral("This automaton takes too long to lay out in ranks; it "
+                     "is drawn with the quicker layout."),
+      picture_);
+  quickLayout_->setObjectName(QStringLiteral("quickLayout_"));
+  quickLayout_->setWordWrap(true);
+  quickLayout_->setMargin(4);
+  quickLayout_->hide();
+  view_ = new TDiagramView(picture_);
   view_->setObjectName(QStringLiteral("view_"));
   view_->setScene(scene_);
+  auto* column = new QVBoxLayout(picture_);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(quickLayout_);
+  column->addWidget(view_, 1);
   tooLarge_ = new QLabel(this);
   tooLarge_->setObjectName(QStringLiteral("tooLarge_"));
   tooLarge_->setAlignment(Qt::AlignCenter);
@@ -71,7 +95,7 @@ TfrmDiagram::TfrmDiagram(TfrmDfa* dfa, QWidget* parent)
   tooLarge_->setMargin(12);
   tooLarge_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   pages_ = new QStackedLayout(this);
-  pages_->addWidget(view_);
+  pages_->addWidget(picture_);
   pages_->addWidget(tooLarge_);
 
   savePicture_ = AddAction("savePicture_", QStringLiteral("Save Picture..."),
@@ -87,13 +111,11 @@ TfrmDiagram::TfrmDiagram(TfrmDfa* dfa, QWidget* parent)
   connect(zoomIn_, &QAction::triggered, view_, &TDiagramView::ZoomIn);
   connect(zoomOut_, &QAction::triggered, view_, &TDiagramView::ZoomOut);
   connect(fitToWindow_, &QAction::triggered, view_,
-          &TDiagramView::FitToWindow);
+          [this] { view_->FitToWindow(); });
 
   // Nothing is on screen until the first layout ends.
   EnablePictureCommands(false);
 
-  connect(watcher_, &QFutureWatcher<TDiagramLayout>::finished, this,
-          &TfrmDiagram::LayoutFinished);
   connect(dfa, &TfrmDfa::DocumentChanged, this, &TfrmDiagram::DocumentChanged);
   connect(dfa, &TfrmDfa::TraceRowSelected, this,
           &TfrmDiagram::TraceRowSelected);
@@ -101,15 +123,12 @@ TfrmDiagram::TfrmDiagram(TfrmDfa* dfa, QWidget* parent)
   Follow(dfa->windowTitle());
 
   wanted_ = morvane::BuildStateGraph(dfa->Document());
-  Show(wanted_);
+  Show();
   TraceRowSelected(dfa->TraceRow());
 }
 
-TfrmDiagram::~TfrmDiagram() {
-  // A layout still running finishes on its own copy of the graph; nothing
-  // waits for it.
-  watcher_->disconnect(this);
-}
+// The layout under way, if any, dies with run_.
+TfrmDiagram::~TfrmDiagram() = default;
 
 QAction* TfrmDiagram::AddAction(const char* name, const QString& text,
                                 const QList<QKeySequence>& keys) {
@@ -121,7 +140,11 @@ QAction* TfrmDiagram::AddAction(const char* name, const QString& text,
   return action;
 }
 
-bool TfrmDiagram::Busy() const { return running_.has_value(); }
+bool TfrmDiagram::Busy() const { return run_ != nullptr; }
+
+bool TfrmDiagram::HasPicture() const {
+  return pages_->currentWidget() == picture_ && fitted_;
+}
 
 void TfrmDiagram::Follow(const QString& dfaCaption) {
   setWindowTitle(kCaptionPrefix + dfaCaption);
@@ -129,74 +152,93 @@ void TfrmDiagram::Follow(const QString& dfaCaption) {
 
 void TfrmDiagram::DocumentChanged() {
   if (dfa_ == nullptr) return;
+  // The trace on the test page is of the automaton as it was: its step is
+  // no longer marked (the trace itself stays).
+  scene_->ShowStep(morvane::TRunStep());
   morvane::TStateGraph graph = morvane::BuildStateGraph(dfa_->Document());
   // Edits that change no state or edge (a refused addition, a cell set to
   // the text it held) draw nothing new.
   if (graph == wanted_) return;
   wanted_ = std::move(graph);
-  Show(wanted_);
+  Show();
 }
 
-void TfrmDiagram::Show(const morvane::TStateGraph& graph) {
-  waiting_.reset();
-  if (TooLarge(graph)) {
-    ShowLine(
-        QStringLiteral("This automaton is too large to draw (%1 states, %2 "
-                       "edges). morvane-run --dot FILE draws it with "
-                       "Graphviz.")
-            .arg(graph.StateCount)
-            .arg(graph.Edges.size()));
+void TfrmDiagram::Show() {
+  // A layout of the automaton as it was is no longer wanted.
+  run_.reset();
+  if (TooLarge(wanted_)) {
+    ShowTooLarge();
     return;
   }
-  TJob job{graph, LabelsOf(graph)};
-  if (running_) {
-    waiting_ = std::move(job);
+  StartLayout(quickFrom_ && SizeOf(wanted_) >= *quickFrom_
+                  ? TLayoutStyle::Quick
+                  : TLayoutStyle::Ranked);
+}
+
+void TfrmDiagram::StartLayout(TLayoutStyle style) {
+  const std::chrono::milliseconds budget =
+      style == TLayoutStyle::Ranked ? budgets_.Ranked : budgets_.Quick;
+  TLayoutRequest request{wanted_, LabelsOf(wanted_), style, SecondsOf(budget)};
+  runStyle_ = style;
+  run_ = std::make_unique<TDiagramLayoutRun>(request, budget);
+  connect(run_.get(), &TDiagramLayoutRun::Ended, this,
+          &TfrmDiagram::LayoutEnded);
+}
+
+void TfrmDiagram::LayoutEnded() {
+  // Deleted once this signal is done with.
+  TDiagramLayoutRun* const run = run_.release();
+  run->deleteLater();
+  switch (run->Ending()) {
+    case TDiagramLayoutRun::TEnding::Laid:
+      if (!run->Layout().Error.isEmpty()) {
+        ShowLine(run->Layout().Error);
+      } else {
+        ShowPicture(run->Layout(), runStyle_);
+      }
+      return;
+    case TDiagramLayoutRun::TEnding::OutOfTime:
+    case TDiagramLayoutRun::TEnding::Failed:
+      if (runStyle_ == TLayoutStyle::Ranked) {
+        // Some graphs take Graphviz's ranked layout minutes, or break it;
+        // the quick layout has its own budget.
+        if (run->Ending() == TDiagramLayoutRun::TEnding::OutOfTime) {
+          const std::size_t from = SizeOf(wanted_) * 4 / 5;
+          quickFrom_ = std::min(quickFrom_.value_or(from), from);
+        }
+        StartLayout(TLayoutStyle::Quick);
+      } else if (run->Ending() == TDiagramLayoutRun::TEnding::OutOfTime) {
+        ShowTooLarge();
+      } else {
+        ShowLine(run->Failure());
+      }
+      return;
+  }
+}
+
+void TfrmDiagram::ShowPicture(const TDiagramLayout& layout,
+                              TLayoutStyle style) {
+  scene_->ShowGraph(wanted_, layout);
+  quickLayout_->setVisible(style == TLayoutStyle::Quick);
+  ShowPage(picture_);
+  // The first picture comes whole into the window; later ones keep the
+  // user's zoom, unless the view still fits the picture it had.
+  if (fitted_) {
+    view_->Refit();
   } else {
-    StartLayout(std::move(job));
-  }
-}
-
-void TfrmDiagram::StartLayout(TJob job) {
-  running_ = job.Graph;
-  watcher_->setFuture(QtConcurrent::run(
-      [job = std::move(job)] { return LayOutDiagram(job.Graph, job.Labels); }));
-}
-
-void TfrmDiagram::LayoutFinished() {
-  const morvane::TStateGraph graph = std::move(*running_);
-  running_.reset();
-  if (waiting_) {
-    // The automaton changed while this layout ran: only the latest counts.
-    TJob next = std::move(*waiting_);
-    waiting_.reset();
-    StartLayout(std::move(next));
-    return;
-  }
-  // The automaton grew too large meanwhile; its line is on screen.
-  if (graph != wanted_) return;
-  const TDiagramLayout layout = watcher_->result();
-  if (!layout.Error.isEmpty()) {
-    ShowLine(layout.Error);
-    return;
-  }
-  scene_->ShowGraph(graph, layout);
-  ShowPage(view_);
-  if (!fitted_) {
-    // The first picture comes whole into the window, no larger than it is
-    // and no smaller than its text can be read; one too large to fit
-    // shows its start.
-    view_->FitToWindow();
-    if (view_->Zoom() > 1) view_->resetTransform();
-    if (view_->Zoom() < kSmallestFirstZoom) {
-      view_->resetTransform();
-      view_->scale(kSmallestFirstZoom, kSmallestFirstZoom);
-      if (const QGraphicsItem* start = scene_->Item(QStringLiteral("state 1")))
-        view_->centerOn(start);
-    }
+    view_->FitToWindow(kLargestFirstZoom);
     fitted_ = true;
   }
   FollowStep();
   emit PictureShown();
+}
+
+void TfrmDiagram::ShowTooLarge() {
+  ShowLine(QStringLiteral("This automaton is too large to draw (%1 states, "
+                          "%2 edges). morvane-run --dot FILE draws it with "
+                          "Graphviz.")
+               .arg(wanted_.StateCount)
+               .arg(wanted_.Edges.size()));
 }
 
 void TfrmDiagram::ShowLine(const QString& text) {
@@ -207,7 +249,7 @@ void TfrmDiagram::ShowLine(const QString& text) {
 
 void TfrmDiagram::ShowPage(QWidget* page) {
   pages_->setCurrentWidget(page);
-  EnablePictureCommands(page == view_);
+  EnablePictureCommands(page == picture_);
 }
 
 void TfrmDiagram::EnablePictureCommands(bool enabled) {

@@ -2,27 +2,34 @@
 // states and arrows, laid out by Graphviz and redrawn after every edit, with
 // the step of the trace row selected on the test page marked on it.
 //
-// Layout runs on a worker thread. The picture on screen stays until the
-// next one is ready; edits made meanwhile are laid out once, as they stand
-// when the running layout ends. An automaton with more than kMaxStates
-// states or kMaxEdges edges gets one line of text instead of a picture.
+// Each layout runs in a process of its own (TDiagramLayoutRun). The picture
+// on screen stays until the next one is ready; an edit abandons the layout
+// under way for one of the automaton as it now stands, and closing the
+// window abandons it too. A layout gets kRankedBudget with Graphviz's
+// ranked layout; past it, the quick layout takes its place for
+// kQuickBudget more, with a line over the picture saying so, and past that
+// the window shows the too-large line. Once the ranked layout ran out of
+// time, an automaton goes straight to the quick layout while it keeps at
+// least four fifths of that size, so that its picture does not change its
+// look from one edit to the next. Beyond
+// kMaxStates states or kMaxEdges edges nothing is laid out: the too-large
+// line comes at once.
 #pragma once
 
 #include <QPointer>
 #include <QWidget>
+#include <chrono>
+#include <memory>
 #include <optional>
-#include <string>
-#include <vector>
 
 #include "DiagramLayout.h"
 #include "StateGraph.h"
 
-template <typename T>
-class QFutureWatcher;
 class QAction;
 class QContextMenuEvent;
 class QLabel;
 class QStackedLayout;
+class TDiagramLayoutRun;
 class TDiagramScene;
 class TDiagramView;
 class TfrmDfa;
@@ -31,10 +38,17 @@ class TfrmDiagram : public QWidget {
   Q_OBJECT
 
  public:
-  // Graphviz's layout time grows much faster than the automaton: at these
-  // sizes it takes about a second and a half on a desktop machine of 2024.
-  static constexpr int kMaxStates = 150;
-  static constexpr int kMaxEdges = 600;
+  // What a layout may take. The quick layout lays out 150 states of any
+  // shape in a twentieth of a second, and this many in under a second; a
+  // picture this large can no longer be read on any screen.
+  static constexpr int kMaxStates = 1000;
+  static constexpr int kMaxEdges = 4000;
+  static constexpr std::chrono::milliseconds kRankedBudget{2000};
+  static constexpr std::chrono::milliseconds kQuickBudget{3000};
+  struct TBudgets {
+    std::chrono::milliseconds Ranked = kRankedBudget;
+    std::chrono::milliseconds Quick = kQuickBudget;
+  };
 
   // Shows the automaton of `dfa`, which must outlive the window.
   explicit TfrmDiagram(TfrmDfa* dfa, QWidget* parent = nullptr);
@@ -43,8 +57,14 @@ class TfrmDiagram : public QWidget {
   [[nodiscard]] TfrmDfa* Dfa() const { return dfa_; }
   [[nodiscard]] TDiagramScene* Scene() const { return scene_; }
   [[nodiscard]] TDiagramView* View() const { return view_; }
-  // Whether a layout is running or waiting.
+  // Whether a layout is running.
   [[nodiscard]] bool Busy() const;
+  // Whether a picture is on screen, not a line of text.
+  [[nodiscard]] bool HasPicture() const;
+
+  // Budgets other than kRankedBudget and kQuickBudget, for the layouts
+  // started after the call (a test's).
+  void SetBudgets(TBudgets budgets) { budgets_ = budgets; }
 
   // Asks for a file and writes the picture there: a PNG image when its
   // name ends in ".png", an SVG drawing otherwise.
@@ -58,26 +78,24 @@ class TfrmDiagram : public QWidget {
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
-  struct TJob {
-    morvane::TStateGraph Graph;
-    std::vector<std::string> Labels;  // UTF-8, as Graph.Edges
-  };
-
   // Reads the automaton again and lays it out when it changed.
   void DocumentChanged();
   void TraceRowSelected(int row);
   // Scrolls the marked state into sight.
   void FollowStep();
-  // Lays out `graph`, or shows the too-large line.
-  void Show(const morvane::TStateGraph& graph);
+  // Lays out wanted_, abandoning the layout under way, or shows the
+  // too-large line.
+  void Show();
+  void StartLayout(TLayoutStyle style);
+  void LayoutEnded();
+  void ShowPicture(const TDiagramLayout& layout, TLayoutStyle style);
   // Shows `text` in place of the picture.
   void ShowLine(const QString& text);
+  void ShowTooLarge();
   // Brings `page` to the front, with the commands that act on the picture
   // enabled only when it is the picture.
   void ShowPage(QWidget* page);
   void EnablePictureCommands(bool enabled);
-  void StartLayout(TJob job);
-  void LayoutFinished();
   void Follow(const QString& dfaCaption);
   // The picture as the bytes of an SVG file, or of a PNG file for a path
   // ending in ".png"; empty when the image cannot be encoded.
@@ -89,15 +107,20 @@ class TfrmDiagram : public QWidget {
   TDiagramScene* scene_ = nullptr;
   TDiagramView* view_ = nullptr;
   QLabel* tooLarge_ = nullptr;
+  QLabel* quickLayout_ = nullptr;  // over the picture of a quick layout
+  QWidget* picture_ = nullptr;     // the page of quickLayout_ and view_
   QStackedLayout* pages_ = nullptr;
-  QFutureWatcher<TDiagramLayout>* watcher_ = nullptr;
   QAction* savePicture_ = nullptr;
   QAction* zoomIn_ = nullptr;
   QAction* zoomOut_ = nullptr;
   QAction* fitToWindow_ = nullptr;
 
-  morvane::TStateGraph wanted_;          // the automaton as last read
-  std::optional<morvane::TStateGraph> running_;  // being laid out
-  std::optional<TJob> waiting_;          // to lay out after it
+  morvane::TStateGraph wanted_;  // the automaton as last read
+  std::unique_ptr<TDiagramLayoutRun> run_;  // laying out wanted_
+  TLayoutStyle runStyle_ = TLayoutStyle::Ranked;
+  TBudgets budgets_;
+  // The size (states and edges) of the smallest automaton whose ranked
+  // layout ran out of time in this window, four fifths of it.
+  std::optional<std::size_t> quickFrom_;
   bool fitted_ = false;  // the first picture was fitted to the window
 };

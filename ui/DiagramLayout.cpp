@@ -12,12 +12,8 @@
 
 #include <algorithm>
 #include <memory>
-#include <mutex>
 
 namespace {
-
-// Graphviz keeps global state: one layout at a time.
-std::mutex graphvizMutex;
 
 // cgraph takes non-const strings but does not change them.
 char* Text(const char* text) { return const_cast<char*>(text); }
@@ -44,7 +40,7 @@ struct TGraphCloser {
 
 // Making a context loads Graphviz's plugins and its text measurement,
 // which costs as much as laying out a small graph; one context serves every
-// layout and lives as long as the program. Called under graphvizMutex.
+// layout and lives as long as the process.
 GVC_t* Context() {
   static GVC_t* const context = gvContext();
   return context;
@@ -93,11 +89,12 @@ TLaidOutEdge EdgeOf(Agedge_t* edge, const TFlip& flip, bool labelAfter) {
 }  // namespace
 
 TDiagramLayout LayOutDiagram(const morvane::TStateGraph& graph,
-                             const std::vector<std::string>& labels) {
+                             const std::vector<std::string>& labels,
+                             TLayoutStyle style) {
   TDiagramLayout layout;
   if (graph.StateCount == 0) return layout;
 
-  const std::lock_guard<std::mutex> lock(graphvizMutex);
+  const bool ranked = style == TLayoutStyle::Ranked;
   GVC_t* const context = Context();
   Agraph_t* g = agopen(Text("automaton"), Agdirected, nullptr);
   const std::string fontSize = std::to_string(kDiagramFontSize);
@@ -117,7 +114,10 @@ TDiagramLayout LayOutDiagram(const morvane::TStateGraph& graph,
   agattr(g, AGEDGE, Text("fontname"), Text(kDiagramFontFamily));
   agattr(g, AGEDGE, Text("fontsize"), Text(labelRoom.c_str()));
   agattr(g, AGEDGE, Text("arrowsize"), Text("0.8"));
-  const bool labelsAfter = graph.Edges.size() > kLaidOutLabelEdges;
+  // The quick layout keeps nodes apart after placing them; a label stands
+  // at its edge's middle.
+  if (!ranked) agattr(g, AGRAPH, Text("overlap"), Text("prism"));
+  const bool labelsAfter = ranked && graph.Edges.size() > kLaidOutLabelEdges;
   Agsym_t* edgeLabel = agattr(
       g, AGEDGE, Text(labelsAfter ? "xlabel" : "label"), Text(""));
   const std::unique_ptr<Agraph_t, TGraphCloser> owner(g,
@@ -167,7 +167,7 @@ TDiagramLayout LayOutDiagram(const morvane::TStateGraph& graph,
     edges.push_back(e);
   }
 
-  if (gvLayout(context, g, "dot") != 0) {
+  if (gvLayout(context, g, ranked ? "dot" : "sfdp") != 0) {
     layout.Error = QStringLiteral("Graphviz could not lay out the automaton.");
     return layout;
   }

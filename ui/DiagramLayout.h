@@ -1,10 +1,11 @@
-// Laying out the automaton's graph with Graphviz's "dot" layout, for the
-// diagram window to draw.
+// Laying out the automaton's graph with Graphviz, for the diagram window to
+// draw.
 //
-// The layout runs Graphviz's library in the calling thread, one layout at a
-// time across the program (the library keeps global state), so it may run
-// on a worker thread while the interface thread goes on. It reads only its
-// arguments.
+// Graphviz keeps global state and its layouts cannot be stopped from
+// outside, and some graphs take it minutes: the program never calls this
+// itself. The layout program (morvane-layout, see DiagramLayoutProcess.h)
+// runs one layout and ends, so a layout no longer wanted dies with its
+// process.
 #pragma once
 
 #include <QPointF>
@@ -58,7 +59,21 @@ inline constexpr int kLabelRoomFontSize = 16;
 // next to their edges after the layout instead.
 inline constexpr std::size_t kLaidOutLabelEdges = 250;
 
+// How the states are placed.
+enum class TLayoutStyle {
+  // Graphviz's "dot": states in ranks from left to right, edges routed
+  // around them, labels given room. Readable, but its time grows steeply
+  // with long edges back over many ranks (a chain of states that each go
+  // back to the first: 40 states take half a second, 60 take eight).
+  Ranked,
+  // Graphviz's "sfdp": a spring model with the nodes pushed apart, straight
+  // edges, labels at their middles. A tenth of a second at 150 states of
+  // any shape.
+  Quick,
+};
+
 // Lays out `graph` with `labels[i]` (UTF-8) as the text of graph.Edges[i].
 // Without states the layout is empty.
 [[nodiscard]] TDiagramLayout LayOutDiagram(
-    const morvane::TStateGraph& graph, const std::vector<std::string>& labels);
+    const morvane::TStateGraph& graph, const std::vector<std::string>& labels,
+    TLayoutStyle style);

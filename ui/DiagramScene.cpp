@@ -48,6 +48,15 @@ QFont DiagramFont() {
   return font;
 }
 
+// An edge's label: bold when its edge is marked; a lone mark always, and
+// as large as the room the layout made for it.
+QFont LabelFont(bool loneMark, bool marked) {
+  QFont font = DiagramFont();
+  font.setBold(marked || loneMark);
+  if (loneMark) font.setPixelSize(kLabelRoomFontSize);
+  return font;
+}
+
 }  // namespace
 
 // The look's name, as kLookRole gives it.
@@ -118,6 +127,10 @@ TEdgeText EdgeText(const morvane::TStateEdge& edge) {
   // no-break space or a soft hyphen is no blank label.
   text.Whole = VisibleText(names.substr(0, kLongestEdgeText));
   if (names.size() > kLongestEdgeText) text.Whole += QChar(0x2026);
+  text.LoneMark =
+      text.Whole.size() == 1 && !text.Whole.front().isLetterOrNumber();
+  if (text.LoneMark)
+    text.Whole = QLatin1Char('\'') + text.Whole + QLatin1Char('\'');
   text.Shown = text.Whole.size() > kShownLabelLength
                    ? text.Whole.left(kShownLabelLength - 1) + QChar(0x2026)
                    : text.Whole;
@@ -146,7 +159,8 @@ void TDiagramScene::ShowGraph(const morvane::TStateGraph& graph,
   symbolTag_ = nullptr;
   start_ = TEdge();
   // A margin, so a marked ring at the picture's edge is not cut.
-  setSceneRect(layout.Bounds.adjusted(-8, -8, 8, 8));
+  picture_ = layout.Bounds.adjusted(-8, -8, 8, 8);
+  setSceneRect(picture_);
   if (graph.StateCount == 0 || layout.States.size() != states_.size()) return;
 
   for (int r = 1; r <= graph.StateCount; ++r) {
@@ -207,6 +221,7 @@ TDiagramScene::TEdge TDiagramScene::AddEdge(const TLaidOutEdge& place,
         ArrowHead(place.Curve.back(), place.Tip), edge.Line);
   }
   if (text != nullptr && !place.Label.isEmpty()) {
+    edge.LoneMark = text->LoneMark;
     // On a patch of paper, so that a line passing under the text (a self
     // loop, an underscore close to its edge) does not hide it.
     auto* backdrop = addRect(QRectF());
@@ -260,12 +275,10 @@ void TDiagramScene::Style(TEdge& edge, TLook look) {
   }
   if (edge.Label != nullptr) {
     edge.Label->setBrush(look == TLook::Normal ? kInk : ink);
-    QFont font = DiagramFont();
-    font.setBold(look != TLook::Normal);
     // Bold text is wider: it stays centred on its patch, which grows.
     auto* backdrop = static_cast<QGraphicsRectItem*>(edge.Label->parentItem());
     const QPointF centre = backdrop->rect().center();
-    edge.Label->setFont(font);
+    edge.Label->setFont(LabelFont(edge.LoneMark, look != TLook::Normal));
     PlaceLabel(edge.Label, centre);
   }
 }
@@ -310,7 +323,10 @@ void TDiagramScene::ApplyStep() {
   for (TEdge* edge : markedEdges_) Style(*edge, TLook::Normal);
   markedNodes_.clear();
   markedEdges_.clear();
-  if (symbolTag_ != nullptr) delete symbolTag_->parentItem();
+  if (symbolTag_ != nullptr) {
+    delete symbolTag_->parentItem();
+    setSceneRect(picture_);
+  }
   symbolTag_ = nullptr;
 
   const morvane::TRunStep& step = step_;
@@ -347,7 +363,9 @@ void TDiagramScene::ApplyStep() {
 void TDiagramScene::AddSymbolTag(const TNode& node, const std::string& symbol) {
   // The byte the run could not take, quoted as the trace quotes it, on a
   // patch of paper at the node's bottom right, clear of the self loops
-  // drawn over nodes.
+  // drawn over nodes and of the node's marked ring: the patch's top left
+  // corner, its nearest point to the node, lies on the diagonal just
+  // outside the ring.
   const QRectF box = node.Circle->rect();
   QFont font = DiagramFont();
   font.setBold(true);
@@ -362,5 +380,12 @@ void TDiagramScene::AddSymbolTag(const TNode& node, const std::string& symbol) {
   symbolTag_->setFont(font);
   symbolTag_->setBrush(kFailedInk);
   symbolTag_->setData(kKeyRole, QStringLiteral("symbol"));
-  PlaceLabel(symbolTag_, QPointF(box.right(), box.bottom()));
+  const double reach = box.width() / 2 + kMarkedWidth;
+  const QPointF corner =
+      box.center() + QPointF(reach, reach) / std::sqrt(2.0);
+  const QRectF text = symbolTag_->boundingRect();
+  PlaceLabel(symbolTag_,
+             corner + QPointF(text.width() / 2 + 2, text.height() / 2));
+  // The tag may stand out of the picture; the view reaches it.
+  setSceneRect(picture_ | backdrop->rect());
 }

@@ -29,10 +29,13 @@ class QGraphicsSimpleTextItem;
 // An edge's text as drawn: its names as pictures show them, cut to
 // kShownLabelLength characters with an ellipsis; Whole is all of it, for
 // the tooltip, up to kLongestEdgeText bytes of names (a file can bring in
-// names of megabytes).
+// names of megabytes). A label of one character that is no letter or digit
+// (".", ",", "-") is quoted, as the trace quotes a byte: alone, it would be
+// a speck beside its edge, and drawn in larger, bold type.
 struct TEdgeText {
   QString Shown;
   QString Whole;
+  bool LoneMark = false;
 };
 inline constexpr int kShownLabelLength = 24;
 inline constexpr std::size_t kLongestEdgeText = 1024;
@@ -73,6 +76,7 @@ class TDiagramScene : public QGraphicsScene {
     QGraphicsPathItem* Line = nullptr;
     QGraphicsPolygonItem* Head = nullptr;
     QGraphicsSimpleTextItem* Label = nullptr;
+    bool LoneMark = false;  // the label's type, as TEdgeText's
     bool ToUndefined = false;
   };
   enum class TLook { Normal, Current, Accepted, Failed };
@@ -101,4 +105,5 @@ class TDiagramScene : public QGraphicsScene {
   std::vector<TNode*> markedNodes_;
   std::vector<TEdge*> markedEdges_;
   QGraphicsSimpleTextItem* symbolTag_ = nullptr;
+  QRectF picture_;  // the scene's area without the symbol's tag
 };

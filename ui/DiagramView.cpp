@@ -1,5 +1,6 @@
 #include "DiagramView.h"
 
+#include <QResizeEvent>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -9,7 +10,6 @@ namespace {
 constexpr double kZoomStep = 1.25;
 constexpr double kMinZoom = 0.02;
 constexpr double kMaxZoom = 8.0;
-constexpr double kMaxFitZoom = 2.0;
 
 }  // namespace
 
@@ -21,21 +21,38 @@ TDiagramView::TDiagramView(QWidget* parent) : QGraphicsView(parent) {
   setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
 }
 
-void TDiagramView::ZoomBy(double factor) {
+void TDiagramView::ScaleBy(double factor) {
   const double zoom = std::clamp(Zoom() * factor, kMinZoom, kMaxZoom);
   const double applied = zoom / Zoom();
   scale(applied, applied);
+}
+
+void TDiagramView::ZoomBy(double factor) {
+  fitLimit_.reset();
+  ScaleBy(factor);
 }
 
 void TDiagramView::ZoomIn() { ZoomBy(kZoomStep); }
 
 void TDiagramView::ZoomOut() { ZoomBy(1 / kZoomStep); }
 
-void TDiagramView::FitToWindow() {
+void TDiagramView::FitToWindow(double largest) {
   if (scene() == nullptr) return;
   fitInView(sceneRect(), Qt::KeepAspectRatio);
-  if (Zoom() > kMaxFitZoom) ZoomBy(kMaxFitZoom / Zoom());
-  if (Zoom() < kMinZoom) ZoomBy(kMinZoom / Zoom());
+  if (Zoom() > largest) ScaleBy(largest / Zoom());
+  if (Zoom() < kMinZoom) ScaleBy(kMinZoom / Zoom());
+  // Smaller than the view, the picture stands in its middle.
+  centerOn(sceneRect().center());
+  fitLimit_ = largest;
+}
+
+void TDiagramView::Refit() {
+  if (fitLimit_) FitToWindow(*fitLimit_);
+}
+
+void TDiagramView::resizeEvent(QResizeEvent* event) {
+  QGraphicsView::resizeEvent(event);
+  Refit();
 }
 
 void TDiagramView::wheelEvent(QWheelEvent* event) {

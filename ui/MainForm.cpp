@@ -13,6 +13,7 @@
 #include "DfaFile.h"
 #include "DfaHistory.h"
 #include "DiagramForm.h"
+#include "DiagramView.h"
 #include "FileDialog.h"
 #include "Fonts.h"
 #include "KeyboardHabits.h"
@@ -122,6 +123,21 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   View1->setObjectName(QStringLiteral("View1"));
   mnuDiagram = AddAction(View1, "mnuDiagram", QStringLiteral("&Diagram"),
                          QIcon(), QKeySequence(Qt::CTRL | Qt::Key_D));
+  View1->addSeparator();
+  // The keys belong to the diagram window itself; the menu names them.
+  const auto keyText = [](QKeyCombination key) {
+    return QLatin1Char('\t') +
+           QKeySequence(key).toString(QKeySequence::NativeText);
+  };
+  mnuZoomIn = AddAction(View1, "mnuZoomIn",
+                        "Zoom &In" + keyText(Qt::CTRL | Qt::Key_Plus),
+                        QIcon(), QKeySequence());
+  mnuZoomOut = AddAction(View1, "mnuZoomOut",
+                         "Zoom &Out" + keyText(Qt::CTRL | Qt::Key_Minus),
+                         QIcon(), QKeySequence());
+  mnuFitToWindow = AddAction(View1, "mnuFitToWindow",
+                             "&Fit to Window" + keyText(Qt::CTRL | Qt::Key_0),
+                             QIcon(), QKeySequence());
   Help1 = menuBar()->addMenu(QStringLiteral("Help"));
   Help1->setObjectName(QStringLiteral("Help1"));
   mnuAbout = AddAction(Help1, "mnuAbout", QStringLiteral("About..."),
@@ -131,6 +147,15 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   connect(mnuOpen, &QAction::triggered, this, &TfrmMain::mnuOpenClick);
   connect(mnuSave, &QAction::triggered, this, &TfrmMain::mnuSaveClick);
   connect(mnuDiagram, &QAction::triggered, this, &TfrmMain::mnuDiagramClick);
+  connect(mnuZoomIn, &QAction::triggered, this, [this] {
+    if (TfrmDiagram* diagram = ActiveDiagram()) diagram->View()->ZoomIn();
+  });
+  connect(mnuZoomOut, &QAction::triggered, this, [this] {
+    if (TfrmDiagram* diagram = ActiveDiagram()) diagram->View()->ZoomOut();
+  });
+  connect(mnuFitToWindow, &QAction::triggered, this, [this] {
+    if (TfrmDiagram* diagram = ActiveDiagram()) diagram->View()->FitToWindow();
+  });
   connect(mnuAbout, &QAction::triggered, this, &TfrmMain::mnuAboutClick);
   connect(Exit1, &QAction::triggered, this, &TfrmMain::Exit1Click);
   connect(mnuUndo, &QAction::triggered, this, &TfrmMain::mnuUndoClick);
@@ -142,6 +167,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     undoGroup_->setActiveStack(form == nullptr ? nullptr : form->History());
     // Without an automaton window there is nothing to draw.
     mnuDiagram->setEnabled(form != nullptr);
+    UpdateViewMenu();
   });
   // Every push, undo, redo and clear moves the index of the active stack,
   // and a change of the active stack is told as a change of the index too.
@@ -149,6 +175,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
           &TfrmMain::UpdateEditMenu);
   UpdateEditMenu();
   mnuDiagram->setEnabled(false);
+  UpdateViewMenu();
 
   AddFrameKeys(this, mdiArea_);
 
@@ -263,6 +290,19 @@ void TfrmMain::UpdateEditMenu() {
       StepCaption(QStringLiteral("&Redo"), undoGroup_->redoText()));
 }
 
+TfrmDiagram* TfrmMain::ActiveDiagram() const {
+  QMdiSubWindow* window = mdiArea_->currentSubWindow();
+  return window == nullptr ? nullptr
+                           : qobject_cast<TfrmDiagram*>(window->widget());
+}
+
+void TfrmMain::UpdateViewMenu() {
+  const TfrmDiagram* diagram = ActiveDiagram();
+  const bool picture = diagram != nullptr && diagram->HasPicture();
+  for (QAction* action : {mnuZoomIn, mnuZoomOut, mnuFitToWindow})
+    action->setEnabled(picture);
+}
+
 void TfrmMain::mnuDiagramClick() {
   TfrmDfa* form = ActiveDfa();
   if (form == nullptr) return;
@@ -278,6 +318,7 @@ void TfrmMain::mnuDiagramClick() {
   window->resize(kDiagramWindowSize);
   // The diagram goes with its automaton window.
   connect(form, &QObject::destroyed, window, &QWidget::close);
+  connect(diagram, &TfrmDiagram::PictureShown, this, &TfrmMain::UpdateViewMenu);
   window->show();
   KeepInside(mdiArea_, window);
 }

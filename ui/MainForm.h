@@ -20,6 +20,7 @@ class QMenu;
 class QStatusBar;
 class QUndoGroup;
 class TfrmDfa;
+class TfrmDiagram;
 
 class TfrmMain : public QMainWindow {
   Q_OBJECT
@@ -68,6 +69,10 @@ class TfrmMain : public QMainWindow {
   // Names the step that Undo and Redo would take, and enables them only
   // when there is one.
   void UpdateEditMenu();
+  // The diagram in front, or nullptr; the View menu's zoom commands act on
+  // it, and only while it shows a picture.
+  [[nodiscard]] TfrmDiagram* ActiveDiagram() const;
+  void UpdateViewMenu();
 
   // Numbers the untitled automata; it never goes back, and windows opened
   // from files take no number.
@@ -90,6 +95,9 @@ class TfrmMain : public QMainWindow {
   QAction* mnuRedo = nullptr;
   QMenu* View1 = nullptr;
   QAction* mnuDiagram = nullptr;
+  QAction* mnuZoomIn = nullptr;
+  QAction* mnuZoomOut = nullptr;
+  QAction* mnuFitToWindow = nullptr;
   QMenu* Help1 = nullptr;
   QAction* mnuAbout = nullptr;
 };

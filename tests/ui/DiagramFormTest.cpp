@@ -1,8 +1,11 @@
 // The diagram window: its picture against the automaton, live edits, the
-// run walked on it, the too-large line, Save Picture, and how the main
-// window opens, names and closes it.
+// run walked on it, the layout's budgets and the process it runs in, the
+// too-large line, Save Picture, and how the main window opens, names,
+// zooms and closes it.
 #include <QAbstractGraphicsShapeItem>
 #include <QAction>
+#include <QDir>
+#include <QGraphicsEllipseItem>
 #include <QGraphicsPathItem>
 #include <QGraphicsSimpleTextItem>
 #include <QImage>
@@ -15,13 +18,17 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScrollBar>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "DfaForm.h"
 #include "DiagramForm.h"
+#include "DiagramLayoutProcess.h"
 #include "DiagramScene.h"
 #include "DiagramView.h"
 #include "FileDialog.h"
@@ -61,27 +68,80 @@ TDfaDocument Mixed() {
        {"", "State 3", "", "State 3", "", "", "Accept"}});
 }
 
+// State r goes to r + 1 on "a" and back to state 1 on "b": Graphviz's
+// ranked layout takes minutes over a hundred of these.
+TDfaDocument Chain(int states) {
+  std::vector<std::vector<std::string>> rows;
+  for (int r = 1; r <= states; ++r)
+    rows.push_back({r < states ? morvane::StateName(r + 1) : "", "State 1",
+                    r == states ? "Accept" : ""});
+  return Automaton({"a", "b"}, rows);
+}
+
+// The layout processes of this test that have not ended, read from the
+// system's process table.
+QList<qint64> LayoutProcesses() {
+  QList<qint64> found;
+  const QByteArray self = QByteArray::number(QCoreApplication::applicationPid());
+  for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+    QFile stat("/proc/" + entry + "/stat");
+    if (!stat.open(QIODevice::ReadOnly)) continue;
+    // "pid (name) state parent ..."
+    const QByteArray line = stat.readAll();
+    const qsizetype open = line.indexOf('('), close = line.lastIndexOf(')');
+    if (open < 0 || close < open) continue;
+    const QList<QByteArray> rest = line.mid(close + 2).split(' ');
+    if (line.mid(open + 1, close - open - 1) == "morvane-layout" &&
+        rest.size() > 1 && rest[0] != "Z" && rest[1] == self)
+      found << entry.toLongLong();
+  }
+  return found;
+}
+
+// An automaton window with its diagram beside the fixture's.
+struct TOtherDiagram {
+  explicit TOtherDiagram(TImageList& images) : dfa(images), diagram(&dfa) {
+    diagram.resize(480, 360);
+    diagram.show();
+  }
+  TfrmDfa dfa;
+  TfrmDiagram diagram;
+};
+
+// Budgets no layout of these tests reaches.
+constexpr TfrmDiagram::TBudgets kEndless{std::chrono::minutes(2),
+                                         std::chrono::minutes(2)};
+
 }  // namespace
 
 class TestDiagramForm : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase();
   void init();
   void cleanup();
 
   void itemsFollowTheDocument();
   void longLabelIsShortened();
   void largeGraphKeepsEveryLabel();
+  void loneMarksAreQuoted_data();
+  void loneMarksAreQuoted();
   void editRedrawsOnlyTheLatest();
   void traceRowsWalkTheRun_data();
   void traceRowsWalkTheRun();
+  void editClearsTheWalk();
   void tooLargeShowsOneLine();
+  void slowLayoutGivesWayToOthers();
+  void closingMidLayoutKillsIt();
+  void slowLayoutFallsBackToQuick();
+  void missingLayoutProgramSaysSo();
   void savePicture_data();
   void savePicture();
   void failedSaveShowsErrorBox();
   void zoomAndFit();
   void mainWindowOpensOneDiagramPerAutomaton();
+  void mainWindowOpensItFittedAndZooms();
 
  private:
   // Shows `doc` in the automaton window and waits for its picture.
@@ -99,6 +159,10 @@ class TestDiagramForm : public QObject {
   std::unique_ptr<TfrmDfa> dfa_;
   std::unique_ptr<TfrmDiagram> diagram_;
 };
+
+void TestDiagramForm::initTestCase() {
+  SetDiagramLayoutProgram(QStringLiteral(MORVANE_LAYOUT_PATH));
+}
 
 void TestDiagramForm::init() {
   boxes_ = std::make_unique<TMessageBoxRecorder>();
@@ -153,7 +217,7 @@ void TestDiagramForm::itemsFollowTheDocument() {
   // Cells that stop a run draw nothing; the names join in column order.
   const QList<std::pair<QString, QString>> labels = {
       {"1>2", "Letter, _"}, {"1>7", "Digit"}, {"2>2", "Letter"},
-      {"2>3", "Digit"},     {"2>0", "_"},     {"2>1", "\u251CA0\u2524"},
+      {"2>3", "Digit"},     {"2>0", "'_'"},   {"2>1", "\u251CA0\u2524"},
       {"3>3", "Digit, \u251C01\u2524"}};
   QStringList edges;
   for (const auto& [key, text] : labels) {
@@ -215,6 +279,41 @@ void TestDiagramForm::largeGraphKeepsEveryLabel() {
     QVERIFY2(label != nullptr, qPrintable(edge));
     QVERIFY(picture.intersects(label->sceneBoundingRect()));
   }
+}
+
+void TestDiagramForm::loneMarksAreQuoted_data() {
+  QTest::addColumn<QByteArray>("names");
+  QTest::addColumn<QString>("shown");
+  QTest::addColumn<bool>("lone");
+  QTest::newRow("full stop") << QByteArray(".") << "'.'" << true;
+  QTest::newRow("comma") << QByteArray(",") << "','" << true;
+  QTest::newRow("hyphen") << QByteArray("-") << "'-'" << true;
+  QTest::newRow("letter") << QByteArray("a") << "a" << false;
+  QTest::newRow("digit") << QByteArray("7") << "7" << false;
+  QTest::newRow("letter of the code page")
+      << QByteArray("\xE9") << "\u00E9" << false;
+  QTest::newRow("byte drawn as its code")
+      << QByteArray("\xA0") << "\u251CA0\u2524" << false;
+  QTest::newRow("two marks") << QByteArray("-.") << "-." << false;
+}
+
+void TestDiagramForm::loneMarksAreQuoted() {
+  QFETCH(QByteArray, names);
+  QFETCH(QString, shown);
+  QFETCH(bool, lone);
+  const TEdgeText text = EdgeText({1, 1, names.toStdString()});
+  QCOMPARE(text.Shown, shown);
+  QCOMPARE(text.Whole, shown);
+  QCOMPARE(text.LoneMark, lone);
+  if (!lone) return;
+  // Drawn larger than the other labels, in the room the layout made.
+  Show(Automaton({names.toStdString(), "Letter"},
+                 {{"State 1", "State 1", ""}, {"State 1", "", ""}}));
+  auto* mark = dynamic_cast<QGraphicsSimpleTextItem*>(Item("label 2>1"));
+  auto* word = dynamic_cast<QGraphicsSimpleTextItem*>(Item("label 1>1"));
+  QVERIFY(mark != nullptr && word != nullptr);
+  QCOMPARE(mark->text(), shown);
+  QVERIFY(mark->font().pixelSize() > word->font().pixelSize());
 }
 
 void TestDiagramForm::editRedrawsOnlyTheLatest() {
@@ -311,17 +410,49 @@ void TestDiagramForm::traceRowsWalkTheRun() {
   found.sort();
   marked.sort();
   QCOMPARE(found, marked);
-  // The byte named as the trace names it.
+  // The byte named as the trace names it, its patch clear of the state's
+  // marked ring.
   if (auto* tag = dynamic_cast<QGraphicsSimpleTextItem*>(Item("symbol"))) {
     const QString closing =
         list->model()->index(row, 0).data(Qt::DisplayRole).toString();
     QVERIFY2(closing.contains(tag->text()), qPrintable(closing));
+    auto* ring = dynamic_cast<QGraphicsEllipseItem*>(Item(marked.front().section('=', 0, 0)));
+    QVERIFY(ring != nullptr);
+    const QRectF patch = tag->parentItem()->sceneBoundingRect();
+    const QPointF centre = ring->sceneBoundingRect().center();
+    const QPointF nearest(std::clamp(centre.x(), patch.left(), patch.right()),
+                          std::clamp(centre.y(), patch.top(), patch.bottom()));
+    const double outside = ring->rect().width() / 2 + ring->pen().widthF() / 2;
+    QVERIFY2(std::hypot(nearest.x() - centre.x(), nearest.y() - centre.y()) >
+                 outside,
+             qPrintable(closing));
+    QVERIFY(diagram_->Scene()->sceneRect().contains(patch));
   }
 
   // A new trace marks nothing until a row is chosen.
   dfa_->cmdTestClick();
   for (const char* key : {"state 1", "state 2", "state 3", "start"})
     QCOMPARE(Look(key), QString());
+}
+
+void TestDiagramForm::editClearsTheWalk() {
+  Show(Mixed());
+  dfa_->findChild<QLineEdit*>("txtString")->setText("a1");
+  dfa_->cmdTestClick();
+  auto* list = FindChild<TTraceList>(dfa_.get(), "lstResult");
+  list->setCurrentIndex(list->model()->index(1, 0));
+  QCOMPARE(Look("state 2"), QString("current"));
+  const int rows = list->model()->rowCount();
+  // The trace is of the automaton before the edit: nothing of it is marked
+  // on the picture, before the new one comes or after.
+  dfa_->cmdAddStateClick();
+  QCOMPARE(Look("state 2"), QString());
+  QCOMPARE(Look("edge 1>2"), QString());
+  WaitForPicture();
+  QVERIFY(Item("state 4") != nullptr);
+  for (const QGraphicsItem* item : diagram_->Scene()->items())
+    QCOMPARE(item->data(TDiagramScene::kLookRole).toString(), QString());
+  QCOMPARE(list->model()->rowCount(), rows);
 }
 
 void TestDiagramForm::tooLargeShowsOneLine() {
@@ -356,6 +487,98 @@ void TestDiagramForm::tooLargeShowsOneLine() {
   QVERIFY(diagram_->View()->isVisible());
   QVERIFY(Item("state 3") != nullptr);
   QCOMPARE(commandsEnabled(), pictureCommands);
+}
+
+void TestDiagramForm::slowLayoutGivesWayToOthers() {
+  TOtherDiagram other(images_);
+  other.diagram.SetBudgets(kEndless);
+  QTRY_VERIFY(!other.diagram.Busy());
+  other.dfa.TakeDocument(Chain(100));
+  QVERIFY(other.diagram.Busy());
+  const QList<qint64> slow = LayoutProcesses();
+  QCOMPARE(slow.size(), 1);
+
+  // Meanwhile this window lays out and draws its own automaton, in ranks.
+  Show(Mixed());
+  QVERIFY(Item("state 3") != nullptr);
+  QVERIFY(FindChild<QLabel>(diagram_.get(), "quickLayout_")->isHidden());
+  QVERIFY(other.diagram.Busy());
+
+  // An edit of the slow automaton abandons its layout at once.
+  other.dfa.TakeDocument(Mixed());
+  QVERIFY(!LayoutProcesses().contains(slow.front()));
+  QTRY_VERIFY_WITH_TIMEOUT(!other.diagram.Busy(), 20000);
+  QVERIFY(other.diagram.HasPicture());
+  QVERIFY(other.diagram.Scene()->Item("state 3") != nullptr);
+}
+
+void TestDiagramForm::closingMidLayoutKillsIt() {
+  auto other = std::make_unique<TOtherDiagram>(images_);
+  other->diagram.SetBudgets(kEndless);
+  other->dfa.TakeDocument(Chain(100));
+  QCOMPARE(LayoutProcesses().size(), 1);
+  other.reset();
+  QCOMPARE(LayoutProcesses(), QList<qint64>());
+
+  // Exit with a diagram laying out: the program's windows go, and the
+  // layout with them.
+  cleanup();
+  {
+    TfrmMain main;
+    main.show();
+    FindChild<QAction>(&main, "mnuNew")->trigger();
+    main.ActiveDfa()->TakeDocument(Chain(100));
+    FindChild<QAction>(&main, "mnuDiagram")->trigger();
+    QCOMPARE(LayoutProcesses().size(), 1);
+    FindChild<QAction>(&main, "Exit1")->trigger();
+  }
+  QCOMPARE(LayoutProcesses(), QList<qint64>());
+}
+
+void TestDiagramForm::slowLayoutFallsBackToQuick() {
+  auto* quick = FindChild<QLabel>(diagram_.get(), "quickLayout_");
+  Show(Chain(100));
+  QVERIFY(diagram_->HasPicture());
+  QVERIFY(quick->isVisible());
+  QCOMPARE(quick->text(),
+           QString("This automaton takes too long to lay out in ranks; it "
+                   "is drawn with the quicker layout."));
+  QCOMPARE(KeysStartingWith("state ").size(), 100);
+  QVERIFY(Item("edge 100>1") != nullptr);
+  QVERIFY(Item("label 99>100") != nullptr);
+  // Edits keep the quick layout while the automaton is about as large.
+  dfa_->cmdAddStateClick();
+  WaitForPicture();
+  QVERIFY(Item("state 101") != nullptr);
+  QVERIFY(quick->isVisible());
+  // A small automaton is laid out in ranks again.
+  Show(Mixed());
+  QVERIFY(quick->isHidden());
+
+  // Past the quick layout's budget too, the too-large line.
+  diagram_->SetBudgets({std::chrono::milliseconds(1),
+                        std::chrono::milliseconds(1)});
+  Show(Chain(30));
+  auto* line = FindChild<QLabel>(diagram_.get(), "tooLarge_");
+  QVERIFY(line->isVisible());
+  QCOMPARE(line->text(),
+           QString("This automaton is too large to draw (30 states, 59 "
+                   "edges). morvane-run --dot FILE draws it with Graphviz."));
+  QVERIFY(!diagram_->HasPicture());
+}
+
+void TestDiagramForm::missingLayoutProgramSaysSo() {
+  const QString missing = QDir::temp().filePath("no such folder/morvane-layout");
+  SetDiagramLayoutProgram(missing);
+  Show(Mixed());
+  SetDiagramLayoutProgram(QStringLiteral(MORVANE_LAYOUT_PATH));
+  auto* line = FindChild<QLabel>(diagram_.get(), "tooLarge_");
+  QVERIFY(line->isVisible());
+  QVERIFY2(line->text().startsWith("The layout program " +
+                                   QDir::toNativeSeparators(missing) +
+                                   " could not be started: "),
+           qPrintable(line->text()));
+  QVERIFY(line->text().endsWith('.'));
 }
 
 void TestDiagramForm::savePicture_data() {
@@ -496,6 +719,75 @@ void TestDiagramForm::mainWindowOpensOneDiagramPerAutomaton() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QTRY_VERIFY(area->subWindowList().isEmpty());
   QVERIFY(!diagram->isEnabled());
+}
+
+void TestDiagramForm::mainWindowOpensItFittedAndZooms() {
+  cleanup();
+  TfrmMain main;
+  main.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&main));
+  const QStringList zooms = {"mnuZoomIn", "mnuZoomOut", "mnuFitToWindow"};
+  const auto zoomsEnabled = [&] {
+    QStringList enabled;
+    for (const QString& name : zooms)
+      if (FindChild<QAction>(&main, qPrintable(name))->isEnabled())
+        enabled << name;
+    return enabled;
+  };
+  QCOMPARE(FindChild<QAction>(&main, "mnuZoomIn")->text(),
+           QString("Zoom &In\tCtrl++"));
+  QCOMPARE(zoomsEnabled(), QStringList());
+
+  // An automaton wider than the window: its first view shows all of it.
+  FindChild<QAction>(&main, "mnuNew")->trigger();
+  main.ActiveDfa()->TakeDocument(Chain(30));
+  QCOMPARE(zoomsEnabled(), QStringList());
+  FindChild<QAction>(&main, "mnuDiagram")->trigger();
+  auto* diagram = qobject_cast<TfrmDiagram*>(
+      main.findChild<QMdiArea*>("mdiArea_")->activeSubWindow()->widget());
+  QVERIFY(diagram != nullptr);
+  QTRY_VERIFY_WITH_TIMEOUT(diagram->HasPicture(), 20000);
+  TDiagramView* view = diagram->View();
+  const auto whole = [&] {
+    return view->mapToScene(view->viewport()->rect())
+        .boundingRect()
+        .adjusted(-1, -1, 1, 1)
+        .contains(diagram->Scene()->sceneRect());
+  };
+  QVERIFY(whole());
+  QVERIFY(view->Zoom() < 1);
+  // It stays whole as the window's size changes and as the automaton grows.
+  diagram->parentWidget()->resize(640, 420);
+  QVERIFY(whole());
+  const auto addState = [&] {
+    main.ActiveDfa()->cmdAddStateClick();
+    QTRY_VERIFY_WITH_TIMEOUT(!diagram->Busy(), 20000);
+  };
+  addState();
+  QVERIFY(diagram->Scene()->Item("state 31") != nullptr);
+  QVERIFY(whole());
+
+  // The View menu zooms the diagram in front; a zoomed view keeps its zoom
+  // over an edit.
+  QCOMPARE(zoomsEnabled(), zooms);
+  const double fitted = view->Zoom();
+  FindChild<QAction>(&main, "mnuZoomIn")->trigger();
+  QVERIFY(view->Zoom() > fitted);
+  QVERIFY(!whole());
+  const double zoomed = view->Zoom();
+  addState();
+  QCOMPARE(view->Zoom(), zoomed);
+  FindChild<QAction>(&main, "mnuFitToWindow")->trigger();
+  // Scroll bars of the zoomed view go once the view has laid itself out.
+  QTRY_VERIFY(whole());
+  QVERIFY(!view->horizontalScrollBar()->isVisible());
+  FindChild<QAction>(&main, "mnuZoomOut")->trigger();
+  QVERIFY(view->Zoom() < fitted);
+
+  // With the automaton window in front, there is nothing to zoom.
+  main.findChild<QMdiArea*>("mdiArea_")->activatePreviousSubWindow();
+  QVERIFY(main.ActiveDfa() != nullptr);
+  QCOMPARE(zoomsEnabled(), QStringList());
 }
 
 QTEST_MAIN(TestDiagramForm)
