@@ -148,6 +148,8 @@ TfrmDfa::TfrmDfa(const TImageList& images, QWidget* parent)
   // hundred nodes waits until the alphabet page is looked at.
   RunOnFirstShow(TabSheet1, [this] { FillTemplateTree(); });
   UpdateControls();
+  connect(history_, &QUndoStack::cleanChanged, this,
+          &TfrmDfa::ModifiedChanged);
 }
 
 const morvane::TTestRun* TfrmDfa::TraceRun() const { return traceModel_->Run(); }
@@ -338,6 +340,17 @@ void TfrmDfa::SetCaption(const QString& caption) {
 }
 
 void TfrmDfa::ShowTestPage() { PageControl1->setCurrentWidget(TabSheet3); }
+
+// The history's clean step is the one saved or opened.
+bool TfrmDfa::IsModified() const { return !history_->isClean(); }
+
+void TfrmDfa::SetModified(bool modified) {
+  if (modified) {
+    history_->resetClean();
+  } else {
+    history_->setClean();
+  }
+}
 
 void TfrmDfa::ChangeAlphabet(const std::function<void()>& change) {
   {

@@ -17,9 +17,11 @@
 #include "DiagramForm.h"
 #include "FileDialog.h"
 #include "Fonts.h"
+#include "KeptWork.h"
 #include "KeyboardHabits.h"
 #include "MessageBox.h"
 #include "PathText.h"
+#include "WindowMenu.h"
 
 namespace {
 
@@ -129,6 +131,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   View1->setObjectName(QStringLiteral("View1"));
   mnuDiagram = AddAction(View1, "mnuDiagram", QStringLiteral("&Diagram"),
                          QIcon(), QKeySequence(Qt::CTRL | Qt::Key_D));
+  Window1 = new TWindowMenu(mdiArea_, this);
+  menuBar()->addMenu(Window1);
   Help1 = menuBar()->addMenu(QStringLiteral("Help"));
   Help1->setObjectName(QStringLiteral("Help1"));
   mnuAbout = AddAction(Help1, "mnuAbout", QStringLiteral("About..."),
@@ -149,6 +153,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     undoGroup_->setActiveStack(form == nullptr ? nullptr : form->History());
     // Without an automaton window there is nothing to draw.
     mnuDiagram->setEnabled(form != nullptr);
+    keptWork_->ShowActive(form);
   });
   // Every push, undo, redo and clear moves the index of the active stack,
   // and a change of the active stack is told as a change of the index too.
@@ -157,6 +162,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   UpdateEditMenu();
   mnuDiagram->setEnabled(false);
 
+  AddKeptWork();
   AddFrameKeys(this, mdiArea_);
 
   resize(kDefaultSize);
@@ -166,7 +172,9 @@ TfrmMain::~TfrmMain() {
   // The automaton windows go while this window is still whole: their views
   // ask for the shared icons as they hide, and their histories tell the
   // group, and through it the Edit menu, that they leave. The area still
-  // reports activations as it hides, to nobody.
+  // reports activations as it hides, to nobody. Their work is kept first,
+  // as if each were closed.
+  keptWork_->KeepOpenWindows(DfaWindows());
   qDeleteAll(mdiArea_->subWindowList());
   mdiArea_->disconnect(this);
 }
@@ -188,6 +196,7 @@ TfrmDfa* TfrmMain::CreateDfaWindow(const QString& caption) {
   auto* form = new TfrmDfa(ImageList1);
   form->SetCaption(caption);
   undoGroup_->addStack(form->History());
+  keptWork_->Watch(form);
   QMdiSubWindow* window = mdiArea_->addSubWindow(form);
   window->resize(kDfaWindowSize);
   window->show();
@@ -226,6 +235,7 @@ TfrmDfa* TfrmMain::OpenDfaFile(const QString& path,
   TfrmDfa* form = CreateDfaWindow(CaptionOf(path));
   form->TakeDocument(std::move(*read));
   form->ShowTestPage();
+  keptWork_->Opened(form, ToPath(path));
   return form;
 }
 
@@ -251,7 +261,29 @@ void TfrmMain::mnuSaveClick() {
     return;
   }
   form->SetCaption(CaptionOf(path));
+  keptWork_->Saved(form, ToPath(path));
 }
+
+// --- Kept work ------------------------------------------------------------
+
+void TfrmMain::AddKeptWork() {
+  keptWork_ = new TKeptWork(this, StatusBar1, [this](const QString& caption) {
+    return CreateDfaWindow(caption);
+  });
+  File1->insertMenu(mnuSave, keptWork_->ReopenMenu());
+}
+
+std::vector<TfrmDfa*> TfrmMain::DfaWindows() const {
+  std::vector<TfrmDfa*> forms;
+  for (QMdiSubWindow* window : mdiArea_->subWindowList()) {
+    if (auto* form = qobject_cast<TfrmDfa*>(window->widget())) {
+      forms.push_back(form);
+    }
+  }
+  return forms;
+}
+
+// --- Edit menu ------------------------------------------------------------
 
 void TfrmMain::mnuUndoClick() { undoGroup_->undo(); }
 

@@ -10,6 +10,7 @@
 
 #include <QMainWindow>
 #include <QStringList>
+#include <vector>
 
 #include "ImageList.h"
 
@@ -18,6 +19,8 @@ class QMdiArea;
 class QMenu;
 class QStatusBar;
 class QUndoGroup;
+class TKeptWork;
+class TWindowMenu;
 class TfrmDfa;
 
 class TfrmMain : public QMainWindow {
@@ -64,6 +67,11 @@ class TfrmMain : public QMainWindow {
   // Names the step that Undo and Redo would take, and enables them only
   // when there is one.
   void UpdateEditMenu();
+  // File > "Reopen Closed Automaton", the status bar's kept line and
+  // modified mark, and the keeping of every automaton window's work.
+  void AddKeptWork();
+  // The automaton windows, in the order they were made.
+  [[nodiscard]] std::vector<TfrmDfa*> DfaWindows() const;
 
   // Numbers the untitled automata; it never goes back, and windows opened
   // from files take no number.
@@ -86,6 +94,8 @@ class TfrmMain : public QMainWindow {
   QAction* mnuRedo = nullptr;
   QMenu* View1 = nullptr;
   QAction* mnuDiagram = nullptr;
+  TWindowMenu* Window1 = nullptr;
   QMenu* Help1 = nullptr;
   QAction* mnuAbout = nullptr;
+  TKeptWork* keptWork_ = nullptr;
 };

@@ -20,6 +20,7 @@
 #include "MessageBox.h"
 #include "PathText.h"
 #include "ProgramStart.h"
+#include "WindowTestSupport.h"
 
 namespace {
 
@@ -45,6 +46,8 @@ class TestInstanceLink : public QObject {
   void secondListenerLeavesTheFirstAlone();
 
  private:
+  // Where the main window keeps unsaved work, away from the user's own.
+  const TTemporaryStateHome stateHome_;
   std::unique_ptr<QTemporaryDir> dir_;
   QString name_;
 };
