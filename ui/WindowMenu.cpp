@@ -33,7 +33,11 @@ TWindowMenu::TWindowMenu(QMdiArea* area, QWidget* parent)
   N3->setObjectName(QStringLiteral("N3"));
   connect(mnuCascade, &QAction::triggered, area_, &QMdiArea::cascadeSubWindows);
   connect(mnuTile, &QAction::triggered, area_, &QMdiArea::tileSubWindows);
+  // A window's changes come and go unseen by the area, so the list is made
+  // again when the menu opens; and when windows come, go or take turns in
+  // front, so that the commands are enabled as they should be.
   connect(this, &QMenu::aboutToShow, this, &TWindowMenu::Rebuild);
+  connect(area_, &QMdiArea::subWindowActivated, this, &TWindowMenu::Rebuild);
   Rebuild();
 }
 
@@ -41,7 +45,9 @@ void TWindowMenu::Rebuild() {
   const QList<QAction*> items = actions();
   for (qsizetype i = items.indexOf(N3) + 1; i < items.size(); ++i) {
     removeAction(items[i]);
-    delete items[i];
+    items[i]->setObjectName(QString());
+    // Later: the list may be made again from an item's own handler.
+    items[i]->deleteLater();
   }
   const QList<QMdiSubWindow*> windows = area_->subWindowList();
   mnuCascade->setEnabled(!windows.isEmpty());

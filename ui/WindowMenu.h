@@ -15,7 +15,8 @@ class TWindowMenu : public QMenu {
  public:
   TWindowMenu(QMdiArea* area, QWidget* parent);
 
-  // Lists the area's windows anew; the menu does so each time it opens.
+  // Lists the area's windows anew; the menu does so each time it opens and
+  // each time another window comes to the front.
   void Rebuild();
 
  private:
