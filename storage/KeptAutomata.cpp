@@ -106,25 +106,33 @@ std::optional<std::int64_t> ModifiedSeconds(const fs::path& path) {
 }
 
 #ifdef __linux__
-// When process `pid` started, in seconds since the Unix epoch, from the
-// kernel's process table; nullopt when it cannot be read.
-std::optional<std::int64_t> ProcessStartSeconds(std::int64_t pid) {
+// What the kernel's process table says of process `pid`: whether it has
+// ended (a zombie whose parent has not yet collected it has), and when it
+// started, in seconds since the Unix epoch. Nullopt when it cannot be read.
+struct TProcessStat {
+  bool Ended = false;
+  std::int64_t StartSeconds = 0;
+};
+
+std::optional<TProcessStat> ReadProcessStat(std::int64_t pid) {
   const std::optional<std::string> stat =
       SmallFileText("/proc/" + std::to_string(pid) + "/stat");
   if (!stat) return std::nullopt;
   // The program's name, in parentheses, may hold spaces and parentheses;
-  // the fields after the last ")" are numbers, the start time the 20th.
+  // the fields after the last ")" are the state (field 3) and numbers, the
+  // start time field 22.
   const std::size_t close = stat->rfind(')');
   if (close == std::string::npos) return std::nullopt;
   std::string_view rest = std::string_view(*stat).substr(close + 1);
-  std::string_view field;
-  for (int i = 0; i < 20; ++i) {
+  std::vector<std::string_view> fields;
+  while (fields.size() < 20) {
     rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
+    if (rest.empty()) return std::nullopt;
     const std::size_t end = std::min(rest.find(' '), rest.size());
-    field = rest.substr(0, end);
+    fields.push_back(rest.substr(0, end));
     rest.remove_prefix(end);
   }
-  const auto ticks = WholeNumber<std::int64_t>(field);
+  const auto ticks = WholeNumber<std::int64_t>(fields[19]);
   const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
   std::ifstream system("/proc/stat");
   std::string word;
@@ -136,7 +144,8 @@ std::optional<std::int64_t> ProcessStartSeconds(std::int64_t pid) {
     }
   }
   if (!ticks || ticksPerSecond <= 0 || bootSeconds < 0) return std::nullopt;
-  return bootSeconds + *ticks / ticksPerSecond;
+  return TProcessStat{fields[0] == "Z" || fields[0] == "X",
+                      bootSeconds + *ticks / ticksPerSecond};
 }
 #endif
 
@@ -183,8 +192,9 @@ std::optional<std::int64_t> RunningWriterOf(std::string_view name) {
 #ifdef __linux__
   // A process that started after the name was made did not make it. The
   // start time is known to the second, the name's time to the millisecond.
-  const std::optional<std::int64_t> started = ProcessStartSeconds(*pid);
-  if (started && *started > *milliseconds / 1000 + 1) return std::nullopt;
+  const std::optional<TProcessStat> stat = ReadProcessStat(*pid);
+  if (stat && (stat->Ended || stat->StartSeconds > *milliseconds / 1000 + 1))
+    return std::nullopt;
 #endif
   return pid;
 }

@@ -58,9 +58,10 @@ struct TKeptAutomaton {
 [[nodiscard]] std::string NewKeptName();
 
 // The process whose NewKeptName() made `name`, while it still runs: its id
-// when that process is alive and started before the name was made (so a
-// process id taken over by a later program does not count), nullopt
-// otherwise, and for a name of another form.
+// when that process is alive (not ended, nor a zombie waiting for its
+// parent) and started before the name was made (so a process id taken over
+// by a later program does not count), nullopt otherwise, and for a name of
+// another form.
 [[nodiscard]] std::optional<std::int64_t> RunningWriterOf(
     std::string_view name);
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <chrono>
@@ -222,6 +223,30 @@ TEST(KeptNameTest, AProcessThatIsGoneWritesNoMore) {
   EXPECT_EQ(RunningWriterOf(std::to_string(now) + "-" + std::to_string(child) +
                             "-1"),
             std::nullopt);
+}
+
+TEST(KeptNameTest, AKilledProcessNotYetCollectedWritesNoMore) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::pause();
+    ::_exit(0);
+  }
+  const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count();
+  const std::string name =
+      std::to_string(now) + "-" + std::to_string(child) + "-1";
+  EXPECT_EQ(RunningWriterOf(name), std::int64_t{child});
+  ASSERT_EQ(::kill(child, SIGKILL), 0);
+  // A zombie until collected: waitid with WNOWAIT waits for the end and
+  // leaves it uncollected.
+  siginfo_t info{};
+  ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(child), &info,
+                     WEXITED | WNOWAIT),
+            0);
+  EXPECT_EQ(RunningWriterOf(name), std::nullopt);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
 }
 
 TEST(KeptNameTest, AProcessThatStartedLaterDidNotWriteIt) {
