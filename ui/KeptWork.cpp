@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QStatusBar>
+#include <system_error>
 
 #include "Application.h"
 #include "DfaFile.h"
@@ -72,6 +73,14 @@ QString KeptNote(const morvane::TKeptAutomaton& entry) {
   return note;
 }
 
+// `path` from the folder it was named in, as the file's origin is kept: a
+// later start may run elsewhere.
+std::filesystem::path AbsolutePath(const std::filesystem::path& path) {
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? path : absolute.lexically_normal();
+}
+
 }  // namespace
 
 TKeptWork::TKeptWork(QWidget* owner, QStatusBar* status,
@@ -114,11 +123,23 @@ void TKeptWork::Watch(TfrmDfa* form) {
 }
 
 void TKeptWork::Opened(TfrmDfa* form, std::filesystem::path path) {
+  path = AbsolutePath(path);
+  // A save of this file that was cut short left its earlier content here.
+  Refresh();
+  for (const morvane::TKeptAutomaton& entry : offered_) {
+    if (entry.Reason == morvane::TKeepReason::BeforeSave &&
+        AbsolutePath(entry.Origin) == path) {
+      status_->showMessage(
+          QStringLiteral("The content this file had before an unfinished "
+                         "save is kept: File > Reopen Closed Automaton"));
+      break;
+    }
+  }
   TWindowKeeper::Of(form)->SetOrigin(std::move(path));
 }
 
 void TKeptWork::Saved(TfrmDfa* form, std::filesystem::path path) {
-  TWindowKeeper::Of(form)->Saved(std::move(path));
+  TWindowKeeper::Of(form)->Saved(AbsolutePath(path));
 }
 
 void TKeptWork::ShowActive(TfrmDfa* form) {

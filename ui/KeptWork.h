@@ -51,7 +51,9 @@ class TKeptWork : public QObject {
 
   // Gives `form`, a new automaton window, its keeper.
   void Watch(TfrmDfa* form);
-  // `form` was opened from the file at `path`, or saved there.
+  // `form` was opened from the file at `path`, or saved there. An open
+  // says in the status bar when the earlier content of that file, from a
+  // save cut short, is kept.
   void Opened(TfrmDfa* form, std::filesystem::path path);
   void Saved(TfrmDfa* form, std::filesystem::path path);
   // The automaton window in front is `form` (nullptr: none); the status

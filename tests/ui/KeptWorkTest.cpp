@@ -85,6 +85,7 @@ class TestKeptWork : public QObject {
   void windowWithoutChangesIsNotKept_data();
   void windowWithoutChangesIsNotKept();
   void reopenListsNewestFirstWithCaptions();
+  void originIsKeptAsAFullPath();
   void openWindowsWorkWrittenAfterAnEditAndGoneOnSave();
   void exitKeepsChangedWindowsAndNextStartOffersThem();
   void startOffersWhatNoRunningWindowHolds();
@@ -316,6 +317,18 @@ void TestKeptWork::reopenListsNewestFirstWithCaptions() {
   QCOMPARE(frmMain_->ActiveDfa()->Caption(), QString("Untitled DFA 3"));
 }
 
+// A file named from another folder (on the command line) is kept with its
+// full path, which a later start elsewhere can still use.
+void TestKeptWork::originIsKeptAsAFullPath() {
+  const QString path = PathOf("relative.dfa");
+  morvane::WriteDfaFile(SmallAutomaton(), ToPath(path));
+  frmMain_->OpenDfaFiles({QDir::current().relativeFilePath(path)});
+  Edit(frmMain_->ActiveDfa());
+  CloseActive();
+  QCOMPARE(Kept().size(), std::size_t{1});
+  QCOMPARE(QString::fromStdString(Kept()[0].Origin), QDir::cleanPath(path));
+}
+
 void TestKeptWork::openWindowsWorkWrittenAfterAnEditAndGoneOnSave() {
   frmMain_->mnuNewClick();
   TfrmDfa* form = frmMain_->ActiveDfa();
@@ -421,6 +434,12 @@ void TestKeptWork::beforeSaveCopyReopensTheEarlierBytes() {
            std::string());
   Restart();
   QCOMPARE(ReopenTexts().size(), 1);
+  // Opening the file says its earlier content is kept.
+  frmMain_->OpenDfaFiles({path});
+  QCOMPARE(frmMain_->statusBar()->currentMessage(),
+           QString("The content this file had before an unfinished save is "
+                   "kept: File > Reopen Closed Automaton"));
+  CloseActive();
   Reopen()->actions().front()->trigger();
   TfrmDfa* form = frmMain_->ActiveDfa();
   QCOMPARE(form->Caption(), path);
