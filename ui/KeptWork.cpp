@@ -86,10 +86,10 @@ std::filesystem::path AbsolutePath(const std::filesystem::path& path) {
 TKeptWork::TKeptWork(QWidget* owner, QStatusBar* status,
                      TWindowMaker makeWindow)
     : QObject(owner), status_(status), makeWindow_(std::move(makeWindow)) {
-  mnuReopen_ = new QMenu(QStringLiteral("Reopen Closed Automaton"), owner);
-  mnuReopen_->setObjectName(QStringLiteral("mnuReopen"));
+  mnuReopen = new QMenu(QStringLiteral("Reopen Closed Automaton"), owner);
+  mnuReopen->setObjectName(QStringLiteral("mnuReopen"));
   // Entries of other programs (a save killed elsewhere) show up too.
-  connect(mnuReopen_, &QMenu::aboutToShow, this, &TKeptWork::Refresh);
+  connect(mnuReopen, &QMenu::aboutToShow, this, &TKeptWork::Refresh);
 
   lblKept_ = new QLabel(status);
   lblKept_->setObjectName(QStringLiteral("lblKept_"));
@@ -178,12 +178,12 @@ void TKeptWork::Refresh() {
 }
 
 void TKeptWork::RebuildMenu() {
-  mnuReopen_->clear();
+  mnuReopen->clear();
   const auto shown =
       std::min(offered_.size(), static_cast<std::size_t>(kMenuEntries));
   for (std::size_t i = 0; i < shown; ++i) {
     const morvane::TKeptAutomaton& entry = offered_[i];
-    QAction* action = mnuReopen_->addAction(
+    QAction* action = mnuReopen->addAction(
         NumberedText(static_cast<int>(i) + 1,
                      MenuItemText(CaptionOf(entry)) + ReasonNote(entry.Reason)));
     action->setObjectName(QStringLiteral("mnuReopen%1").arg(i + 1));
@@ -192,7 +192,7 @@ void TKeptWork::RebuildMenu() {
     connect(action, &QAction::triggered, this,
             [this, entry] { Reopen(entry); });
   }
-  mnuReopen_->menuAction()->setEnabled(shown > 0);
+  mnuReopen->menuAction()->setEnabled(shown > 0);
 }
 
 TfrmDfa* TKeptWork::Reopen(const morvane::TKeptAutomaton& entry) {

@@ -47,7 +47,7 @@ class TKeptWork : public QObject {
   TKeptWork(QWidget* owner, QStatusBar* status, TWindowMaker makeWindow);
 
   // "Reopen Closed Automaton", to be put in the File menu.
-  [[nodiscard]] QMenu* ReopenMenu() const { return mnuReopen_; }
+  [[nodiscard]] QMenu* ReopenMenu() const { return mnuReopen; }
 
   // Gives `form`, a new automaton window, its keeper.
   void Watch(TfrmDfa* form);
@@ -81,7 +81,7 @@ class TKeptWork : public QObject {
 
   QStatusBar* status_;
   TWindowMaker makeWindow_;
-  QMenu* mnuReopen_ = nullptr;
+  QMenu* mnuReopen = nullptr;
   QLabel* lblKept_ = nullptr;
   QLabel* lblModified_ = nullptr;
   TfrmDfa* active_ = nullptr;

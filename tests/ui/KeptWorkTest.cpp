@@ -92,6 +92,7 @@ class TestKeptWork : public QObject {
   void beforeSaveCopyReopensTheEarlierBytes();
   void keptFileThatCannotBeReadSaysWhy();
   void modifiedMarkFollowsTheWindowInFront();
+  void folderOpenToOthersIsNotUsedAndSaysSo();
   void killedProgramLosesNothing();
 
  private:
@@ -498,6 +499,27 @@ void TestKeptWork::modifiedMarkFollowsTheWindowInFront() {
   // The window's caption is the one specified, with no mark.
   QCOMPARE(Area()->subWindowList().front()->windowTitle(),
            QString("Untitled DFA 1"));
+}
+
+void TestKeptWork::folderOpenToOthersIsNotUsedAndSaysSo() {
+  frmMain_.reset();
+  QVERIFY(QDir().mkpath(stateHome_->RecoveryPath()));
+  QVERIFY(QFile::setPermissions(
+      stateHome_->RecoveryPath(),
+      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+          QFileDevice::ReadOther | QFileDevice::ExeOther));
+  Restart();
+  const QString reason =
+      "the folder " + stateHome_->RecoveryPath() + " is open to other users";
+  QCOMPARE(Label("lblKept_")->text(), "Unsaved work cannot be kept: " + reason);
+  QVERIFY(Label("lblKept_")->isVisible());
+  frmMain_->mnuNewClick();
+  Edit(frmMain_->ActiveDfa());
+  CloseActive();
+  QCOMPARE(frmMain_->statusBar()->currentMessage(),
+           "The changes of Untitled DFA 1 cannot be kept: " + reason);
+  QVERIFY(QDir(stateHome_->RecoveryPath()).isEmpty());
+  QVERIFY(boxes_->Requests().empty());
 }
 
 // A child edits, its work is written, and it is killed; the next start
