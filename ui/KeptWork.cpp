@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QMenu>
-#include <QPointer>
 #include <QStatusBar>
 #include <system_error>
 

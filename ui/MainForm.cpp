@@ -264,27 +264,6 @@ void TfrmMain::mnuSaveClick() {
   keptWork_->Saved(form, ToPath(path));
 }
 
-// --- Kept work ------------------------------------------------------------
-
-void TfrmMain::AddKeptWork() {
-  keptWork_ = new TKeptWork(this, StatusBar1, [this](const QString& caption) {
-    return CreateDfaWindow(caption);
-  });
-  File1->insertMenu(mnuSave, keptWork_->ReopenMenu());
-}
-
-std::vector<TfrmDfa*> TfrmMain::DfaWindows() const {
-  std::vector<TfrmDfa*> forms;
-  for (QMdiSubWindow* window : mdiArea_->subWindowList()) {
-    if (auto* form = qobject_cast<TfrmDfa*>(window->widget())) {
-      forms.push_back(form);
-    }
-  }
-  return forms;
-}
-
-// --- Edit menu ------------------------------------------------------------
-
 void TfrmMain::mnuUndoClick() { undoGroup_->undo(); }
 
 void TfrmMain::mnuRedoClick() { undoGroup_->redo(); }
@@ -328,3 +307,22 @@ void TfrmMain::mnuAboutClick() {
 }
 
 void TfrmMain::Exit1Click() { close(); }
+
+// --- Kept work ------------------------------------------------------------
+
+void TfrmMain::AddKeptWork() {
+  keptWork_ = new TKeptWork(this, StatusBar1, [this](const QString& caption) {
+    return CreateDfaWindow(caption);
+  });
+  File1->insertMenu(mnuSave, keptWork_->ReopenMenu());
+}
+
+std::vector<TfrmDfa*> TfrmMain::DfaWindows() const {
+  std::vector<TfrmDfa*> forms;
+  for (QMdiSubWindow* window : mdiArea_->subWindowList()) {
+    if (auto* form = qobject_cast<TfrmDfa*>(window->widget())) {
+      forms.push_back(form);
+    }
+  }
+  return forms;
+}
