@@ -187,8 +187,9 @@ std::optional<std::int64_t> RunningWriterOf(std::string_view name) {
       WholeNumber<std::int64_t>(name.substr(first + 1, second - first - 1));
   if (!milliseconds || !pid || !WholeNumber<unsigned long>(name.substr(second + 1)))
     return std::nullopt;
-  if (*pid == CurrentProcessId()) return pid;
-  if (!ProcessRuns(*pid)) return std::nullopt;
+  // This process's own id may have been an ended one's too: the start
+  // time below tells them apart.
+  if (*pid != CurrentProcessId() && !ProcessRuns(*pid)) return std::nullopt;
 #ifdef __linux__
   // A process that started after the name was made did not make it. The
   // start time is known to the second, the name's time to the millisecond.

@@ -210,6 +210,9 @@ TEST(KeptNameTest, NamesAreUniqueAndTellTheirProcess) {
   EXPECT_EQ(RunningWriterOf(first), std::int64_t{::getpid()});
   EXPECT_NE(first.find("-" + std::to_string(::getpid()) + "-"),
             std::string::npos);
+  // An earlier process that had this id made a name before this one began.
+  EXPECT_EQ(RunningWriterOf("1000-" + std::to_string(::getpid()) + "-1"),
+            std::nullopt);
 }
 
 TEST(KeptNameTest, AProcessThatIsGoneWritesNoMore) {
