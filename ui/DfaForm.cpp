@@ -164,6 +164,9 @@ TfrmDfa::~TfrmDfa() {
   // out, and the models read the document: the views must go while the
   // document still lives, not with the window's children after it.
   delete PageControl1;
+  // The history, a child too, clears itself as it goes, which would tell
+  // this window, by then no more than a QWidget, that it has no changes.
+  history_->disconnect(this);
 }
 
 QWidget* TfrmDfa::BuildAlphabetPage() {
