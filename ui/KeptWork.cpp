@@ -177,7 +177,12 @@ void TKeptWork::Refresh() {
 }
 
 void TKeptWork::RebuildMenu() {
-  mnuReopen->clear();
+  for (QAction* action : mnuReopen->actions()) {
+    mnuReopen->removeAction(action);
+    action->setObjectName(QString());
+    // Later: an item's own handler, reopening, makes the menu again.
+    action->deleteLater();
+  }
   const auto shown =
       std::min(offered_.size(), static_cast<std::size_t>(kMenuEntries));
   for (std::size_t i = 0; i < shown; ++i) {
