@@ -3,6 +3,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <algorithm>
+#include <cmath>
 
 #include "DfaForm.h"
 #include "WindowTitle.h"
@@ -32,13 +34,44 @@ TWindowMenu::TWindowMenu(QMdiArea* area, QWidget* parent)
   N3 = addSeparator();
   N3->setObjectName(QStringLiteral("N3"));
   connect(mnuCascade, &QAction::triggered, area_, &QMdiArea::cascadeSubWindows);
-  connect(mnuTile, &QAction::triggered, area_, &QMdiArea::tileSubWindows);
+  connect(mnuTile, &QAction::triggered, this, &TWindowMenu::mnuTileClick);
   // A window's changes come and go unseen by the area, so the list is made
   // again when the menu opens; and when windows come, go or take turns in
   // front, so that the commands are enabled as they should be.
   connect(this, &QMenu::aboutToShow, this, &TWindowMenu::Rebuild);
   connect(area_, &QMdiArea::subWindowActivated, this, &TWindowMenu::Rebuild);
   Rebuild();
+}
+
+// The area's own tiling makes the whole frame larger when the windows'
+// smallest sizes do not fit in it; here the frame stays as the user left
+// it, and cramped windows overlap instead, each still showing its caption.
+void TWindowMenu::mnuTileClick() {
+  QList<QMdiSubWindow*> windows;
+  for (QMdiSubWindow* window : area_->subWindowList()) {
+    if (window->isHidden() || window->isMinimized()) continue;
+    if (window->isMaximized()) window->showNormal();
+    windows << window;
+  }
+  if (windows.isEmpty()) return;
+  const QRect room = area_->viewport()->rect();
+  const auto count = static_cast<int>(windows.size());
+  const int columns = static_cast<int>(std::ceil(std::sqrt(count)));
+  const int rows = (count + columns - 1) / columns;
+  for (int i = 0; i < count; ++i) {
+    const int column = i % columns;
+    const int row = i / columns;
+    // The last window of a row takes what the division leaves over.
+    const int left = room.width() * column / columns;
+    const int top = room.height() * row / rows;
+    QSize size(room.width() * (column + 1) / columns - left,
+               room.height() * (row + 1) / rows - top);
+    size = size.expandedTo(windows[i]->minimumSizeHint());
+    windows[i]->setGeometry(
+        std::max(0, std::min(left, room.width() - size.width())),
+        std::max(0, std::min(top, room.height() - size.height())),
+        size.width(), size.height());
+  }
 }
 
 void TWindowMenu::Rebuild() {

@@ -19,6 +19,10 @@ class TWindowMenu : public QMenu {
   // each time another window comes to the front.
   void Rebuild();
 
+  // Tile: the windows side by side in a grid that fills the area, in the
+  // order they were made, the frame's size unchanged.
+  void mnuTileClick();
+
  private:
   QMdiArea* area_;
   QAction* mnuCascade = nullptr;

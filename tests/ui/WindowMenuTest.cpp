@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QSet>
 #include <QTest>
 
 #include <algorithm>
@@ -29,6 +30,7 @@ class TestWindowMenu : public QObject {
   void listsOpenWindowsWithTheModifiedMarked();
   void itemBringsItsWindowToTheFront();
   void cascadeAndTile();
+  void tileKeepsTheFramesSize();
 
  private:
   [[nodiscard]] QMdiArea* Area() const {
@@ -120,6 +122,8 @@ void TestWindowMenu::itemBringsItsWindowToTheFront() {
 }
 
 void TestWindowMenu::cascadeAndTile() {
+  // Room for four windows of their smallest size, two by two.
+  frmMain_->resize(1000, 700);
   for (int i = 0; i < 4; ++i) frmMain_->mnuNewClick();
   const QList<QMdiSubWindow*> windows = Area()->subWindowList();
   FindChild<QAction>(frmMain_.get(), "mnuTile")->trigger();
@@ -128,7 +132,7 @@ void TestWindowMenu::cascadeAndTile() {
   for (qsizetype i = 0; i < windows.size(); ++i) {
     covered |= windows[i]->geometry();
     for (qsizetype j = i + 1; j < windows.size(); ++j) {
-      QVERIFY2(!windows[i]->geometry().intersects(windows[j]->geometry()), qPrintable(QString("%1,%2 %3x%4 / %5,%6 %7x%8").arg(windows[i]->x()).arg(windows[i]->y()).arg(windows[i]->width()).arg(windows[i]->height()).arg(windows[j]->x()).arg(windows[j]->y()).arg(windows[j]->width()).arg(windows[j]->height())));
+      QVERIFY(!windows[i]->geometry().intersects(windows[j]->geometry()));
     }
   }
   QCOMPARE(covered, Area()->viewport()->rect());
@@ -144,6 +148,24 @@ void TestWindowMenu::cascadeAndTile() {
     QVERIFY(step.x() > 0 && step.y() > 0);
   }
   QVERIFY(boxes_->Requests().empty());
+}
+
+// Too many windows for the frame: the frame stays as it is, and the
+// windows overlap inside it, each at a place of its own.
+void TestWindowMenu::tileKeepsTheFramesSize() {
+  for (int i = 0; i < 5; ++i) frmMain_->mnuNewClick();
+  Area()->subWindowList().front()->showMaximized();
+  const QSize frame = frmMain_->size();
+  FindChild<QAction>(frmMain_.get(), "mnuTile")->trigger();
+  QCoreApplication::processEvents();
+  QCOMPARE(frmMain_->size(), frame);
+  QSet<std::pair<int, int>> corners;
+  for (const QMdiSubWindow* window : Area()->subWindowList()) {
+    QVERIFY(!window->isMaximized());
+    QVERIFY(Area()->viewport()->rect().contains(window->geometry()));
+    corners.insert({window->x(), window->y()});
+  }
+  QCOMPARE(corners.size(), 5);
 }
 
 int main(int argc, char** argv) {
