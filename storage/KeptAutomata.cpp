@@ -11,6 +11,7 @@
 #include "AtomicSave.h"
 
 #ifdef _WIN32
+#include <windows.h>
 #include <process.h>
 #else
 #include <csignal>
@@ -151,8 +152,15 @@ std::optional<TProcessStat> ReadProcessStat(std::int64_t pid) {
 
 bool ProcessRuns(std::int64_t pid) {
 #ifdef _WIN32
-  (void)pid;
-  return true;  // unknown here: the entry is taken for a live one's
+  HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
+                                 static_cast<DWORD>(pid));
+  // Another user's process cannot be asked, but it runs.
+  if (process == nullptr) return ::GetLastError() == ERROR_ACCESS_DENIED;
+  DWORD code = 0;
+  const bool running =
+      ::GetExitCodeProcess(process, &code) != 0 && code == STILL_ACTIVE;
+  ::CloseHandle(process);
+  return running;
 #else
   if (pid <= 0) return false;
   return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
