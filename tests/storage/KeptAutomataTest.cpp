@@ -160,6 +160,11 @@ TEST_F(KeptAutomataTest, ListsCompleteEntriesNewestFirst) {
   WriteBytes(folder_ / "broken.dfa", "x");
   WriteBytes(folder_ / "broken.info", "kept=soon\n");
   WriteBytes(folder_ / "notes.txt", "x");
+  // An .info far beyond any of ours is not read, however it begins.
+  WriteBytes(folder_ / "huge.dfa", "x");
+  WriteBytes(folder_ / "huge.info",
+             FormatKeptInfo(Entry("huge", TKeepReason::Closed, kNow)) +
+                 std::string(100 * 1024, 'x'));
   fs::create_directory(folder_ / "folder.info");
   EXPECT_EQ(NamesOf(ListKeptAutomata(folder_)),
             std::vector<std::string>({"1000-1-3", "1000-1-2", "1000-1-1", "old"}));
