@@ -27,6 +27,7 @@
 #include "DfaHistory.h"
 #include "FileDialog.h"
 #include "KeptAutomata.h"
+#include "KeptWork.h"
 #include "MainForm.h"
 #include "MessageBox.h"
 #include "PathText.h"
@@ -86,6 +87,7 @@ class TestKeptWork : public QObject {
   void windowWithoutChangesIsNotKept();
   void reopenListsNewestFirstWithCaptions();
   void originIsKeptAsAFullPath();
+  void menuHoldsTheTenNewest();
   void openWindowsWorkWrittenAfterAnEditAndGoneOnSave();
   void exitKeepsChangedWindowsAndNextStartOffersThem();
   void startOffersWhatNoRunningWindowHolds();
@@ -328,6 +330,31 @@ void TestKeptWork::originIsKeptAsAFullPath() {
   CloseActive();
   QCOMPARE(Kept().size(), std::size_t{1});
   QCOMPARE(QString::fromStdString(Kept()[0].Origin), QDir::cleanPath(path));
+}
+
+void TestKeptWork::menuHoldsTheTenNewest() {
+  const std::int64_t now = morvane::SecondsNow();
+  for (int i = 1; i <= 12; ++i) {
+    const std::string caption = "Untitled DFA " + std::to_string(i);
+    QCOMPARE(morvane::KeepAutomaton(Folder(),
+                                    {"entry" + std::to_string(i),
+                                     morvane::TKeepReason::Closed, caption, "",
+                                     now - 100 + i},
+                                    morvane::FormatDfa(SmallAutomaton())),
+             std::string());
+  }
+  Restart();
+  const QStringList texts = ReopenTexts();
+  QCOMPARE(texts.size(), TKeptWork::kMenuEntries);
+  QCOMPARE(texts.front(), QString("&1 Untitled DFA 12"));
+  QCOMPARE(texts[8], QString("&9 Untitled DFA 4"));
+  QCOMPARE(texts.back(), QString("1&0 Untitled DFA 3"));
+  QCOMPARE(Label("lblKept_")->text(),
+           QString("12 automata kept: File > Reopen Closed Automaton "
+                   "(Ctrl+Shift+T)"));
+  // The older ones come up as newer ones are reopened.
+  Reopen()->actions().front()->trigger();
+  QCOMPARE(ReopenTexts().back(), QString("1&0 Untitled DFA 2"));
 }
 
 void TestKeptWork::openWindowsWorkWrittenAfterAnEditAndGoneOnSave() {
