@@ -150,6 +150,8 @@ TfrmDfa::TfrmDfa(const TImageList& images, QWidget* parent)
   // hundred nodes waits until the alphabet page is looked at.
   RunOnFirstShow(TabSheet1, [this] { FillTemplateTree(); });
   UpdateControls();
+  connect(history_, &QUndoStack::cleanChanged, this,
+          &TfrmDfa::ModifiedChanged);
 }
 
 const morvane::TTestRun* TfrmDfa::TraceRun() const { return traceModel_->Run(); }
@@ -164,6 +166,9 @@ TfrmDfa::~TfrmDfa() {
   // out, and the models read the document: the views must go while the
   // document still lives, not with the window's children after it.
   delete PageControl1;
+  // The history, a child too, clears itself as it goes, which would tell
+  // this window, by then no more than a QWidget, that it has no changes.
+  history_->disconnect(this);
 }
 
 QWidget* TfrmDfa::BuildAlphabetPage() {
@@ -352,6 +357,17 @@ void TfrmDfa::SetCaption(const QString& caption) {
 }
 
 void TfrmDfa::ShowTestPage() { PageControl1->setCurrentWidget(TabSheet3); }
+
+// The history's clean step is the one saved or opened.
+bool TfrmDfa::IsModified() const { return !history_->isClean(); }
+
+void TfrmDfa::SetModified(bool modified) {
+  if (modified) {
+    history_->resetClean();
+  } else {
+    history_->setClean();
+  }
+}
 
 void TfrmDfa::ChangeAlphabet(const std::function<void()>& change) {
   {

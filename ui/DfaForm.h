@@ -65,6 +65,13 @@ class TfrmDfa : public QWidget, private TDfaEditor {
   // Brings the "Test String" page to the front.
   void ShowTestPage();
 
+  // Whether the document has changes since it was last saved or opened: an
+  // edit makes it so, undoing back to that point makes it not. A new
+  // window has none; SetModified says the document was just saved (false)
+  // or holds work that is in no file (true, as a reopened one does).
+  [[nodiscard]] bool IsModified() const;
+  void SetModified(bool modified);
+
   // The test run the trace list shows, or nullptr; and its selected row,
   // or -1.
   [[nodiscard]] const morvane::TTestRun* TraceRun() const;
@@ -103,6 +110,8 @@ class TfrmDfa : public QWidget, private TDfaEditor {
  signals:
   // After every change of the document, from AfterDocumentChange alone.
   void DocumentChanged();
+  // IsModified() has changed.
+  void ModifiedChanged();
   // Another trace row is selected (-1: none, also when a new trace is
   // shown).
   void TraceRowSelected(int row);

@@ -71,9 +71,19 @@ void TDfaHistory::DropOldest() {
     kept.push_back(command.Step());
     keptBytes += command.Bytes();
   }
+  // The state last saved stays where it was among the steps kept; one
+  // among the steps dropped can no longer be reached.
+  const int dropped = count() - static_cast<int>(kept.size());
+  const int clean = cleanIndex() < 0 ? -1 : cleanIndex() - dropped;
   clear();
   for (auto step = kept.rbegin(); step != kept.rend(); ++step) {
+    if (index() == clean) setClean();
     push(new TStepCommand(editor_, *step));
+  }
+  if (index() == clean) {
+    setClean();
+  } else if (clean < 0 || clean > index()) {
+    resetClean();
   }
   bytes_ = keptBytes;
 }

@@ -10,6 +10,10 @@
 // oldest are dropped, down to three quarters of the limit, so that dropping
 // is rare. The newest step always stays, whatever its size: it is never
 // larger than the table it came from.
+//
+// The clean state (the step at which the document was last saved or
+// opened) stays on the step it was, unless that step was dropped: then
+// no step is clean, as after recording past it.
 #pragma once
 
 #include <QUndoStack>

@@ -16,10 +16,12 @@
 #include "DiagramView.h"
 #include "FileDialog.h"
 #include "Fonts.h"
+#include "KeptWork.h"
 #include "KeyboardHabits.h"
 #include "MessageBox.h"
 #include "MorvaneVersion.h"
 #include "PathText.h"
+#include "WindowMenu.h"
 
 namespace {
 
@@ -138,6 +140,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   mnuFitToWindow = AddAction(View1, "mnuFitToWindow",
                              "&Fit to Window" + keyText(Qt::CTRL | Qt::Key_0),
                              QIcon(), QKeySequence());
+  Window1 = new TWindowMenu(mdiArea_, this);
+  menuBar()->addMenu(Window1);
   Help1 = menuBar()->addMenu(QStringLiteral("Help"));
   Help1->setObjectName(QStringLiteral("Help1"));
   mnuAbout = AddAction(Help1, "mnuAbout", QStringLiteral("About..."),
@@ -168,6 +172,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     // Without an automaton window there is nothing to draw.
     mnuDiagram->setEnabled(form != nullptr);
     UpdateViewMenu();
+    keptWork_->ShowActive(form);
   });
   // Every push, undo, redo and clear moves the index of the active stack,
   // and a change of the active stack is told as a change of the index too.
@@ -177,6 +182,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   mnuDiagram->setEnabled(false);
   UpdateViewMenu();
 
+  AddKeptWork();
   AddFrameKeys(this, mdiArea_);
 
   resize(kDefaultSize);
@@ -186,7 +192,9 @@ TfrmMain::~TfrmMain() {
   // The automaton windows go while this window is still whole: their views
   // ask for the shared icons as they hide, and their histories tell the
   // group, and through it the Edit menu, that they leave. The area still
-  // reports activations as it hides, to nobody.
+  // reports activations as it hides, to nobody. Their work is kept first,
+  // as if each were closed.
+  keptWork_->KeepOpenWindows(DfaWindows());
   qDeleteAll(mdiArea_->subWindowList());
   mdiArea_->disconnect(this);
 }
@@ -208,6 +216,7 @@ TfrmDfa* TfrmMain::CreateDfaWindow(const QString& caption) {
   auto* form = new TfrmDfa(ImageList1);
   form->SetCaption(caption);
   undoGroup_->addStack(form->History());
+  keptWork_->Watch(form);
   QMdiSubWindow* window = mdiArea_->addSubWindow(form);
   window->resize(kDfaWindowSize);
   window->show();
@@ -246,6 +255,7 @@ TfrmDfa* TfrmMain::OpenDfaFile(const std::filesystem::path& path,
   TfrmDfa* form = CreateDfaWindow(ShownPath(path));
   form->TakeDocument(std::move(*read));
   form->ShowTestPage();
+  keptWork_->Opened(form, path);
   return form;
 }
 
@@ -275,6 +285,7 @@ void TfrmMain::mnuSaveClick() {
   }
   StatusBar1->clearMessage();
   form->SetCaption(ShownPath(path));
+  keptWork_->Saved(form, path);
 }
 
 void TfrmMain::mnuUndoClick() { undoGroup_->undo(); }
@@ -336,3 +347,22 @@ void TfrmMain::mnuAboutClick() {
 }
 
 void TfrmMain::Exit1Click() { close(); }
+
+// --- Kept work ------------------------------------------------------------
+
+void TfrmMain::AddKeptWork() {
+  keptWork_ = new TKeptWork(this, StatusBar1, [this](const QString& caption) {
+    return CreateDfaWindow(caption);
+  });
+  File1->insertMenu(mnuSave, keptWork_->ReopenMenu());
+}
+
+std::vector<TfrmDfa*> TfrmMain::DfaWindows() const {
+  std::vector<TfrmDfa*> forms;
+  for (QMdiSubWindow* window : mdiArea_->subWindowList()) {
+    if (auto* form = qobject_cast<TfrmDfa*>(window->widget())) {
+      forms.push_back(form);
+    }
+  }
+  return forms;
+}

@@ -10,6 +10,7 @@
 
 #include <QMainWindow>
 #include <filesystem>
+#include <QStringList>
 #include <vector>
 
 #include "ImageList.h"
@@ -19,6 +20,8 @@ class QMdiArea;
 class QMenu;
 class QStatusBar;
 class QUndoGroup;
+class TKeptWork;
+class TWindowMenu;
 class TfrmDfa;
 class TfrmDiagram;
 
@@ -73,6 +76,11 @@ class TfrmMain : public QMainWindow {
   // it, and only while it shows a picture.
   [[nodiscard]] TfrmDiagram* ActiveDiagram() const;
   void UpdateViewMenu();
+  // File > "Reopen Closed Automaton", the status bar's kept line and
+  // modified mark, and the keeping of every automaton window's work.
+  void AddKeptWork();
+  // The automaton windows, in the order they were made.
+  [[nodiscard]] std::vector<TfrmDfa*> DfaWindows() const;
 
   // Numbers the untitled automata; it never goes back, and windows opened
   // from files take no number.
@@ -98,6 +106,8 @@ class TfrmMain : public QMainWindow {
   QAction* mnuZoomIn = nullptr;
   QAction* mnuZoomOut = nullptr;
   QAction* mnuFitToWindow = nullptr;
+  TWindowMenu* Window1 = nullptr;
   QMenu* Help1 = nullptr;
   QAction* mnuAbout = nullptr;
+  TKeptWork* keptWork_ = nullptr;
 };

@@ -42,6 +42,7 @@ class TestDfaHistory : public QObject {
   void oldestStepsDroppedFirstBeyondTheLimit();
   void newestStepStaysWhateverItsSize();
   void recordingDropsWhatCouldBeRedone();
+  void savedStepOutlivesDroppingUnlessDropped();
 
  private:
   // Sets cell (1, 1) to "State k", as the window does, into `history`.
@@ -119,6 +120,35 @@ void TestDfaHistory::recordingDropsWhatCouldBeRedone() {
   QCOMPARE(editor_->doc.Cell(1, 1), std::string("State 1"));
   history.clear();
   QCOMPARE(history.Bytes(), std::size_t{0});
+}
+
+// Whether a window has changes since its save rests on the clean step, so
+// dropping old steps must leave it on the step it was.
+void TestDfaHistory::savedStepOutlivesDroppingUnlessDropped() {
+  const std::size_t step = CellStepBytes();
+  TDfaHistory history(*editor_, nullptr, 10 * step);
+  for (int k = 1; k <= 8; ++k) SetCell(history, k);
+  history.setClean();  // saved at "State 8"
+  SetCell(history, 9);
+  SetCell(history, 10);
+  SetCell(history, 11);  // beyond the limit: the oldest steps went
+  QVERIFY(history.count() < 11);
+  QVERIFY(!history.isClean());
+  history.undo();
+  history.undo();
+  history.undo();
+  QCOMPARE(editor_->doc.Cell(1, 1), std::string("State 8"));
+  QVERIFY(history.isClean());
+
+  // Saved at a step that is dropped later: no step is the saved one.
+  while (history.canRedo()) history.redo();
+  history.setClean();  // saved at "State 11"
+  for (int k = 12; k <= 40; ++k) SetCell(history, k);
+  while (history.canUndo()) {
+    QVERIFY(!history.isClean());
+    history.undo();
+  }
+  QVERIFY(!history.isClean());
 }
 
 QTEST_GUILESS_MAIN(TestDfaHistory)

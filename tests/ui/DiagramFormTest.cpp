@@ -144,6 +144,8 @@ class TestDiagramForm : public QObject {
   void mainWindowOpensItFittedAndZooms();
 
  private:
+  // Where the main window keeps unsaved work, away from the user's own.
+  const TTemporaryStateHome stateHome_;
   // Shows `doc` in the automaton window and waits for its picture.
   void Show(TDfaDocument doc);
   void WaitForPicture();
@@ -667,11 +669,12 @@ void TestDiagramForm::mainWindowOpensOneDiagramPerAutomaton() {
   QAction* diagram = FindChild<QAction>(&main, "mnuDiagram");
   QCOMPARE(diagram->text(), QString("&Diagram"));
   QCOMPARE(diagram->shortcut(), QKeySequence("Ctrl+D"));
-  // "View" stands right before "Help".
+  // "View" stands right before "&Window" and "Help".
   QList<QAction*> menus = main.menuBar()->actions();
-  QVERIFY(menus.size() >= 3);
+  QVERIFY(menus.size() >= 4);
   QCOMPARE(menus.back()->text(), QString("Help"));
-  QCOMPARE(menus[menus.size() - 2]->text(), QString("View"));
+  QCOMPARE(menus[menus.size() - 2]->text(), QString("&Window"));
+  QCOMPARE(menus[menus.size() - 3]->text(), QString("View"));
 
   // Without an automaton window there is nothing to draw.
   QVERIFY(!diagram->isEnabled());

@@ -37,6 +37,7 @@
 #include "MessageBox.h"
 #include "PathText.h"
 #include "ProgramStart.h"
+#include "WindowTestSupport.h"
 
 namespace {
 
@@ -108,6 +109,8 @@ class TestInstanceLink : public QObject {
     return Path("tmp/morvane-" + QString::number(::geteuid()));
   }
 
+  // Where the main window keeps unsaved work, away from the user's own.
+  const TTemporaryStateHome stateHome_;
   std::unique_ptr<QTemporaryDir> dir_;
   QString name_;
   QByteArray systemTmpdir_;  // null when TMPDIR was not set

@@ -106,6 +106,7 @@ class TestMainForm : public QObject {
   }
 
   std::unique_ptr<QTemporaryDir> dir_;
+  std::unique_ptr<TTemporaryStateHome> stateHome_;
   std::unique_ptr<TMessageBoxRecorder> boxes_;
   std::unique_ptr<TFileDialogRecorder> dialogs_;
   std::unique_ptr<TfrmMain> frmMain_;
@@ -114,6 +115,7 @@ class TestMainForm : public QObject {
 void TestMainForm::init() {
   dir_ = std::make_unique<QTemporaryDir>();
   QVERIFY(dir_->isValid());
+  stateHome_ = std::make_unique<TTemporaryStateHome>();
   boxes_ = std::make_unique<TMessageBoxRecorder>();
   dialogs_ = std::make_unique<TFileDialogRecorder>();
   frmMain_ = std::make_unique<TfrmMain>();
@@ -125,6 +127,7 @@ void TestMainForm::cleanup() {
   frmMain_.reset();
   dialogs_.reset();
   boxes_.reset();
+  stateHome_.reset();
   dir_.reset();
 }
 
@@ -175,9 +178,13 @@ void TestMainForm::startsWithoutAutomata() {
   auto* help = frmMain_->findChild<QMenu*>("Help1");
   QCOMPARE(file->title(), QString("File"));
   QCOMPARE(help->title(), QString("Help"));
+  auto* reopen = frmMain_->findChild<QMenu*>("mnuReopen");
   QCOMPARE(file->actions(),
            QList<QAction*>({Action("mnuNew"), Action("N1"), Action("mnuOpen"),
-                            Action("mnuSave"), Action("N2"), Action("Exit1")}));
+                            reopen->menuAction(), Action("mnuSave"),
+                            Action("N2"), Action("Exit1")}));
+  // Nothing kept yet: nothing to reopen, and nothing in the status bar.
+  QVERIFY(!reopen->menuAction()->isEnabled());
   QVERIFY(Action("N1")->isSeparator() && Action("N2")->isSeparator());
   QCOMPARE(help->actions(), QList<QAction*>({Action("mnuAbout")}));
 

@@ -110,6 +110,8 @@ class TestTestPage : public QObject {
   void automatonBuiltSavedOpenedAndTested();
 
  private:
+  // Where the main window keeps unsaved work, away from the user's own.
+  const TTemporaryStateHome stateHome_;
   std::unique_ptr<TImageList> images_;
   std::unique_ptr<TMessageBoxRecorder> boxes_;
   QPointer<TfrmDfa> form_;

@@ -27,6 +27,7 @@
 #include "PathText.h"
 #include "SelectState.h"
 #include "StateGrid.h"
+#include "WindowTestSupport.h"
 
 namespace {
 
@@ -54,6 +55,8 @@ class TestUndo : public QObject {
   void openStartsEmptyHistoryAndSaveKeepsIt();
 
  private:
+  // Where the main window keeps unsaved work, away from the user's own.
+  const TTemporaryStateHome stateHome_;
   QAction* Action(const char* name) const {
     auto* action = frmMain_->findChild<QAction*>(QString::fromLatin1(name));
     if (action == nullptr) qFatal("no action %s", name);
@@ -173,12 +176,13 @@ void TestUndo::ExpectMenu(const QString& undo, const QString& redo) const {
 
 void TestUndo::editMenuSitsBetweenFileAndView() {
   const QList<QAction*> menus = frmMain_->menuBar()->actions();
-  QCOMPARE(menus.size(), 4);
+  QCOMPARE(menus.size(), 5);
   QCOMPARE(menus[0]->menu(), frmMain_->findChild<QMenu*>("File1"));
   auto* edit = frmMain_->findChild<QMenu*>("Edit1");
   QCOMPARE(menus[1]->menu(), edit);
   QCOMPARE(menus[2]->menu(), frmMain_->findChild<QMenu*>("View1"));
-  QCOMPARE(menus[3]->menu(), frmMain_->findChild<QMenu*>("Help1"));
+  QCOMPARE(menus[3]->menu(), frmMain_->findChild<QMenu*>("Window1"));
+  QCOMPARE(menus[4]->menu(), frmMain_->findChild<QMenu*>("Help1"));
   QCOMPARE(edit->title(), QString("Edit"));
   QCOMPARE(edit->actions(),
            QList<QAction*>({Action("mnuUndo"), Action("mnuRedo")}));

@@ -5,16 +5,50 @@
 // "< &Add" on the alphabet page.
 #pragma once
 
+#include <QFile>
 #include <QObject>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 
 #include "DfaForm.h"
+
+// Points XDG_STATE_HOME into a fresh folder of its own while it lives, and
+// with it the recovery folder where the main window keeps unsaved work, so
+// that no test reads or writes the user's own.
+class TTemporaryStateHome {
+ public:
+  TTemporaryStateHome()
+      : had_(qEnvironmentVariableIsSet(kName)), before_(qgetenv(kName)) {
+    if (!folder_.isValid()) qFatal("no temporary folder for XDG_STATE_HOME");
+    qputenv(kName, QFile::encodeName(folder_.path()));
+  }
+  ~TTemporaryStateHome() {
+    if (had_) {
+      qputenv(kName, before_);
+    } else {
+      qunsetenv(kName);
+    }
+  }
+  TTemporaryStateHome(const TTemporaryStateHome&) = delete;
+  TTemporaryStateHome& operator=(const TTemporaryStateHome&) = delete;
+
+  // Where the main window keeps automata under this state home.
+  [[nodiscard]] QString RecoveryPath() const {
+    return folder_.filePath(QStringLiteral("morvane/recovery"));
+  }
+
+ private:
+  static constexpr char kName[] = "XDG_STATE_HOME";
+  QTemporaryDir folder_;
+  bool had_;
+  QByteArray before_;
+};
 
 template <typename T>
 T* FindChild(const QObject* parent, const char* name) {

@@ -33,6 +33,8 @@ if ! morvane_start_xvfb "$work"; then
   exit 1
 fi
 
+# Kept work goes to a state folder of its own, never the user's.
+export XDG_STATE_HOME=$work/state
 timeout 30 "$binary" >"$work/morvane.log" 2>&1 &
 app_pid=$!
 
