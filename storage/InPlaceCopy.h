@@ -1,10 +1,9 @@
 // The copy of a file's earlier bytes kept while the file is written in
 // place, so that a save that fails or is killed part-way never loses them.
 //
-// A copy is two files in the recovery folder (RecoveryFolder.h), NAME.dfa
-// with the earlier bytes and NAME.info describing them, where NAME is the
-// time in Unix milliseconds, the process number and a count of the copies
-// this process kept ("1766719000123-4242-0"), so no two copies share it.
+// A copy is a kept automaton (KeptAutomata.h) of the reason before-save:
+// two files in the recovery folder, NAME.dfa with the earlier bytes and
+// NAME.info describing them, NAME made by NewKeptName.
 // The .info is written after the .dfa is complete and on disk, and put in
 // place whole by a rename, so a .dfa without its .info is a copy that was
 // never finished; keeping a copy removes those that a killed process left
@@ -34,9 +33,8 @@ struct TKeptCopy {
 
 // Keeps `earlier`, the bytes of the file at `origin` before it is written
 // in place: both files written and flushed to disk, and the folder too.
-// Refused, with nothing left behind, when there is no recovery folder,
-// when a write fails, and for an origin whose path holds a line break,
-// which the .info cannot hold.
+// Refused, with nothing left behind, when there is no recovery folder or
+// a write fails.
 [[nodiscard]] TKeptCopy KeepCopyBeforeSave(const std::filesystem::path& origin,
                                            std::string_view earlier);
 
