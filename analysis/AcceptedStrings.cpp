@@ -1,12 +1,12 @@
-#include "AcceptedStrings.h"
+#include "analysis/AcceptedStrings.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "ByteClasses.h"
-#include "TransitionGraph.h"
+#include "analysis/ByteClasses.h"
+#include "analysis/TransitionGraph.h"
 
 namespace morvane {
 namespace {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string_view>
 
-#include "CompiledAutomaton.h"
+#include "core/CompiledAutomaton.h"
 
 namespace morvane {
 

@@ -1,4 +1,4 @@
-#include "ByteClasses.h"
+#include "analysis/ByteClasses.h"
 
 #include <map>
 

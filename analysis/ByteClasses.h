@@ -11,7 +11,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "CompiledAutomaton.h"
+#include "core/CompiledAutomaton.h"
 
 namespace morvane {
 

@@ -5,13 +5,13 @@
 // the least string that reaches them, so the first differing pair found
 // carries the least among the shortest differing strings. A hash table of
 // indices into that array tells whether a pair was reached before.
-#include "LanguageComparison.h"
+#include "analysis/LanguageComparison.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
-#include "ByteClasses.h"
+#include "analysis/ByteClasses.h"
 
 namespace morvane {
 namespace {

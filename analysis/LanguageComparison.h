@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "CompiledAutomaton.h"
+#include "core/CompiledAutomaton.h"
 
 namespace morvane {
 

@@ -1,10 +1,10 @@
-#include "TableChecks.h"
+#include "analysis/TableChecks.h"
 
 #include <cstddef>
 #include <string>
 
-#include "CompiledAutomaton.h"
-#include "TransitionGraph.h"
+#include "core/CompiledAutomaton.h"
+#include "analysis/TransitionGraph.h"
 
 namespace morvane {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "DfaDocument.h"
+#include "core/DfaDocument.h"
 
 namespace morvane {
 

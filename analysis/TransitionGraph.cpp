@@ -1,8 +1,8 @@
-#include "TransitionGraph.h"
+#include "analysis/TransitionGraph.h"
 
 #include <cstddef>
 
-#include "ByteClasses.h"
+#include "analysis/ByteClasses.h"
 
 namespace morvane {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "CompiledAutomaton.h"
+#include "core/CompiledAutomaton.h"
 
 namespace morvane {
 

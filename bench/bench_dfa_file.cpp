@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "DfaFile.h"
+#include "storage/DfaFile.h"
 
 namespace {
 

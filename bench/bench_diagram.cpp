@@ -26,17 +26,17 @@
 #include <chrono>
 #include <string>
 
-#include "DfaDocument.h"
-#include "DfaForm.h"
-#include "DiagramForm.h"
-#include "DiagramLayout.h"
-#include "DiagramLayoutProcess.h"
-#include "DiagramScene.h"
-#include "DiagramView.h"
-#include "ImageList.h"
-#include "SelectState.h"
-#include "StateGraph.h"
-#include "WindowBenchmarks.h"
+#include "core/DfaDocument.h"
+#include "ui/DfaForm.h"
+#include "ui/DiagramForm.h"
+#include "ui/diagram/DiagramLayout.h"
+#include "ui/diagram/DiagramLayoutProcess.h"
+#include "ui/diagram/DiagramScene.h"
+#include "ui/diagram/DiagramView.h"
+#include "ui/widgets/ImageList.h"
+#include "ui/grid/SelectState.h"
+#include "core/StateGraph.h"
+#include "bench/WindowBenchmarks.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 #include <string_view>
 #include <vector>
 
-#include "AlphabetTemplate.h"
-#include "CompiledAutomaton.h"
-#include "DfaDocument.h"
-#include "RunTrace.h"
+#include "core/AlphabetTemplate.h"
+#include "core/CompiledAutomaton.h"
+#include "core/DfaDocument.h"
+#include "core/RunTrace.h"
 
 namespace {
 

@@ -27,17 +27,17 @@
 #include <memory>
 #include <string>
 
-#include "CodePage.h"
-#include "DfaDocument.h"
-#include "DfaFile.h"
-#include "DfaForm.h"
-#include "DfaHistory.h"
-#include "FileDialog.h"
-#include "ImageList.h"
-#include "MainForm.h"
-#include "RunTrace.h"
-#include "TraceList.h"
-#include "WindowBenchmarks.h"
+#include "ui/text/CodePage.h"
+#include "core/DfaDocument.h"
+#include "storage/DfaFile.h"
+#include "ui/DfaForm.h"
+#include "ui/history/DfaHistory.h"
+#include "ui/widgets/FileDialog.h"
+#include "ui/widgets/ImageList.h"
+#include "ui/MainForm.h"
+#include "core/RunTrace.h"
+#include "ui/trace/TraceList.h"
+#include "bench/WindowBenchmarks.h"
 
 namespace {
 

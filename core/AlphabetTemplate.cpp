@@ -1,7 +1,7 @@
 // The template is a vector of nodes in display order, reserved once so that
 // the Parent and Children pointers between them stay valid. The six classes
 // are fixed; their single-character leaves are generated from code ranges.
-#include "AlphabetTemplate.h"
+#include "core/AlphabetTemplate.h"
 
 #include <array>
 #include <utility>

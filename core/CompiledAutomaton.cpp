@@ -12,15 +12,15 @@
 // multiply or a shift), and a single test, row <= 0, tells whether the run
 // goes on. Padding at most doubles a row, so cells_ takes at most 8 bytes a
 // table cell and undefinedNumbers_ at most 4 more.
-#include "CompiledAutomaton.h"
+#include "core/CompiledAutomaton.h"
 
 #include <algorithm>
 #include <bitset>
 #include <cstring>
 #include <string>
 
-#include "AlphabetTemplate.h"
-#include "RunTrace.h"
+#include "core/AlphabetTemplate.h"
+#include "core/RunTrace.h"
 
 namespace morvane {
 namespace {

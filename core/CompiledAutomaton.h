@@ -25,9 +25,9 @@
 #include <string_view>
 #include <vector>
 
-#include "DfaDocument.h"
-#include "RunOutcome.h"
-#include "StateTrail.h"
+#include "core/DfaDocument.h"
+#include "core/RunOutcome.h"
+#include "core/StateTrail.h"
 
 namespace morvane {
 

@@ -2,7 +2,7 @@
 // one row-major vector of texts, so the whole table is a single allocation
 // and a cell is found by arithmetic; its headers are ordinary cells, written
 // whenever the table is rebuilt.
-#include "DfaDocument.h"
+#include "core/DfaDocument.h"
 
 #include <algorithm>
 

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "AlphabetTemplate.h"
+#include "core/AlphabetTemplate.h"
 
 namespace morvane {
 

@@ -1,4 +1,4 @@
-#include "RunOutcome.h"
+#include "core/RunOutcome.h"
 
 #include <charconv>
 #include <string_view>

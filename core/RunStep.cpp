@@ -1,4 +1,4 @@
-#include "RunStep.h"
+#include "core/RunStep.h"
 
 namespace morvane {
 

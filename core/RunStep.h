@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "RunTrace.h"
+#include "core/RunTrace.h"
 
 namespace morvane {
 

@@ -1,7 +1,7 @@
 // The run is the compiled automaton's Trace; a test run keeps the input,
 // the state of every position line (TStateTrail) and the outcome, and
 // Line() writes any line from those on demand.
-#include "RunTrace.h"
+#include "core/RunTrace.h"
 
 #include <climits>
 #include <initializer_list>

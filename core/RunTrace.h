@@ -27,10 +27,10 @@
 #include <string_view>
 #include <vector>
 
-#include "CompiledAutomaton.h"
-#include "DfaDocument.h"
-#include "RunOutcome.h"
-#include "StateTrail.h"
+#include "core/CompiledAutomaton.h"
+#include "core/DfaDocument.h"
+#include "core/RunOutcome.h"
+#include "core/StateTrail.h"
 
 namespace morvane {
 

@@ -1,10 +1,10 @@
-#include "StateGraph.h"
+#include "core/StateGraph.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <unordered_map>
 
-#include "RunTrace.h"
+#include "core/RunTrace.h"
 
 namespace morvane {
 

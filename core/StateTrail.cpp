@@ -1,4 +1,4 @@
-#include "StateTrail.h"
+#include "core/StateTrail.h"
 
 namespace morvane {
 

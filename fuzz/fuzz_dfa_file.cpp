@@ -13,9 +13,9 @@
 #include <string>
 #include <string_view>
 
-#include "CompiledAutomaton.h"
-#include "DfaFile.h"
-#include "RunTrace.h"
+#include "core/CompiledAutomaton.h"
+#include "storage/DfaFile.h"
+#include "core/RunTrace.h"
 
 namespace {
 

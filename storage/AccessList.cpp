@@ -2,7 +2,7 @@
 // "system.posix_acl_access" attribute, a 4-byte version and then 8-byte
 // entries (tag, permissions, id; little-endian), which is also what a new
 // list is set from. No access-list library is needed for that.
-#include "AccessList.h"
+#include "storage/AccessList.h"
 
 #ifdef __linux__
 #include <sys/xattr.h>

@@ -1,12 +1,12 @@
-#include "AlphabetKeys.h"
+#include "storage/AlphabetKeys.h"
 
 #include <new>
 #include <optional>
 #include <string>
 
-#include "ByteOrderMark.h"
-#include "FileBytes.h"
-#include "IniFile.h"
+#include "storage/ByteOrderMark.h"
+#include "storage/FileBytes.h"
+#include "storage/IniFile.h"
 
 namespace morvane {
 namespace {

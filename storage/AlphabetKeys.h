@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ReadResult.h"
+#include "storage/ReadResult.h"
 
 namespace morvane {
 

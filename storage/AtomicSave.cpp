@@ -8,7 +8,7 @@
 // (InPlaceWrite.h). Every call names a file by a folder descriptor and a
 // single name, never by a whole path, so no path grows past the system's
 // limit on the way.
-#include "AtomicSave.h"
+#include "storage/AtomicSave.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -21,9 +21,9 @@
 #include <string>
 #include <utility>
 
-#include "AccessList.h"
-#include "InPlaceWrite.h"
-#include "NewFileName.h"
+#include "storage/AccessList.h"
+#include "storage/InPlaceWrite.h"
+#include "storage/NewFileName.h"
 
 namespace morvane {
 namespace fs = std::filesystem;

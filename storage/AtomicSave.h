@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "WriteResult.h"
+#include "storage/WriteResult.h"
 
 namespace morvane {
 

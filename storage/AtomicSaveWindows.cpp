@@ -11,8 +11,8 @@
 #include <string>
 #include <system_error>
 
-#include "AtomicSave.h"
-#include "NewFileName.h"
+#include "storage/AtomicSave.h"
+#include "storage/NewFileName.h"
 
 namespace morvane {
 namespace fs = std::filesystem;

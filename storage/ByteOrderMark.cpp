@@ -1,4 +1,4 @@
-#include "ByteOrderMark.h"
+#include "storage/ByteOrderMark.h"
 
 #include <array>
 #include <cstdint>

@@ -1,14 +1,14 @@
 // The .dfa layer over the initialization-file layer: ParseDfa and FormatDfa
 // hold the whole format; the file functions only move bytes.
-#include "DfaFile.h"
+#include "storage/DfaFile.h"
 
 #include <charconv>
 #include <new>
 
-#include "AtomicSave.h"
-#include "ByteOrderMark.h"
-#include "FileBytes.h"
-#include "IniFile.h"
+#include "storage/AtomicSave.h"
+#include "storage/ByteOrderMark.h"
+#include "storage/FileBytes.h"
+#include "storage/IniFile.h"
 
 namespace morvane {
 namespace {

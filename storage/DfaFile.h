@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "DfaDocument.h"
-#include "ReadResult.h"
-#include "WriteResult.h"
+#include "core/DfaDocument.h"
+#include "storage/ReadResult.h"
+#include "storage/WriteResult.h"
 
 namespace morvane {
 

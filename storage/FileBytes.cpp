@@ -1,4 +1,4 @@
-#include "FileBytes.h"
+#include "storage/FileBytes.h"
 
 #include <algorithm>
 #include <cerrno>

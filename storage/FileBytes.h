@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "ReadResult.h"
+#include "storage/ReadResult.h"
 
 namespace morvane {
 

@@ -6,7 +6,7 @@
 // removed by a later copy once the process named in it is gone. Names and
 // the .info's text are those of every kept automaton (KeptAutomata.h), so
 // the window lists a copy that a kill left like any other kept work.
-#include "InPlaceCopy.h"
+#include "storage/InPlaceCopy.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -17,8 +17,8 @@
 #include <cstring>
 #include <system_error>
 
-#include "KeptAutomata.h"
-#include "RecoveryFolder.h"
+#include "storage/KeptAutomata.h"
+#include "storage/RecoveryFolder.h"
 
 namespace morvane {
 namespace fs = std::filesystem;

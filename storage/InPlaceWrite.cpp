@@ -1,4 +1,4 @@
-#include "InPlaceWrite.h"
+#include "storage/InPlaceWrite.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "InPlaceCopy.h"
+#include "storage/InPlaceCopy.h"
 
 namespace morvane::detail {
 namespace {

@@ -3,7 +3,7 @@
 // appended to one vector, section after section, so a section's keys are a
 // contiguous run of it and the whole file costs a handful of allocations.
 // Section names are indexed by their folded spelling for lookups by name.
-#include "IniFile.h"
+#include "storage/IniFile.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "KeptAutomata.h"
+#include "storage/KeptAutomata.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "AtomicSave.h"
+#include "storage/AtomicSave.h"
 
 #ifdef _WIN32
 #include <windows.h>

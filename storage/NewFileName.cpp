@@ -1,4 +1,4 @@
-#include "NewFileName.h"
+#include "storage/NewFileName.h"
 
 #include <atomic>
 #include <charconv>

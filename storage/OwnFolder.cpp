@@ -1,4 +1,4 @@
-#include "OwnFolder.h"
+#include "storage/OwnFolder.h"
 
 #include <cerrno>
 #include <cstring>

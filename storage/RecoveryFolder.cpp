@@ -1,12 +1,12 @@
 // The folder is found anew on every call, so a test (or a user) that sets
 // XDG_STATE_HOME while the program runs is followed at once.
-#include "RecoveryFolder.h"
+#include "storage/RecoveryFolder.h"
 
 #include <cstdlib>
 #include <system_error>
 #include <utility>
 
-#include "OwnFolder.h"
+#include "storage/OwnFolder.h"
 
 namespace morvane {
 namespace fs = std::filesystem;

@@ -2,25 +2,25 @@
 // line per result. Strings in lines are escaped as --table escapes cells, so
 // every result stays one line whatever bytes it holds, and a string can be
 // pasted back into a CASES file.
-#include "AnalysisCommand.h"
+#include "tools/AnalysisCommand.h"
 
 #include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "AcceptedStrings.h"
-#include "AlphabetKeys.h"
-#include "AtomicSave.h"
-#include "AutomatonFile.h"
-#include "CasesFile.h"
-#include "CompiledAutomaton.h"
-#include "EscapedText.h"
-#include "ExitStatus.h"
-#include "JUnitReport.h"
-#include "LanguageComparison.h"
-#include "RunTrace.h"
-#include "TableChecks.h"
+#include "analysis/AcceptedStrings.h"
+#include "storage/AlphabetKeys.h"
+#include "storage/AtomicSave.h"
+#include "tools/AutomatonFile.h"
+#include "tools/CasesFile.h"
+#include "core/CompiledAutomaton.h"
+#include "tools/EscapedText.h"
+#include "tools/ExitStatus.h"
+#include "tools/JUnitReport.h"
+#include "analysis/LanguageComparison.h"
+#include "core/RunTrace.h"
+#include "analysis/TableChecks.h"
 
 namespace morvane {
 namespace {

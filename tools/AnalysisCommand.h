@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "LineWriter.h"
-#include "RunOptions.h"
+#include "tools/LineWriter.h"
+#include "tools/RunOptions.h"
 
 namespace morvane {
 

@@ -1,9 +1,9 @@
-#include "AutomatonFile.h"
+#include "tools/AutomatonFile.h"
 
 #include <filesystem>
 #include <string>
 
-#include "DfaFile.h"
+#include "storage/DfaFile.h"
 
 namespace morvane {
 

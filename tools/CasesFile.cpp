@@ -1,4 +1,4 @@
-#include "CasesFile.h"
+#include "tools/CasesFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <optional>
 #include <utility>
 
-#include "LineReader.h"
+#include "tools/LineReader.h"
 
 namespace morvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "DescriptorWait.h"
+#include "tools/DescriptorWait.h"
 
 #include <poll.h>
 

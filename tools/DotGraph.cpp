@@ -1,9 +1,9 @@
-#include "DotGraph.h"
+#include "tools/DotGraph.h"
 
 #include <string>
 #include <string_view>
 
-#include "StateGraph.h"
+#include "core/StateGraph.h"
 
 namespace morvane {
 namespace {

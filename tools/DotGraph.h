@@ -1,8 +1,8 @@
 // The automaton as a Graphviz DOT digraph.
 #pragma once
 
-#include "DfaDocument.h"
-#include "LineWriter.h"
+#include "core/DfaDocument.h"
+#include "tools/LineWriter.h"
 
 namespace morvane {
 

@@ -1,4 +1,4 @@
-#include "EscapedText.h"
+#include "tools/EscapedText.h"
 
 namespace morvane {
 

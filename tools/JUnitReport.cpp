@@ -1,4 +1,4 @@
-#include "JUnitReport.h"
+#include "tools/JUnitReport.h"
 
 #include <cstddef>
 

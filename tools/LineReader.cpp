@@ -1,4 +1,4 @@
-#include "LineReader.h"
+#include "tools/LineReader.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "DescriptorWait.h"
+#include "tools/DescriptorWait.h"
 
 namespace morvane {
 namespace {

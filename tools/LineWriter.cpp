@@ -1,4 +1,4 @@
-#include "LineWriter.h"
+#include "tools/LineWriter.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "DescriptorWait.h"
+#include "tools/DescriptorWait.h"
 
 namespace morvane {
 

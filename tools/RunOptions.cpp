@@ -1,8 +1,8 @@
-#include "RunOptions.h"
+#include "tools/RunOptions.h"
 
 #include <cstddef>
 
-#include "LanguageComparison.h"
+#include "analysis/LanguageComparison.h"
 
 namespace morvane {
 namespace {

@@ -1,9 +1,9 @@
-#include "RunPrinter.h"
+#include "tools/RunPrinter.h"
 
 #include <cstddef>
 #include <utility>
 
-#include "RunTrace.h"
+#include "core/RunTrace.h"
 
 namespace morvane {
 

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "CompiledAutomaton.h"
-#include "DfaDocument.h"
-#include "LineReader.h"
-#include "LineWriter.h"
+#include "core/CompiledAutomaton.h"
+#include "core/DfaDocument.h"
+#include "tools/LineReader.h"
+#include "tools/LineWriter.h"
 
 namespace morvane {
 

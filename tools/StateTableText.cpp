@@ -1,8 +1,8 @@
-#include "StateTableText.h"
+#include "tools/StateTableText.h"
 
 #include <string>
 
-#include "EscapedText.h"
+#include "tools/EscapedText.h"
 
 namespace morvane {
 

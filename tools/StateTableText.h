@@ -1,8 +1,8 @@
 // The state table as tab-separated text.
 #pragma once
 
-#include "DfaDocument.h"
-#include "LineWriter.h"
+#include "core/DfaDocument.h"
+#include "tools/LineWriter.h"
 
 namespace morvane {
 

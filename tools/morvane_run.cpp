@@ -11,17 +11,17 @@
 #include <string_view>
 #include <vector>
 
-#include "AnalysisCommand.h"
-#include "AutomatonFile.h"
-#include "DotGraph.h"
-#include "ExitStatus.h"
-#include "LineReader.h"
-#include "LineWriter.h"
+#include "tools/AnalysisCommand.h"
+#include "tools/AutomatonFile.h"
+#include "tools/DotGraph.h"
+#include "tools/ExitStatus.h"
+#include "tools/LineReader.h"
+#include "tools/LineWriter.h"
 #include "MorvaneVersion.h"
-#include "RunOptions.h"
-#include "RunPrinter.h"
-#include "StateTableText.h"
-#include "RunTrace.h"
+#include "tools/RunOptions.h"
+#include "tools/RunPrinter.h"
+#include "tools/StateTableText.h"
+#include "core/RunTrace.h"
 
 namespace morvane {
 namespace {

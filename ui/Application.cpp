@@ -1,8 +1,8 @@
-#include "Application.h"
+#include "ui/Application.h"
 
 #include <QMainWindow>
 
-#include "MessageBox.h"
+#include "ui/widgets/MessageBox.h"
 
 std::string ErrorBoxText(std::string message) {
   if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') {

@@ -1,4 +1,4 @@
-#include "DfaForm.h"
+#include "ui/DfaForm.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -14,25 +14,25 @@
 #include <QVBoxLayout>
 #include <limits>
 
-#include "AddCharacter.h"
-#include "AlphabetList.h"
-#include "AlphabetModel.h"
-#include "AnchorLayout.h"
-#include "Application.h"
-#include "CodePage.h"
-#include "DfaHistory.h"
-#include "FirstShow.h"
-#include "Fonts.h"
-#include "KeyboardHabits.h"
-#include "MessageBox.h"
-#include "SelectState.h"
-#include "StateGrid.h"
-#include "StateTableModel.h"
-#include "TemplateTree.h"
-#include "RunTrace.h"
-#include "TraceList.h"
-#include "TraceModel.h"
-#include "WindowTitle.h"
+#include "ui/alphabet/AddCharacter.h"
+#include "ui/alphabet/AlphabetList.h"
+#include "ui/alphabet/AlphabetModel.h"
+#include "ui/widgets/AnchorLayout.h"
+#include "ui/Application.h"
+#include "ui/text/CodePage.h"
+#include "ui/history/DfaHistory.h"
+#include "ui/widgets/FirstShow.h"
+#include "ui/widgets/Fonts.h"
+#include "ui/widgets/KeyboardHabits.h"
+#include "ui/widgets/MessageBox.h"
+#include "ui/grid/SelectState.h"
+#include "ui/grid/StateGrid.h"
+#include "ui/grid/StateTableModel.h"
+#include "ui/alphabet/TemplateTree.h"
+#include "core/RunTrace.h"
+#include "ui/trace/TraceList.h"
+#include "ui/trace/TraceModel.h"
+#include "ui/text/WindowTitle.h"
 
 namespace {
 

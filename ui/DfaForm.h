@@ -13,9 +13,9 @@
 #include <QWidget>
 #include <functional>
 
-#include "AlphabetTemplate.h"
-#include "DfaCommands.h"
-#include "DfaDocument.h"
+#include "core/AlphabetTemplate.h"
+#include "ui/history/DfaCommands.h"
+#include "core/DfaDocument.h"
 
 class QAction;
 class QCloseEvent;

@@ -1,4 +1,4 @@
-#include "DiagramForm.h"
+#include "ui/DiagramForm.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -16,16 +16,16 @@
 #include <utility>
 #include <vector>
 
-#include "Application.h"
-#include "AtomicSave.h"
-#include "DfaForm.h"
-#include "DiagramLayoutProcess.h"
-#include "DiagramScene.h"
-#include "DiagramView.h"
-#include "FileDialog.h"
-#include "MessageBox.h"
-#include "PathText.h"
-#include "RunStep.h"
+#include "ui/Application.h"
+#include "storage/AtomicSave.h"
+#include "ui/DfaForm.h"
+#include "ui/diagram/DiagramLayoutProcess.h"
+#include "ui/diagram/DiagramScene.h"
+#include "ui/diagram/DiagramView.h"
+#include "ui/widgets/FileDialog.h"
+#include "ui/widgets/MessageBox.h"
+#include "ui/text/PathText.h"
+#include "core/RunStep.h"
 
 namespace {
 

@@ -22,8 +22,8 @@
 #include <memory>
 #include <optional>
 
-#include "DiagramLayout.h"
-#include "StateGraph.h"
+#include "ui/diagram/DiagramLayout.h"
+#include "core/StateGraph.h"
 
 class QAction;
 class QContextMenuEvent;

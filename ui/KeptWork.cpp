@@ -1,4 +1,4 @@
-#include "KeptWork.h"
+#include "ui/KeptWork.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -8,12 +8,12 @@
 #include <QStatusBar>
 #include <system_error>
 
-#include "Application.h"
-#include "DfaFile.h"
-#include "DfaForm.h"
-#include "RecoveryFolder.h"
-#include "WindowKeeper.h"
-#include "WindowTitle.h"
+#include "ui/Application.h"
+#include "storage/DfaFile.h"
+#include "ui/DfaForm.h"
+#include "storage/RecoveryFolder.h"
+#include "ui/WindowKeeper.h"
+#include "ui/text/WindowTitle.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include <functional>
 #include <vector>
 
-#include "KeptAutomata.h"
+#include "storage/KeptAutomata.h"
 
 class QLabel;
 class QMenu;

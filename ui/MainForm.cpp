@@ -1,4 +1,4 @@
-#include "MainForm.h"
+#include "ui/MainForm.h"
 
 #include <algorithm>
 
@@ -8,20 +8,20 @@
 #include <QStatusBar>
 #include <QUndoGroup>
 
-#include "Application.h"
-#include "DfaForm.h"
-#include "DfaFile.h"
-#include "DfaHistory.h"
-#include "DiagramForm.h"
-#include "DiagramView.h"
-#include "FileDialog.h"
-#include "Fonts.h"
-#include "KeptWork.h"
-#include "KeyboardHabits.h"
-#include "MessageBox.h"
+#include "ui/Application.h"
+#include "ui/DfaForm.h"
+#include "storage/DfaFile.h"
+#include "ui/history/DfaHistory.h"
+#include "ui/DiagramForm.h"
+#include "ui/diagram/DiagramView.h"
+#include "ui/widgets/FileDialog.h"
+#include "ui/widgets/Fonts.h"
+#include "ui/KeptWork.h"
+#include "ui/widgets/KeyboardHabits.h"
+#include "ui/widgets/MessageBox.h"
 #include "MorvaneVersion.h"
-#include "PathText.h"
-#include "WindowMenu.h"
+#include "ui/text/PathText.h"
+#include "ui/WindowMenu.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "ImageList.h"
+#include "ui/widgets/ImageList.h"
 
 class QAction;
 class QMdiArea;

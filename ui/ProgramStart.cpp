@@ -1,13 +1,13 @@
-#include "ProgramStart.h"
+#include "ui/ProgramStart.h"
 
 #include <cstdio>
 #include <exception>
 
-#include "Application.h"
-#include "InstanceLink.h"
-#include "MainForm.h"
+#include "ui/Application.h"
+#include "ui/start/InstanceLink.h"
+#include "ui/MainForm.h"
 #include "MorvaneVersion.h"
-#include "StartArguments.h"
+#include "ui/start/StartArguments.h"
 
 namespace {
 

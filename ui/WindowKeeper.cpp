@@ -1,11 +1,11 @@
-#include "WindowKeeper.h"
+#include "ui/WindowKeeper.h"
 
 #include <QCloseEvent>
 #include <QTimer>
 
-#include "DfaFile.h"
-#include "DfaForm.h"
-#include "RecoveryFolder.h"
+#include "storage/DfaFile.h"
+#include "ui/DfaForm.h"
+#include "storage/RecoveryFolder.h"
 
 TWindowKeeper::TWindowKeeper(TfrmDfa& form)
     : QObject(&form), form_(form), timer_(new QTimer(this)) {

@@ -17,7 +17,7 @@
 #include <filesystem>
 #include <string>
 
-#include "KeptAutomata.h"
+#include "storage/KeptAutomata.h"
 
 class QTimer;
 class TfrmDfa;

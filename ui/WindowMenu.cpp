@@ -1,4 +1,4 @@
-#include "WindowMenu.h"
+#include "ui/WindowMenu.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "DfaForm.h"
-#include "WindowTitle.h"
+#include "ui/DfaForm.h"
+#include "ui/text/WindowTitle.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <csignal>
 
-#include "ProgramStart.h"
+#include "ui/ProgramStart.h"
 
 int main(int argc, char** argv) {
 #ifdef SIGXFSZ

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "AcceptedStrings.h"
-#include "AutomatonBuilder.h"
-#include "CompiledAutomaton.h"
-#include "RandomAutomata.h"
+#include "analysis/AcceptedStrings.h"
+#include "tests/support/AutomatonBuilder.h"
+#include "core/CompiledAutomaton.h"
+#include "tests/core/RandomAutomata.h"
 
 namespace morvane {
 namespace {

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "AutomatonBuilder.h"
-#include "CompiledAutomaton.h"
-#include "LanguageComparison.h"
-#include "RandomAutomata.h"
-#include "RunTrace.h"
+#include "tests/support/AutomatonBuilder.h"
+#include "core/CompiledAutomaton.h"
+#include "analysis/LanguageComparison.h"
+#include "tests/core/RandomAutomata.h"
+#include "core/RunTrace.h"
 
 namespace morvane {
 namespace {

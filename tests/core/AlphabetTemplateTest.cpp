@@ -1,4 +1,4 @@
-#include "AlphabetTemplate.h"
+#include "core/AlphabetTemplate.h"
 
 #include <gtest/gtest.h>
 

@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "AlphabetTemplate.h"
-#include "CompiledAutomaton.h"
-#include "RandomAutomata.h"
-#include "RunTrace.h"
-#include "TestAutomata.h"
+#include "core/AlphabetTemplate.h"
+#include "core/CompiledAutomaton.h"
+#include "tests/core/RandomAutomata.h"
+#include "core/RunTrace.h"
+#include "tests/core/TestAutomata.h"
 
 namespace morvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "DfaDocument.h"
+#include "core/DfaDocument.h"
 
 #include <gtest/gtest.h>
 

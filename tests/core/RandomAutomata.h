@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "AlphabetTemplate.h"
-#include "DfaDocument.h"
+#include "core/AlphabetTemplate.h"
+#include "core/DfaDocument.h"
 
 namespace morvane::test {
 

@@ -1,11 +1,11 @@
-#include "RunStep.h"
+#include "core/RunStep.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "TestAutomata.h"
+#include "tests/core/TestAutomata.h"
 
 namespace morvane {
 namespace {

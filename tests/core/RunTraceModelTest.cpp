@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "RandomAutomata.h"
-#include "RunTrace.h"
-#include "TestAutomata.h"
+#include "tests/core/RandomAutomata.h"
+#include "core/RunTrace.h"
+#include "tests/core/TestAutomata.h"
 
 namespace morvane {
 namespace {

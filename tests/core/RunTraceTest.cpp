@@ -1,4 +1,4 @@
-#include "RunTrace.h"
+#include "core/RunTrace.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "TestAutomata.h"
+#include "tests/core/TestAutomata.h"
 
 namespace morvane {
 namespace {

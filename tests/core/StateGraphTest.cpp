@@ -1,11 +1,11 @@
-#include "StateGraph.h"
+#include "core/StateGraph.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "TestAutomata.h"
+#include "tests/core/TestAutomata.h"
 
 namespace morvane {
 namespace {

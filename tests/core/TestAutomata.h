@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "AutomatonBuilder.h"
-#include "DfaDocument.h"
-#include "RunTrace.h"
+#include "tests/support/AutomatonBuilder.h"
+#include "core/DfaDocument.h"
+#include "core/RunTrace.h"
 
 namespace morvane::test {
 

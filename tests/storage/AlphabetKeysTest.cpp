@@ -1,14 +1,14 @@
 // The Alphabet keys that name nothing, found in the text as the reader
 // reads it: each case is checked against the reader as well, which makes
 // exactly one entry for every other key.
-#include "AlphabetKeys.h"
+#include "storage/AlphabetKeys.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "DfaFile.h"
+#include "storage/DfaFile.h"
 
 namespace morvane {
 namespace {

@@ -20,10 +20,10 @@
 #include <thread>
 #include <vector>
 
-#include "AtomicSave.h"
-#include "DfaFile.h"
-#include "DocumentBuilder.h"
-#include "OnDisk.h"
+#include "storage/AtomicSave.h"
+#include "storage/DfaFile.h"
+#include "tests/storage/DocumentBuilder.h"
+#include "tests/storage/OnDisk.h"
 
 namespace morvane {
 namespace {

@@ -1,6 +1,6 @@
 // Decoding text marked as Unicode into Windows-1252 bytes: each mark, the
 // code page's whole upper half, and every kind of broken sequence.
-#include "ByteOrderMark.h"
+#include "storage/ByteOrderMark.h"
 
 #include <gtest/gtest.h>
 

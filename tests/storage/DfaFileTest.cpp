@@ -1,6 +1,6 @@
 // Reading and writing the .dfa layout, without the disk except where a
 // fixture file is the point.
-#include "DfaFile.h"
+#include "storage/DfaFile.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "DocumentBuilder.h"
-#include "OnDisk.h"
-#include "OversizedTable.h"
+#include "tests/storage/DocumentBuilder.h"
+#include "tests/storage/OnDisk.h"
+#include "tests/support/OversizedTable.h"
 
 namespace morvane {
 namespace {

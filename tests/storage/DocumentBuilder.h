@@ -1,8 +1,8 @@
 // Small documents for the storage tests.
 #pragma once
 
-#include "AutomatonBuilder.h"
-#include "DfaDocument.h"
+#include "tests/support/AutomatonBuilder.h"
+#include "core/DfaDocument.h"
 
 namespace morvane {
 

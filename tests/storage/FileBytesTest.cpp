@@ -1,6 +1,6 @@
 // Reading whole files on the real disk, and the reason given for each file
 // that cannot be read.
-#include "FileBytes.h"
+#include "storage/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "DfaFile.h"
-#include "DocumentBuilder.h"
-#include "OnDisk.h"
+#include "storage/DfaFile.h"
+#include "tests/storage/DocumentBuilder.h"
+#include "tests/storage/OnDisk.h"
 
 namespace morvane {
 namespace {

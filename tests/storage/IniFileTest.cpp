@@ -1,5 +1,5 @@
 // The reading rules of the initialization-file layer, one case per rule.
-#include "IniFile.h"
+#include "storage/IniFile.h"
 
 #include <gtest/gtest.h>
 

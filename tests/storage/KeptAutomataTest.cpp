@@ -2,7 +2,7 @@
 // rules, which entries are listed and in what order, removal and the
 // 30-day purge, and telling an entry of a running process from one whose
 // process is gone.
-#include "KeptAutomata.h"
+#include "storage/KeptAutomata.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "DfaFile.h"
-#include "DocumentBuilder.h"
-#include "OnDisk.h"
+#include "storage/DfaFile.h"
+#include "tests/storage/DocumentBuilder.h"
+#include "tests/storage/OnDisk.h"
 
 namespace morvane {
 namespace {

@@ -25,8 +25,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ReadResult.h"
-#include "Sanitizers.h"
+#include "storage/ReadResult.h"
+#include "tests/support/Sanitizers.h"
 
 namespace morvane::test {
 

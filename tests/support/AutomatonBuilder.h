@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "DfaDocument.h"
+#include "core/DfaDocument.h"
 
 namespace morvane::test {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "DfaDocument.h"
+#include "core/DfaDocument.h"
 
 namespace morvane::test {
 

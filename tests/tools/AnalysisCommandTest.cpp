@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "MorvaneRunFixture.h"
-#include "ProcessRunner.h"
-#include "Sanitizers.h"
+#include "tests/tools/MorvaneRunFixture.h"
+#include "tests/tools/ProcessRunner.h"
+#include "tests/support/Sanitizers.h"
 
 namespace morvane {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "AutomatonBuilder.h"
-#include "DotGraph.h"
-#include "WrittenText.h"
+#include "tests/support/AutomatonBuilder.h"
+#include "tools/DotGraph.h"
+#include "tests/tools/WrittenText.h"
 
 namespace morvane {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ProcessRunner.h"
+#include "tests/tools/ProcessRunner.h"
 
 namespace morvane {
 

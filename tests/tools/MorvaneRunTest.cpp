@@ -12,13 +12,13 @@
 #include <thread>
 #include <vector>
 
-#include "DfaDocument.h"
-#include "DfaFile.h"
+#include "core/DfaDocument.h"
+#include "storage/DfaFile.h"
 #include "MorvaneVersion.h"
-#include "OversizedTable.h"
-#include "MorvaneRunFixture.h"
-#include "ProcessRunner.h"
-#include "Sanitizers.h"
+#include "tests/support/OversizedTable.h"
+#include "tests/tools/MorvaneRunFixture.h"
+#include "tests/tools/ProcessRunner.h"
+#include "tests/support/Sanitizers.h"
 
 namespace morvane {
 namespace {

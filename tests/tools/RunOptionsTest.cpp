@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "RunOptions.h"
+#include "tools/RunOptions.h"
 
 namespace morvane {
 namespace {

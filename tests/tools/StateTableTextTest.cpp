@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "AutomatonBuilder.h"
-#include "StateTableText.h"
-#include "WrittenText.h"
+#include "tests/support/AutomatonBuilder.h"
+#include "tools/StateTableText.h"
+#include "tests/tools/WrittenText.h"
 
 namespace morvane {
 namespace {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "LineWriter.h"
+#include "tools/LineWriter.h"
 
 namespace morvane::test {
 

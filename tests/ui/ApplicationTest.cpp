@@ -5,8 +5,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "Application.h"
-#include "MessageBox.h"
+#include "ui/Application.h"
+#include "ui/widgets/MessageBox.h"
 
 class TestApplication : public QObject {
   Q_OBJECT

@@ -14,10 +14,10 @@
 #include <limits>
 #include <memory>
 
-#include "DfaForm.h"
-#include "ImageList.h"
-#include "MessageBox.h"
-#include "WindowTestSupport.h"
+#include "ui/DfaForm.h"
+#include "ui/widgets/ImageList.h"
+#include "ui/widgets/MessageBox.h"
+#include "tests/ui/WindowTestSupport.h"
 
 namespace {
 

@@ -26,18 +26,18 @@
 #include <string>
 #include <vector>
 
-#include "DfaForm.h"
-#include "DiagramForm.h"
-#include "DiagramLayoutProcess.h"
-#include "DiagramScene.h"
-#include "DiagramView.h"
-#include "FileDialog.h"
-#include "ImageList.h"
-#include "MainForm.h"
-#include "MessageBox.h"
-#include "SelectState.h"
-#include "TraceList.h"
-#include "WindowTestSupport.h"
+#include "ui/DfaForm.h"
+#include "ui/DiagramForm.h"
+#include "ui/diagram/DiagramLayoutProcess.h"
+#include "ui/diagram/DiagramScene.h"
+#include "ui/diagram/DiagramView.h"
+#include "ui/widgets/FileDialog.h"
+#include "ui/widgets/ImageList.h"
+#include "ui/MainForm.h"
+#include "ui/widgets/MessageBox.h"
+#include "ui/grid/SelectState.h"
+#include "ui/trace/TraceList.h"
+#include "tests/ui/WindowTestSupport.h"
 
 using morvane::TDfaDocument;
 

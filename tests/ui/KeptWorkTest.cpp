@@ -21,19 +21,19 @@
 #include <string>
 #include <vector>
 
-#include "Application.h"
-#include "DfaFile.h"
-#include "DfaForm.h"
-#include "DfaHistory.h"
-#include "FileDialog.h"
-#include "KeptAutomata.h"
-#include "KeptWork.h"
-#include "MainForm.h"
-#include "MessageBox.h"
-#include "PathText.h"
-#include "RecoveryFolder.h"
-#include "WindowKeeper.h"
-#include "WindowTestSupport.h"
+#include "ui/Application.h"
+#include "storage/DfaFile.h"
+#include "ui/DfaForm.h"
+#include "ui/history/DfaHistory.h"
+#include "ui/widgets/FileDialog.h"
+#include "storage/KeptAutomata.h"
+#include "ui/KeptWork.h"
+#include "ui/MainForm.h"
+#include "ui/widgets/MessageBox.h"
+#include "ui/text/PathText.h"
+#include "storage/RecoveryFolder.h"
+#include "ui/WindowKeeper.h"
+#include "tests/ui/WindowTestSupport.h"
 
 namespace {
 

@@ -26,16 +26,16 @@
 #include <memory>
 #include <string>
 
-#include "Application.h"
-#include "DfaFile.h"
-#include "DfaForm.h"
-#include "FileDialog.h"
-#include "MainForm.h"
-#include "MessageBox.h"
+#include "ui/Application.h"
+#include "storage/DfaFile.h"
+#include "ui/DfaForm.h"
+#include "ui/widgets/FileDialog.h"
+#include "ui/MainForm.h"
+#include "ui/widgets/MessageBox.h"
 #include "MorvaneVersion.h"
-#include "OversizedTable.h"
-#include "PathText.h"
-#include "WindowTestSupport.h"
+#include "tests/support/OversizedTable.h"
+#include "ui/text/PathText.h"
+#include "tests/ui/WindowTestSupport.h"
 
 namespace {
 

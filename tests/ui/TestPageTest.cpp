@@ -16,19 +16,19 @@
 #include <string>
 #include <tuple>
 
-#include "AlphabetTemplate.h"
-#include "CodePage.h"
-#include "DfaDocument.h"
-#include "DfaForm.h"
-#include "FileDialog.h"
-#include "ImageList.h"
-#include "MainForm.h"
-#include "MessageBox.h"
-#include "RunTrace.h"
-#include "SelectState.h"
-#include "StateGrid.h"
-#include "TraceList.h"
-#include "WindowTestSupport.h"
+#include "core/AlphabetTemplate.h"
+#include "ui/text/CodePage.h"
+#include "core/DfaDocument.h"
+#include "ui/DfaForm.h"
+#include "ui/widgets/FileDialog.h"
+#include "ui/widgets/ImageList.h"
+#include "ui/MainForm.h"
+#include "ui/widgets/MessageBox.h"
+#include "core/RunTrace.h"
+#include "ui/grid/SelectState.h"
+#include "ui/grid/StateGrid.h"
+#include "ui/trace/TraceList.h"
+#include "tests/ui/WindowTestSupport.h"
 
 using morvane::TDfaDocument;
 

@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "DfaForm.h"
-#include "ImageList.h"
-#include "MessageBox.h"
-#include "SelectState.h"
-#include "StateGrid.h"
-#include "WindowTestSupport.h"
+#include "ui/DfaForm.h"
+#include "ui/widgets/ImageList.h"
+#include "ui/widgets/MessageBox.h"
+#include "ui/grid/SelectState.h"
+#include "ui/grid/StateGrid.h"
+#include "tests/ui/WindowTestSupport.h"
 
 namespace {
 

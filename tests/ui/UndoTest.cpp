@@ -18,16 +18,16 @@
 
 #include <memory>
 
-#include "DfaFile.h"
-#include "DfaForm.h"
-#include "DfaHistory.h"
-#include "FileDialog.h"
-#include "MainForm.h"
-#include "MessageBox.h"
-#include "PathText.h"
-#include "SelectState.h"
-#include "StateGrid.h"
-#include "WindowTestSupport.h"
+#include "storage/DfaFile.h"
+#include "ui/DfaForm.h"
+#include "ui/history/DfaHistory.h"
+#include "ui/widgets/FileDialog.h"
+#include "ui/MainForm.h"
+#include "ui/widgets/MessageBox.h"
+#include "ui/text/PathText.h"
+#include "ui/grid/SelectState.h"
+#include "ui/grid/StateGrid.h"
+#include "tests/ui/WindowTestSupport.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include <algorithm>
 #include <memory>
 
-#include "Application.h"
-#include "DfaForm.h"
-#include "MainForm.h"
-#include "MessageBox.h"
-#include "WindowMenu.h"
-#include "WindowTestSupport.h"
+#include "ui/Application.h"
+#include "ui/DfaForm.h"
+#include "ui/MainForm.h"
+#include "ui/widgets/MessageBox.h"
+#include "ui/WindowMenu.h"
+#include "tests/ui/WindowTestSupport.h"
 
 class TestWindowMenu : public QObject {
   Q_OBJECT

@@ -16,7 +16,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "DfaForm.h"
+#include "ui/DfaForm.h"
 
 // Points XDG_STATE_HOME into a fresh folder of its own while it lives, and
 // with it the recovery folder where the main window keeps unsaved work, so

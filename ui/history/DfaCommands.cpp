@@ -1,0 +1,152 @@
+#include "ui/history/DfaCommands.h"
+
+#include <functional>
+
+#include "ui/text/CodePage.h"
+
+namespace {
+
+using morvane::TDfaDocument;
+
+// The alphabet, the cells an alphabet change cleared and the alphabet it
+// left. Undo puts the old alphabet and the cells back; Redo makes the new
+// alphabet again, which clears the cells as the edit did.
+class TAlphabetStep final : public TDfaStep {
+ public:
+  TAlphabetStep(QString text, std::vector<std::string> before,
+                std::vector<std::string> cleared,
+                std::vector<std::string> after)
+      : TDfaStep(std::move(text)),
+        before_(std::move(before)),
+        cleared_(std::move(cleared)),
+        after_(std::move(after)) {}
+
+  void Undo(TDfaEditor& editor) const override {
+    editor.EditAlphabet([this](TDfaDocument& doc) {
+      doc.ReplaceAlphabet(before_);
+      [[maybe_unused]] const bool restored =
+          doc.RestoreTransitionCells(cleared_);
+      Q_ASSERT(restored);
+    });
+  }
+  void Redo(TDfaEditor& editor) const override {
+    editor.EditAlphabet(
+        [this](TDfaDocument& doc) { doc.ReplaceAlphabet(after_); });
+  }
+  std::size_t Bytes() const override {
+    return sizeof(*this) + HeldBytes(before_) + HeldBytes(cleared_) +
+           HeldBytes(after_);
+  }
+
+ private:
+  std::vector<std::string> before_;
+  std::vector<std::string> cleared_;
+  std::vector<std::string> after_;
+};
+
+// A new state's row starts empty, so the step needs nothing but itself.
+class TAddStateStep final : public TDfaStep {
+ public:
+  TAddStateStep() : TDfaStep(QStringLiteral("Add State")) {}
+
+  void Undo(TDfaEditor& editor) const override {
+    editor.EditStates(
+        [](TDfaDocument& doc) { doc.RemoveState(doc.StateCount()); });
+  }
+  void Redo(TDfaEditor& editor) const override { editor.AppendState(); }
+  std::size_t Bytes() const override { return sizeof(*this); }
+};
+
+class TRemoveStateStep final : public TDfaStep {
+ public:
+  TRemoveStateStep(int k, std::vector<std::string> cells)
+      : TDfaStep(QStringLiteral("Remove State %1").arg(k)),
+        k_(k),
+        cells_(std::move(cells)) {}
+
+  void Undo(TDfaEditor& editor) const override {
+    editor.EditStates([this](TDfaDocument& doc) {
+      [[maybe_unused]] const bool inserted = doc.InsertState(k_, cells_);
+      Q_ASSERT(inserted);
+    });
+  }
+  void Redo(TDfaEditor& editor) const override {
+    editor.EditStates([this](TDfaDocument& doc) { doc.RemoveState(k_); });
+  }
+  std::size_t Bytes() const override {
+    return sizeof(*this) + HeldBytes(cells_);
+  }
+
+ private:
+  int k_;
+  std::vector<std::string> cells_;
+};
+
+class TSetCellStep final : public TDfaStep {
+ public:
+  TSetCellStep(QString text, int row, int col, std::string before,
+               std::string after)
+      : TDfaStep(std::move(text)),
+        row_(row),
+        col_(col),
+        before_(std::move(before)),
+        after_(std::move(after)) {}
+
+  void Undo(TDfaEditor& editor) const override {
+    editor.EditCell(row_, col_, before_);
+  }
+  void Redo(TDfaEditor& editor) const override {
+    editor.EditCell(row_, col_, after_);
+  }
+  std::size_t Bytes() const override {
+    return sizeof(*this) + HeldBytes(before_) + HeldBytes(after_);
+  }
+
+ private:
+  int row_;
+  int col_;
+  std::string before_;
+  std::string after_;
+};
+
+}  // namespace
+
+std::size_t TDfaStep::HeldBytes(const std::string& text) {
+  // A short text lives inside the string object itself.
+  const std::less<const void*> before;
+  const bool inside =
+      !before(text.data(), &text) && before(text.data(), &text + 1);
+  return inside ? 0 : text.capacity() + 1;
+}
+
+std::size_t TDfaStep::HeldBytes(const std::vector<std::string>& texts) {
+  std::size_t bytes = texts.capacity() * sizeof(std::string);
+  for (const std::string& text : texts) bytes += HeldBytes(text);
+  return bytes;
+}
+
+TAlphabetStepStart::TAlphabetStepStart(const TDfaDocument& doc)
+    : alphabet_(doc.Alphabet()), cells_(doc.TransitionCells()) {}
+
+std::unique_ptr<TDfaStep> TAlphabetStepStart::Finish(const TDfaDocument& doc,
+                                                     QString text) && {
+  return std::make_unique<TAlphabetStep>(std::move(text), std::move(alphabet_),
+                                         std::move(cells_), doc.Alphabet());
+}
+
+std::unique_ptr<TDfaStep> AddStateStep() {
+  return std::make_unique<TAddStateStep>();
+}
+
+std::unique_ptr<TDfaStep> RemoveStateStep(int k,
+                                          std::vector<std::string> cells) {
+  return std::make_unique<TRemoveStateStep>(k, std::move(cells));
+}
+
+std::unique_ptr<TDfaStep> SetCellStep(int row, int col, std::string before,
+                                      std::string after,
+                                      std::string_view header) {
+  return std::make_unique<TSetCellStep>(
+      QStringLiteral("Set State %1, \"%2\"").arg(row).arg(ShownText(header)),
+      row, col, std::move(before), std::move(after));
+}
