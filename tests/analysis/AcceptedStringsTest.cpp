@@ -10,6 +10,7 @@
 #include "AcceptedStrings.h"
 #include "AutomatonBuilder.h"
 #include "CompiledAutomaton.h"
+#include "FailureText.h"
 #include "RandomAutomata.h"
 
 namespace morvane {

@@ -13,6 +13,7 @@
 
 #include "AutomatonBuilder.h"
 #include "CompiledAutomaton.h"
+#include "FailureText.h"
 #include "LanguageComparison.h"
 #include "RandomAutomata.h"
 #include "RunTrace.h"

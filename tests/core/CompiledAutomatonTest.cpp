@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "AlphabetTemplate.h"
+#include "AutomatonBuilder.h"
 #include "CompiledAutomaton.h"
+#include "FailureText.h"
 #include "RandomAutomata.h"
 #include "RunTrace.h"
-#include "TestAutomata.h"
 
 namespace morvane {
 namespace {

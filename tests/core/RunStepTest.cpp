@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "TestAutomata.h"
+#include "AutomatonBuilder.h"
 
 namespace morvane {
 namespace {

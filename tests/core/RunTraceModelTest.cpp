@@ -12,9 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "FailureText.h"
 #include "RandomAutomata.h"
+#include "RunChecks.h"
 #include "RunTrace.h"
-#include "TestAutomata.h"
 
 namespace morvane {
 namespace {

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "TestAutomata.h"
+#include "AutomatonBuilder.h"
+#include "RunChecks.h"
 
 namespace morvane {
 namespace {
