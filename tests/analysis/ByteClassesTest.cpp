@@ -57,7 +57,8 @@ std::string Shown(int least, const std::vector<int>& columns) {
 
 std::vector<std::string> Shown(const std::vector<TByteClass>& classes) {
   std::vector<std::string> lines;
-  for (const TByteClass& c : classes) lines.push_back(Shown(c.Least, c.Columns));
+  for (const TByteClass& c : classes)
+    lines.push_back(Shown(c.Least, c.Columns));
   return lines;
 }
 

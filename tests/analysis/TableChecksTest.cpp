@@ -28,8 +28,8 @@ constexpr std::size_t kKinds = 6;
 // kind.
 std::string Shown(const TFinding& finding) {
   static const std::array<const char*, kKinds> kNames = {
-      "undefined state", "empty cell",  "unreachable",
-      "dead",            "unused entry", "no accepting state"};
+      "undefined state", "empty cell",        "unreachable", "dead",
+      "unused entry",    "no accepting state"};  // TFindingKind order
   return std::string(kNames[static_cast<std::size_t>(finding.Kind)]) + " " +
          std::to_string(finding.State) + "," + std::to_string(finding.Column);
 }
@@ -49,7 +49,8 @@ std::vector<TFinding> PlainFindings(const TDfaDocument& doc) {
   if (states == 0) return findings;
   for (int c = 1; c <= reading.Columns(); ++c) {
     bool followed = false;
-    for (int b = 0; b < 256; ++b) followed = followed || reading.ColumnOf(b) == c;
+    for (int b = 0; b < 256; ++b)
+      followed = followed || reading.ColumnOf(b) == c;
     if (!followed) findings.push_back({TFindingKind::UnusedEntry, 0, c});
   }
   const std::vector<bool> reachable = reading.Reachable();

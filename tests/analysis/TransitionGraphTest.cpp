@@ -67,7 +67,8 @@ TEST(TransitionGraphTest, AgreesWithPlainReadingOnRandomAutomata) {
       for (const int c : used) {
         const int t = reading.NextOnColumn(s, c);
         if (t == 0) continue;
-        twice = twice || std::count(successors.begin(), successors.end(), t) > 0;
+        twice =
+            twice || std::count(successors.begin(), successors.end(), t) > 0;
         successors.push_back(t);
         into[static_cast<std::size_t>(t)].push_back(s);
       }
