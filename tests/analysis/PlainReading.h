@@ -9,6 +9,7 @@
 
 #include <array>
 #include <climits>
+#include <cstddef>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ class TPlainReading {
  public:
   explicit TPlainReading(const TDfaDocument& doc)
       : doc_(doc), states_(doc.StateCount()), eos_(doc.EosColumn()) {
-    for (int b = 0; b < 256; ++b) {
+    for (std::size_t b = 0; b < columnOf_.size(); ++b) {
       for (int c = 1; c < eos_ && columnOf_[b] == 0; ++c) {
         if (SymbolMatches(static_cast<unsigned char>(b), doc.Cell(0, c))) {
           columnOf_[b] = c;
@@ -37,7 +38,9 @@ class TPlainReading {
 
   // The first column, left to right, whose header covers byte `b`; 0 for
   // none.
-  [[nodiscard]] int ColumnOf(int b) const { return columnOf_[b]; }
+  [[nodiscard]] int ColumnOf(int b) const {
+    return columnOf_[static_cast<unsigned char>(b)];
+  }
 
   // Whether the cell (state, column) of a symbol column is "" or "Error".
   [[nodiscard]] bool ErrorCell(int state, int column) const {
@@ -88,15 +91,15 @@ class TPlainReading {
 
   // The states some input leads to from state 1; index 0 unused.
   [[nodiscard]] std::vector<bool> Reachable() const {
-    std::vector<bool> reached(static_cast<std::size_t>(states_) + 1);
+    std::vector<bool> reached(Index(states_) + 1);
     if (states_ > 0) reached[1] = true;
     for (bool grew = true; grew;) {
       grew = false;
       for (int s = 1; s <= states_; ++s) {
-        if (!reached[s]) continue;
+        if (!reached[Index(s)]) continue;
         for (int b = 0; b < 256; ++b) {
           const int t = Next(s, b);
-          if (t != 0 && !reached[t]) reached[t] = grew = true;
+          if (t != 0 && !reached[Index(t)]) reached[Index(t)] = grew = true;
         }
       }
     }
@@ -105,14 +108,14 @@ class TPlainReading {
 
   // The states from which some input ends accepted; index 0 unused.
   [[nodiscard]] std::vector<bool> CanAccept() const {
-    std::vector<bool> live(static_cast<std::size_t>(states_) + 1);
-    for (int s = 1; s <= states_; ++s) live[s] = Accepts(s);
+    std::vector<bool> live(Index(states_) + 1);
+    for (int s = 1; s <= states_; ++s) live[Index(s)] = Accepts(s);
     for (bool grew = true; grew;) {
       grew = false;
       for (int s = 1; s <= states_; ++s) {
-        for (int b = 0; b < 256 && !live[s]; ++b) {
+        for (int b = 0; b < 256 && !live[Index(s)]; ++b) {
           const int t = Next(s, b);
-          if (t != 0 && live[t]) live[s] = grew = true;
+          if (t != 0 && live[Index(t)]) live[Index(s)] = grew = true;
         }
       }
     }
@@ -120,6 +123,10 @@ class TPlainReading {
   }
 
  private:
+  static std::size_t Index(int state) {
+    return static_cast<std::size_t>(state);
+  }
+
   const TDfaDocument& doc_;
   int states_;
   int eos_;

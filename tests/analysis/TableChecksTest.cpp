@@ -68,8 +68,10 @@ std::vector<TFinding> PlainFindings(const TDfaDocument& doc) {
     if (doc.Cell(s, eos).empty()) {
       findings.push_back({TFindingKind::EmptyCell, s, eos});
     }
-    if (!reachable[s]) findings.push_back({TFindingKind::Unreachable, s, 0});
-    if (!live[s]) findings.push_back({TFindingKind::Dead, s, 0});
+    const auto state = static_cast<std::size_t>(s);
+    if (!reachable[state])
+      findings.push_back({TFindingKind::Unreachable, s, 0});
+    if (!live[state]) findings.push_back({TFindingKind::Dead, s, 0});
     accepting = accepting || reading.Accepts(s);
   }
   if (!accepting) findings.push_back({TFindingKind::NoAcceptingState, 0, 0});
