@@ -431,6 +431,7 @@ void TfrmDfa::AddNode(const morvane::TTemplateNode& node) {
                 TMessageIcon::Warning, TMessageButtons::Ok);
     return;
   }
+  if (step.ChangedNothing(doc_)) return;
   history_->Record(std::move(step).Finish(
       doc_, QStringLiteral("Add \"%1\"").arg(ShownText(node.Name))));
 }

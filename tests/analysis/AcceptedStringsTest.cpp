@@ -10,7 +10,8 @@
 #include "analysis/AcceptedStrings.h"
 #include "tests/support/AutomatonBuilder.h"
 #include "core/CompiledAutomaton.h"
-#include "tests/core/RandomAutomata.h"
+#include "tests/support/FailureText.h"
+#include "tests/support/RandomAutomata.h"
 
 namespace morvane {
 namespace {

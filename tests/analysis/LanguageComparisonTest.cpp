@@ -13,8 +13,9 @@
 
 #include "tests/support/AutomatonBuilder.h"
 #include "core/CompiledAutomaton.h"
+#include "tests/support/FailureText.h"
 #include "analysis/LanguageComparison.h"
-#include "tests/core/RandomAutomata.h"
+#include "tests/support/RandomAutomata.h"
 #include "core/RunTrace.h"
 
 namespace morvane {

@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "core/AlphabetTemplate.h"
+#include "tests/support/AutomatonBuilder.h"
 #include "core/CompiledAutomaton.h"
-#include "tests/core/RandomAutomata.h"
+#include "tests/support/FailureText.h"
+#include "tests/support/RandomAutomata.h"
 #include "core/RunTrace.h"
-#include "tests/core/TestAutomata.h"
 
 namespace morvane {
 namespace {

@@ -12,9 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/core/RandomAutomata.h"
+#include "tests/support/FailureText.h"
+#include "tests/support/RandomAutomata.h"
+#include "tests/support/RunChecks.h"
 #include "core/RunTrace.h"
-#include "tests/core/TestAutomata.h"
 
 namespace morvane {
 namespace {

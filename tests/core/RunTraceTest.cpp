@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/core/TestAutomata.h"
+#include "tests/support/AutomatonBuilder.h"
+#include "tests/support/RunChecks.h"
 
 namespace morvane {
 namespace {

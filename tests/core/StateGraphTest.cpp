@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/core/TestAutomata.h"
+#include "tests/support/AutomatonBuilder.h"
 
 namespace morvane {
 namespace {

@@ -16,6 +16,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <memory>
 
 #include "storage/DfaFile.h"
@@ -267,7 +268,12 @@ void TestUndo::everyStepUndoneAndRedone() {
     dumps << DumpOf(form);
     ExpectMenu(texts[i], "&Redo");
   }
-  QVERIFY(boxes_->Requests().size() <= std::size_t(edits.size()));
+  // Clear and Remove State ask once each; no other edit shows a box.
+  const auto asks = [](const QString& edit) {
+    return edit == "clear" || edit.startsWith("unstate ");
+  };
+  QCOMPARE(boxes_->Requests().size(),
+           std::size_t(std::count_if(edits.begin(), edits.end(), asks)));
 
   for (qsizetype i = edits.size(); i > 0; --i) {
     Action("mnuUndo")->trigger();

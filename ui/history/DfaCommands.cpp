@@ -128,6 +128,10 @@ std::size_t TDfaStep::HeldBytes(const std::vector<std::string>& texts) {
 TAlphabetStepStart::TAlphabetStepStart(const TDfaDocument& doc)
     : alphabet_(doc.Alphabet()), cells_(doc.TransitionCells()) {}
 
+bool TAlphabetStepStart::ChangedNothing(const TDfaDocument& doc) const {
+  return cells_.empty() && doc.Alphabet() == alphabet_;
+}
+
 std::unique_ptr<TDfaStep> TAlphabetStepStart::Finish(const TDfaDocument& doc,
                                                      QString text) && {
   return std::make_unique<TAlphabetStep>(std::move(text), std::move(alphabet_),

@@ -68,6 +68,10 @@ class TDfaStep {
 class TAlphabetStepStart {
  public:
   explicit TAlphabetStepStart(const morvane::TDfaDocument& doc);
+  // Whether the edit left `doc` as it was: the same alphabet, and no cell
+  // text to clear (adding the last entry again, say). Such an edit is no
+  // step: undoing it would do nothing.
+  [[nodiscard]] bool ChangedNothing(const morvane::TDfaDocument& doc) const;
   [[nodiscard]] std::unique_ptr<TDfaStep> Finish(
       const morvane::TDfaDocument& doc, QString text) &&;
 

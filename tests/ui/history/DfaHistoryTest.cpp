@@ -83,16 +83,18 @@ void TestDfaHistory::oldestStepsDroppedFirstBeyondTheLimit() {
     QVERIFY2(history.Bytes() <= history.LimitBytes(),
              qPrintable(QString::number(k)));
   }
-  // Dropping goes down to three quarters of the limit, then fills up again.
-  QVERIFY(history.count() >= 7 && history.count() <= 10);
-  QCOMPARE(history.Bytes(), history.count() * step);
-  const int first = 40 - history.count() + 1;
-  for (int k = 40; k >= first; --k) {
+  // The eleventh step passes the limit and dropping leaves the newest 7,
+  // the most within three quarters of it; so at steps 11, 15, ..., 39, and
+  // the 40th makes 8.
+  constexpr int kKept = 8;
+  QCOMPARE(history.count(), kKept);
+  QCOMPARE(history.Bytes(), kKept * step);
+  for (int k = 40; k > 40 - kKept; --k) {
     history.undo();
     QCOMPARE(editor_->doc.Dump(), dumps[static_cast<std::size_t>(k - 1)]);
   }
   QVERIFY(!history.canUndo());
-  QCOMPARE(editor_->doc.Cell(1, 1), morvane::StateName(first - 1));
+  QCOMPARE(editor_->doc.Cell(1, 1), std::string("State 32"));
   while (history.canRedo()) history.redo();
   QCOMPARE(editor_->doc.Dump(), dumps.back());
 }

@@ -1,5 +1,5 @@
-// Helpers shared by the string-test suites: the checks every finished run
-// must pass (automata are built with test::Automaton).
+// The checks every finished run of the string test must pass, whatever the
+// automaton and the input.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/AutomatonBuilder.h"
 #include "core/DfaDocument.h"
 #include "core/RunTrace.h"
 

@@ -1,6 +1,7 @@
-// Random small automata and inputs for the suites that check one run
-// against another: odd alphabets, stale and malformed cells, documents
-// without states, and inputs mostly of bytes the headers cover.
+// Random small automata and inputs, from a seed, for the suites of every
+// layer that check one reading of an automaton against another: odd
+// alphabets, stale and malformed cells, documents without states, and
+// inputs mostly of bytes the headers cover.
 #pragma once
 
 #include <random>
@@ -106,25 +107,6 @@ inline std::vector<unsigned char> CoveredBytes(const TDfaDocument& doc) {
     }
   }
   return covered;
-}
-
-// `text` with control and high bytes as \xHH, for failure messages.
-inline std::string Escaped(const std::string& text) {
-  static const char kHex[] = "0123456789abcdef";
-  std::string escaped;
-  for (char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == '\n') {
-      escaped += '\n';
-    } else if (c < 32 || c >= 127 || c == '\\') {
-      escaped += "\\x";
-      escaped += kHex[c >> 4];
-      escaped += kHex[c & 15];
-    } else {
-      escaped += ch;
-    }
-  }
-  return escaped;
 }
 
 }  // namespace morvane::test
