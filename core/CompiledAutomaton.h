@@ -6,10 +6,11 @@
 // plus the length of its texts) and keeps at most 12 bytes a cell, so the
 // largest table a file may bring (2^24 cells) compiles in well under a
 // second. (Its 32-bit codes hold tables of fewer than 2^30 cells; a
-// document that large would hold over 32 GiB of texts.) The document is not referred to afterwards: changing or dropping
-// it leaves a compiled automaton as it was. A compiled automaton never
-// changes after building, so any number of runs, on any threads, may share
-// one.
+// document that large would hold over 32 GiB of texts.)
+//
+// The document is not referred to afterwards: changing or dropping it
+// leaves a compiled automaton as it was. A compiled automaton never changes
+// after building, so any number of runs, on any threads, may share one.
 //
 // Every byte 0-255 is judged as TestString judges it: its column is the
 // first, left to right, whose header covers it (SymbolMatches); a symbol

@@ -14,7 +14,7 @@
 #include <functional>
 
 #include "core/AlphabetTemplate.h"
-#include "ui/history/DfaCommands.h"
+#include "ui/history/DfaSteps.h"
 #include "core/DfaDocument.h"
 
 class QAction;

@@ -116,15 +116,15 @@ TfrmDiagram::TfrmDiagram(TfrmDfa* dfa, QWidget* parent)
   // Nothing is on screen until the first layout ends.
   EnablePictureCommands(false);
 
-  connect(dfa, &TfrmDfa::DocumentChanged, this, &TfrmDiagram::DocumentChanged);
+  connect(dfa, &TfrmDfa::DocumentChanged, this, &TfrmDiagram::RedrawAfterEdit);
   connect(dfa, &TfrmDfa::TraceRowSelected, this,
-          &TfrmDiagram::TraceRowSelected);
+          &TfrmDiagram::ShowTraceStep);
   connect(dfa, &QWidget::windowTitleChanged, this, &TfrmDiagram::Follow);
   Follow(dfa->windowTitle());
 
   wanted_ = morvane::BuildStateGraph(dfa->Document());
   Show();
-  TraceRowSelected(dfa->TraceRow());
+  ShowTraceStep(dfa->TraceRow());
 }
 
 // The layout under way, if any, dies with run_.
@@ -150,7 +150,7 @@ void TfrmDiagram::Follow(const QString& dfaCaption) {
   setWindowTitle(kCaptionPrefix + dfaCaption);
 }
 
-void TfrmDiagram::DocumentChanged() {
+void TfrmDiagram::RedrawAfterEdit() {
   if (dfa_ == nullptr) return;
   // The trace on the test page is of the automaton as it was: its step is
   // no longer marked (the trace itself stays).
@@ -259,7 +259,7 @@ void TfrmDiagram::EnablePictureCommands(bool enabled) {
     action->setEnabled(enabled);
 }
 
-void TfrmDiagram::TraceRowSelected(int row) {
+void TfrmDiagram::ShowTraceStep(int row) {
   const morvane::TTestRun* run = dfa_ == nullptr ? nullptr : dfa_->TraceRun();
   scene_->ShowStep(run != nullptr && row >= 0
                        ? morvane::StepAt(*run, static_cast<std::size_t>(row))

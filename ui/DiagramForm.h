@@ -79,8 +79,9 @@ class TfrmDiagram : public QWidget {
 
  private:
   // Reads the automaton again and lays it out when it changed.
-  void DocumentChanged();
-  void TraceRowSelected(int row);
+  void RedrawAfterEdit();
+  // Marks the step of trace row `row` (-1: none) on the picture.
+  void ShowTraceStep(int row);
   // Scrolls the marked state into sight.
   void FollowStep();
   // Lays out wanted_, abandoning the layout under way, or shows the

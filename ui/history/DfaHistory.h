@@ -1,5 +1,5 @@
 // One automaton window's history of edits: an undo stack of steps (see
-// DfaCommands.h) held within a memory limit.
+// DfaSteps.h) held within a memory limit.
 //
 // A step is recorded after its edit has been made, so recording it changes
 // nothing in the document; the stack's Undo and Redo then run the step
@@ -20,7 +20,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "ui/history/DfaCommands.h"
+#include "ui/history/DfaSteps.h"
 
 class TDfaHistory : public QUndoStack {
   Q_OBJECT

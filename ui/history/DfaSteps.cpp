@@ -1,4 +1,4 @@
-#include "ui/history/DfaCommands.h"
+#include "ui/history/DfaSteps.h"
 
 #include <functional>
 
