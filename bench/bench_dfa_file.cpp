@@ -50,10 +50,10 @@ TDfaDocument MakeAutomaton(int states, int symbols) {
     doc.AddState();
     for (int c = 1; c <= symbols; ++c) {
       next = next * 1103515245u + 12345u;
-      doc.SetTransition(r, c,
+      (void)doc.SetTransition(r, c,
                         morvane::StateName(1 + static_cast<int>(next % states)));
     }
-    doc.SetTransition(r, symbols + 1, r % 2 ? "Accept" : "Error");
+    (void)doc.SetTransition(r, symbols + 1, r % 2 ? "Accept" : "Error");
   }
   return doc;
 }

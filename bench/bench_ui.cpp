@@ -62,9 +62,9 @@ TDfaDocument MakeAutomaton() {
     doc.AddState();
     for (int c = 1; c <= kSymbols; ++c) {
       next = next * 1103515245u + 12345u;
-      doc.SetTransition(r, c, morvane::StateName(1 + int(next % kStates)));
+      (void)doc.SetTransition(r, c, morvane::StateName(1 + int(next % kStates)));
     }
-    doc.SetTransition(r, kSymbols + 1, r % 2 ? "Accept" : "Error");
+    (void)doc.SetTransition(r, kSymbols + 1, r % 2 ? "Accept" : "Error");
   }
   return doc;
 }

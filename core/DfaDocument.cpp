@@ -95,13 +95,14 @@ void TDfaDocument::RemoveState(int k) {
   }
 }
 
-bool TDfaDocument::SetTransition(int row, int col, std::string_view text) {
+TEditResult TDfaDocument::SetTransition(int row, int col,
+                                        std::string_view text) {
   if (stateCount_ == 0 || row < 1 || row >= rowCount_ || col < 1 ||
       col >= colCount_) {
-    return false;
+    return TEditResult::Refusal("Only a state's cell can be set.");
   }
   At(row, col).assign(text);
-  return true;
+  return TEditResult::Success();
 }
 
 std::vector<std::string> TDfaDocument::TransitionChoices(int col) const {
@@ -132,13 +133,16 @@ std::vector<std::string> TDfaDocument::StateCells(int k) const {
   return std::vector<std::string>(row + 1, row + colCount_);
 }
 
-bool TDfaDocument::InsertState(int k, std::vector<std::string> cells) {
+TEditResult TDfaDocument::InsertState(int k, std::vector<std::string> cells) {
   // Without states the table is the single cell; the first state's row is
   // as wide as the alphabet makes it.
   const std::size_t width =
       stateCount_ == 0 ? alphabet_.size() + 1
                        : static_cast<std::size_t>(colCount_ - 1);
-  if (k < 1 || k > stateCount_ + 1 || cells.size() != width) return false;
+  if (k < 1 || k > stateCount_ + 1 || cells.size() != width) {
+    return TEditResult::Refusal(
+        "A state is put back where it was, with a row of the table's width.");
+  }
   ++stateCount_;
   if (stateCount_ == 1) {
     RebuildStateTable(false);
@@ -149,7 +153,7 @@ bool TDfaDocument::InsertState(int k, std::vector<std::string> cells) {
     for (int c = 1; c < colCount_; ++c) At(r, c) = std::move(At(r - 1, c));
   }
   for (int c = 1; c < colCount_; ++c) At(k, c) = std::move(cells[c - 1]);
-  return true;
+  return TEditResult::Success();
 }
 
 std::vector<std::string> TDfaDocument::TransitionCells() const {
@@ -170,11 +174,15 @@ std::vector<std::string> TDfaDocument::TransitionCells() const {
   return cells;
 }
 
-bool TDfaDocument::RestoreTransitionCells(std::vector<std::string> cells) {
+TEditResult TDfaDocument::RestoreTransitionCells(
+    std::vector<std::string> cells) {
   const auto width =
       static_cast<std::size_t>(stateCount_ == 0 ? 0 : colCount_ - 1);
   const std::size_t size = static_cast<std::size_t>(stateCount_) * width;
-  if (!cells.empty() && cells.size() != size) return false;
+  if (!cells.empty() && cells.size() != size) {
+    return TEditResult::Refusal(
+        "Cells are given back to a table of the size they came from.");
+  }
   for (int r = 1; r <= stateCount_; ++r) {
     for (int c = 1; c < colCount_; ++c) {
       std::string& cell = At(r, c);
@@ -186,7 +194,7 @@ bool TDfaDocument::RestoreTransitionCells(std::vector<std::string> cells) {
       }
     }
   }
-  return true;
+  return TEditResult::Success();
 }
 
 void TDfaDocument::ReplaceAlphabet(std::vector<std::string> alphabet) {

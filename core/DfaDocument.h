@@ -28,8 +28,10 @@ inline constexpr std::string_view kEndOfString = "EOS";
 // "State " followed by k in plain decimal.
 [[nodiscard]] std::string StateName(int k);
 
-// The outcome of an editing operation: success, or the refusal text the
-// window shows.
+// The outcome of every editing operation that can be refused: success, or
+// the refusal text (for AddComponent, the one the window shows; for the
+// others, which the window never asks for what they refuse, the rule that
+// was broken). A refused edit changes nothing.
 class [[nodiscard]] TEditResult {
  public:
   static TEditResult Success() { return TEditResult(); }
@@ -37,6 +39,7 @@ class [[nodiscard]] TEditResult {
     return TEditResult(std::move(text));
   }
   [[nodiscard]] bool ok() const { return error_.empty(); }
+  explicit operator bool() const { return ok(); }
   [[nodiscard]] const std::string& error() const { return error_; }
 
  private:
@@ -95,8 +98,9 @@ class TDfaDocument {
   void RemoveState(int k);
 
   // Sets cell (row, col). Only cells of a state row and a symbol or "EOS"
-  // column (row and col >= 1, inside the table) can be set; false otherwise.
-  bool SetTransition(int row, int col, std::string_view text);
+  // column (row and col >= 1, inside the table) can be set; refused
+  // otherwise.
+  TEditResult SetTransition(int row, int col, std::string_view text);
 
   // The texts a cell of column `col` may be given, the default first:
   // "Error", "Accept" for the "EOS" column (EosColumn()); "Error",
@@ -119,9 +123,9 @@ class TDfaDocument {
 
   // Puts a state back as state k (1 to StateCount() + 1) with the texts
   // `cells` that StateCells(k) gave before RemoveState(k): the rows from k
-  // on move one down and take the next name. False, with nothing changed,
-  // for another k or a row of another width.
-  bool InsertState(int k, std::vector<std::string> cells);
+  // on move one down and take the next name. Refused for another k or a
+  // row of another width.
+  TEditResult InsertState(int k, std::vector<std::string> cells);
 
   // The texts an alphabet change clears: every state row's cells, columns
   // 1 to EosColumn(), row by row. Empty when none of them holds a text, so a
@@ -129,9 +133,9 @@ class TDfaDocument {
   [[nodiscard]] std::vector<std::string> TransitionCells() const;
 
   // Gives the state rows back the texts TransitionCells() took from a table
-  // of the same size; an empty vector leaves every such cell empty. False,
-  // with nothing changed, for a vector of another size.
-  bool RestoreTransitionCells(std::vector<std::string> cells);
+  // of the same size; an empty vector leaves every such cell empty. Refused
+  // for a vector of another size.
+  TEditResult RestoreTransitionCells(std::vector<std::string> cells);
 
   // Makes `alphabet` the alphabet as it stands, without the superset rule,
   // and rebuilds the table clearing every transition: the document as any

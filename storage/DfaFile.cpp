@@ -91,8 +91,10 @@ TDfaReadResult ReadDocument(std::string_view text) {
   for (std::size_t r = 1; r <= states.size(); ++r) {
     const std::vector<std::string_view> cells =
         states[r - 1]->NumberedValues(1, columns);
+    // Every cell of the table just sized is a state's cell.
     for (std::size_t c = 1; c <= columns; ++c) {
-      doc.SetTransition(static_cast<int>(r), static_cast<int>(c), cells[c - 1]);
+      (void)doc.SetTransition(static_cast<int>(r), static_cast<int>(c),
+                              cells[c - 1]);
     }
   }
   return doc;

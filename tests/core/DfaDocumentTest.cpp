@@ -326,7 +326,7 @@ TEST_F(DfaDocumentTest, SetTransitionOnlyInsideStateRowsAndColumns) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.col));
     const std::string before = doc_.Dump();
-    EXPECT_EQ(doc_.SetTransition(c.row, c.col, "State 2"), c.set);
+    EXPECT_EQ(doc_.SetTransition(c.row, c.col, "State 2").ok(), c.set);
     if (c.set) {
       EXPECT_EQ(doc_.Cell(c.row, c.col), "State 2");
     } else {

@@ -51,8 +51,8 @@ morvane::TDfaDocument SmallAutomaton() {
   morvane::TDfaDocument doc;
   (void)doc.AddComponent(*tree.Find("Letter"));
   doc.AddState();
-  doc.SetTransition(1, 1, "State 1");
-  doc.SetTransition(1, 2, "Accept");
+  (void)doc.SetTransition(1, 1, "State 1");
+  (void)doc.SetTransition(1, 2, "Accept");
   return doc;
 }
 
@@ -239,7 +239,7 @@ void TestKeptWork::windowWithoutChangesIsNotKept_data() {
 void TestKeptWork::windowWithoutChangesIsNotKept() {
   QFETCH(QString, how);
   const QString path = PathOf("small.dfa");
-  morvane::WriteDfaFile(SmallAutomaton(), ToPath(path));
+  QVERIFY(morvane::WriteDfaFile(SmallAutomaton(), ToPath(path)));
   if (how == "opened") {
     frmMain_->OpenDfaFiles({ToPath(path)});
   } else {
@@ -274,7 +274,7 @@ void TestKeptWork::windowWithoutChangesIsNotKept() {
 
 void TestKeptWork::reopenListsNewestFirstWithCaptions() {
   const QString path = PathOf("a&b [*].dfa");
-  morvane::WriteDfaFile(SmallAutomaton(), ToPath(path));
+  QVERIFY(morvane::WriteDfaFile(SmallAutomaton(), ToPath(path)));
   frmMain_->OpenDfaFiles({ToPath(path)});
   Edit(frmMain_->ActiveDfa());
   CloseActive();
@@ -324,7 +324,7 @@ void TestKeptWork::reopenListsNewestFirstWithCaptions() {
 // full path, which a later start elsewhere can still use.
 void TestKeptWork::originIsKeptAsAFullPath() {
   const QString path = PathOf("relative.dfa");
-  morvane::WriteDfaFile(SmallAutomaton(), ToPath(path));
+  QVERIFY(morvane::WriteDfaFile(SmallAutomaton(), ToPath(path)));
   frmMain_->OpenDfaFiles({ToPath(QDir::current().relativeFilePath(path))});
   Edit(frmMain_->ActiveDfa());
   CloseActive();
@@ -447,7 +447,7 @@ void TestKeptWork::startOffersWhatNoRunningWindowHolds() {
 void TestKeptWork::beforeSaveCopyReopensTheEarlierBytes() {
   const QString path = PathOf("written in place.dfa");
   const std::string earlier = morvane::FormatDfa(SmallAutomaton());
-  morvane::WriteDfaFile(SmallAutomaton(), ToPath(path));
+  QVERIFY(morvane::WriteDfaFile(SmallAutomaton(), ToPath(path)));
   {
     QFile cut(path);  // what a killed save in place leaves
     QVERIFY(cut.open(QIODevice::ReadWrite));

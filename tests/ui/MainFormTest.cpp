@@ -47,8 +47,8 @@ morvane::TDfaDocument SmallAutomaton() {
   (void)doc.AddComponent(*tree.Find("\xE9"));
   doc.AddState();
   doc.AddState();
-  doc.SetTransition(1, 1, "State 2");
-  doc.SetTransition(2, 3, "Accept");
+  (void)doc.SetTransition(1, 1, "State 2");
+  (void)doc.SetTransition(2, 3, "Accept");
   return doc;
 }
 

@@ -41,10 +41,10 @@ TDfaDocument EvenDigits() {
   (void)doc.AddComponent(*tree.Find("Digit"));
   doc.AddState();
   doc.AddState();
-  doc.SetTransition(1, 1, "State 2");
-  doc.SetTransition(2, 1, "State 1");
-  doc.SetTransition(1, 2, "Accept");
-  doc.SetTransition(2, 2, "Error");
+  (void)doc.SetTransition(1, 1, "State 2");
+  (void)doc.SetTransition(2, 1, "State 1");
+  (void)doc.SetTransition(1, 2, "Accept");
+  (void)doc.SetTransition(2, 2, "Error");
   return doc;
 }
 
@@ -60,7 +60,7 @@ TDfaDocument EvenDigitsAndLetters() {
        {std::tuple(1, 1, "State 2"), std::tuple(1, 2, "State 1"),
         std::tuple(1, 3, "Accept"), std::tuple(2, 1, "State 1"),
         std::tuple(2, 2, "State 2"), std::tuple(2, 3, "Error")})
-    doc.SetTransition(row, col, text);
+    (void)doc.SetTransition(row, col, text);
   return doc;
 }
 

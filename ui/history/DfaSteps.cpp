@@ -24,7 +24,7 @@ class TAlphabetStep final : public TDfaStep {
   void Undo(TDfaEditor& editor) const override {
     editor.EditAlphabet([this](TDfaDocument& doc) {
       doc.ReplaceAlphabet(before_);
-      [[maybe_unused]] const bool restored =
+      [[maybe_unused]] const morvane::TEditResult restored =
           doc.RestoreTransitionCells(cleared_);
       Q_ASSERT(restored);
     });
@@ -66,7 +66,8 @@ class TRemoveStateStep final : public TDfaStep {
 
   void Undo(TDfaEditor& editor) const override {
     editor.EditStates([this](TDfaDocument& doc) {
-      [[maybe_unused]] const bool inserted = doc.InsertState(k_, cells_);
+      [[maybe_unused]] const morvane::TEditResult inserted =
+          doc.InsertState(k_, cells_);
       Q_ASSERT(inserted);
     });
   }

@@ -25,8 +25,8 @@ TDfaDocument AcceptEverything() {
   TDfaDocument doc;
   (void)doc.AddComponent(tree.Root());
   doc.AddState();
-  doc.SetTransition(1, 1, "State 1");
-  doc.SetTransition(1, 2, "Accept");
+  (void)doc.SetTransition(1, 1, "State 1");
+  (void)doc.SetTransition(1, 2, "Accept");
   return doc;
 }
 
