@@ -51,7 +51,7 @@ TDfaDocument MakeAutomaton(int states, int symbols) {
     for (int c = 1; c <= symbols; ++c) {
       next = next * 1103515245u + 12345u;
       (void)doc.SetTransition(r, c,
-                        morvane::StateName(1 + static_cast<int>(next % states)));
+                        morvane::StateName(1 + static_cast<int>(next % static_cast<unsigned>(states))));
     }
     (void)doc.SetTransition(r, symbols + 1, r % 2 ? "Accept" : "Error");
   }

@@ -118,7 +118,7 @@ std::vector<int> NextStateTable(const TDfaDocument& doc) {
       for (int c = 1; c < doc.EosColumn(); ++c) {
         if (morvane::SymbolMatches(static_cast<unsigned char>(b),
                                    doc.Cell(0, c))) {
-          next[static_cast<std::size_t>(s) * 256 + b] =
+          next[static_cast<std::size_t>(s) * 256 + static_cast<std::size_t>(b)] =
               morvane::ParseStateNumber(doc.Cell(s, c));
           break;
         }
@@ -203,7 +203,7 @@ void BM_ShortStringsWalk(benchmark::State& state) {
   const std::vector<int> next = NextStateTable(Automaton());
   std::vector<char> accepts(kStates + 1);
   for (int s = 1; s <= kStates; ++s) {
-    accepts[s] = !morvane::IsErrorCell(Automaton().Cell(s, Automaton().EosColumn()));
+    accepts[static_cast<std::size_t>(s)] = !morvane::IsErrorCell(Automaton().Cell(s, Automaton().EosColumn()));
   }
   for (auto _ : state) {
     std::size_t accepted = 0;
@@ -214,7 +214,7 @@ void BM_ShortStringsWalk(benchmark::State& state) {
         current = next[static_cast<std::size_t>(current) * 256 +
                        static_cast<unsigned char>(strings.Bytes[i])];
       }
-      accepted += current != 0 && accepts[current];
+      accepted += current != 0 && accepts[static_cast<std::size_t>(current)];
       begin = end;
     }
     benchmark::DoNotOptimize(accepted);

@@ -37,7 +37,7 @@ bool SymbolMatches(unsigned char c, std::string_view name) {
   }
   const TCodeRanges classRanges = ClassRanges(name);
   for (int r = 0; r < classRanges.Count; ++r) {
-    const auto [low, high] = classRanges.Ranges[r];
+    const auto [low, high] = classRanges.Ranges[static_cast<std::size_t>(r)];
     if (c >= low && c <= high) return true;
   }
   return false;
@@ -51,7 +51,7 @@ std::bitset<256> SymbolSet(std::string_view name) {
   if (name.size() == 1) members.set(static_cast<unsigned char>(name[0]));
   const TCodeRanges classRanges = ClassRanges(name);
   for (int r = 0; r < classRanges.Count; ++r) {
-    const auto [low, high] = classRanges.Ranges[r];
+    const auto [low, high] = classRanges.Ranges[static_cast<std::size_t>(r)];
     for (int c = low; c <= high; ++c) members.set(static_cast<std::size_t>(c));
   }
   return members;

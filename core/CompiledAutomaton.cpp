@@ -55,7 +55,7 @@ TCompiledAutomaton::TCompiledAutomaton(const TDfaDocument& doc)
     const std::bitset<256> fresh = SymbolSet(doc.Cell(0, col)) & ~resolved;
     if (fresh.none()) continue;
     for (int b = 0; b < 256; ++b) {
-      if (fresh[b]) slotOf_[b] = static_cast<std::uint32_t>(col - 1);
+      if (fresh[static_cast<std::size_t>(b)]) slotOf_[static_cast<std::size_t>(b)] = static_cast<std::uint32_t>(col - 1);
     }
     resolved |= fresh;
   }
@@ -99,7 +99,7 @@ TCellTarget TCompiledAutomaton::Target(int state, int column) const {
     return {};
   }
   const std::int32_t code =
-      cells_[(static_cast<std::size_t>(state) << shift_) + column - 1];
+      cells_[(static_cast<std::size_t>(state) << shift_) + static_cast<std::size_t>(column - 1)];
   if (code >= 1) return {TCellAction::GoTo, code >> shift_};
   if (code == kErrorCode) return {};
   return {TCellAction::UndefinedState,

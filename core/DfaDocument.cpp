@@ -120,7 +120,7 @@ void TDfaDocument::RebuildStateTable(bool clearAllRows) {
   const int n = static_cast<int>(alphabet_.size());
   Resize(stateCount_ + 1, n + 2);
   At(0, 0).clear();
-  for (int c = 1; c <= n; ++c) At(0, c) = alphabet_[c - 1];
+  for (int c = 1; c <= n; ++c) At(0, c) = alphabet_[static_cast<std::size_t>(c - 1)];
   At(0, n + 1) = kEndOfString;
   for (int r = clearAllRows ? 1 : stateCount_; r <= stateCount_; ++r) {
     for (int c = 1; c <= n + 1; ++c) At(r, c).clear();
@@ -152,7 +152,9 @@ TEditResult TDfaDocument::InsertState(int k, std::vector<std::string> cells) {
   for (int r = stateCount_; r > k; --r) {
     for (int c = 1; c < colCount_; ++c) At(r, c) = std::move(At(r - 1, c));
   }
-  for (int c = 1; c < colCount_; ++c) At(k, c) = std::move(cells[c - 1]);
+  for (int c = 1; c < colCount_; ++c) {
+    At(k, c) = std::move(cells[static_cast<std::size_t>(c - 1)]);
+  }
   return TEditResult::Success();
 }
 
@@ -167,7 +169,7 @@ std::vector<std::string> TDfaDocument::TransitionCells() const {
     return false;
   };
   if (!anyText()) return cells;
-  cells.reserve(static_cast<std::size_t>(stateCount_) * (colCount_ - 1));
+  cells.reserve(static_cast<std::size_t>(stateCount_) * static_cast<std::size_t>(colCount_ - 1));
   for (int r = 1; r <= stateCount_; ++r) {
     for (int c = 1; c < colCount_; ++c) cells.push_back(Cell(r, c));
   }
@@ -207,7 +209,7 @@ const std::string& TDfaDocument::Cell(int row, int col) const {
   if (row < 0 || row >= rowCount_ || col < 0 || col >= colCount_) {
     return kOutside;
   }
-  return cells_[static_cast<std::size_t>(row) * colCount_ + col];
+  return cells_[CellIndex(row, col)];
 }
 
 // Keeps every cell that lies inside both the old and the new size. Rows that
@@ -215,12 +217,12 @@ const std::string& TDfaDocument::Cell(int row, int col) const {
 // StateCount() however the table grew.
 void TDfaDocument::Resize(int rows, int cols) {
   if (cols == colCount_) {
-    cells_.resize(static_cast<std::size_t>(rows) * cols);
+    cells_.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
   } else {
-    std::vector<std::string> resized(static_cast<std::size_t>(rows) * cols);
+    std::vector<std::string> resized(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
     for (int r = 0; r < std::min(rows, rowCount_); ++r) {
       for (int c = 0; c < std::min(cols, colCount_); ++c) {
-        resized[static_cast<std::size_t>(r) * cols + c] = std::move(At(r, c));
+        resized[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(c)] = std::move(At(r, c));
       }
     }
     cells_ = std::move(resized);

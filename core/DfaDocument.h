@@ -167,7 +167,11 @@ class TDfaDocument {
  private:
   void Resize(int rows, int cols);
   std::string& At(int row, int col) {
-    return cells_[static_cast<std::size_t>(row) * colCount_ + col];
+    return cells_[CellIndex(row, col)];
+  }
+  [[nodiscard]] std::size_t CellIndex(int row, int col) const {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(colCount_) +
+           static_cast<std::size_t>(col);
   }
 
   std::vector<std::string> alphabet_;

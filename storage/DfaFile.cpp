@@ -120,7 +120,9 @@ std::string FormatDfa(const TDfaDocument& doc) {
   const int columns = doc.ColCount() - 1;  // the state columns, "EOS" last
 
   std::vector<std::string> cellKeys;
-  for (int c = 1; c <= columns; ++c) cellKeys.push_back(Decimal(c));
+  for (int c = 1; c <= columns; ++c) {
+    cellKeys.push_back(Decimal(static_cast<std::size_t>(c)));
+  }
   // Room for the usual file, guessed without a pass over the cells: lines
   // of about "12=State 345"; longer texts only make the text grow.
   constexpr std::size_t kUsualCell = 10;
@@ -140,7 +142,7 @@ std::string FormatDfa(const TDfaDocument& doc) {
   for (int r = 1; r <= doc.StateCount(); ++r) {
     writer.Section(StateName(r));
     for (int c = 1; c <= columns; ++c) {
-      writer.Key(cellKeys[c - 1], doc.Cell(r, c));
+      writer.Key(cellKeys[static_cast<std::size_t>(c - 1)], doc.Cell(r, c));
     }
   }
   return std::move(writer).Take();

@@ -21,8 +21,8 @@ namespace {
 // of a file is looked at once or twice.
 constexpr std::array<bool, 256> kBlanks = [] {
   std::array<bool, 256> blanks{};
-  for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r', '\x1a'}) {
-    blanks[c] = true;
+  for (char c : {' ', '\t', '\n', '\v', '\f', '\r', '\x1a'}) {
+    blanks[static_cast<unsigned char>(c)] = true;
   }
   return blanks;
 }();

@@ -91,7 +91,7 @@ TBruteForce FirstDifference(const TDfaDocument& a, const TDfaDocument& b) {
 TDfaDocument Disguised(const TDfaDocument& doc, std::mt19937& rng) {
   const int states = doc.StateCount();
   std::vector<int> renumbered(static_cast<std::size_t>(states) + 1);
-  for (int s = 1; s <= states; ++s) renumbered[s] = s;
+  for (int s = 1; s <= states; ++s) renumbered[static_cast<std::size_t>(s)] = s;
   std::shuffle(renumbered.begin() + 2, renumbered.end(), rng);
   const auto pick = [&rng](std::initializer_list<const char*> texts) {
     std::vector<const char*> all(texts);
@@ -105,7 +105,7 @@ TDfaDocument Disguised(const TDfaDocument& doc, std::mt19937& rng) {
   }
   disguised.AddStates(states);
   for (int s = 1; s <= states; ++s) {
-    const int row = renumbered[s];
+    const int row = renumbered[static_cast<std::size_t>(s)];
     for (int c = 1; c < doc.EosColumn(); ++c) {
       const std::string& cell = doc.Cell(s, c);
       const int k = ParseStateNumber(cell);
@@ -113,7 +113,7 @@ TDfaDocument Disguised(const TDfaDocument& doc, std::mt19937& rng) {
       if (IsErrorCell(cell) || k < 1 || k > states) {
         text = pick({"", "Error", "State 0", "Accept"});
       } else {
-        text = StateName(renumbered[k]);
+        text = StateName(renumbered[static_cast<std::size_t>(k)]);
       }
       EXPECT_TRUE(disguised.SetTransition(row, c, text));
     }

@@ -159,7 +159,7 @@ TEST(AlphabetTemplate, EachClassMatchesExactlyItsLeaves) {
     }
     for (int c = 0; c < 256; ++c) {
       EXPECT_EQ(SymbolMatches(static_cast<unsigned char>(c), node.Name),
-                below[c])
+                below[static_cast<std::size_t>(c)])
           << Code(c);
     }
   }

@@ -68,7 +68,7 @@ class DfaDocumentTest : public ::testing::Test {
     ASSERT_EQ(doc_.RowCount(), doc_.StateCount() + 1);
     ASSERT_EQ(doc_.ColCount(), n + 2);
     for (int c = 1; c <= n; ++c) {
-      EXPECT_EQ(doc_.Cell(0, c), doc_.Alphabet()[c - 1]) << "header " << c;
+      EXPECT_EQ(doc_.Cell(0, c), doc_.Alphabet()[static_cast<std::size_t>(c - 1)]) << "header " << c;
     }
     EXPECT_EQ(doc_.Cell(0, n + 1), "EOS");
     for (int r = 1; r <= doc_.StateCount(); ++r) {
@@ -446,7 +446,7 @@ TEST_F(DfaDocumentTest, AlphabetChangeUndoneFromTheCellsItCleared) {
     const std::string before = doc_.Dump();
     const std::vector<std::string> alphabet = doc_.Alphabet();
     std::vector<std::string> cleared = doc_.TransitionCells();
-    EXPECT_EQ(cleared.size(), c.filled ? c.states * 3u : 0u)
+    EXPECT_EQ(cleared.size(), c.filled ? static_cast<unsigned>(c.states) * 3u : 0u)
         << "cells without text are not kept";
 
     c.change(doc_, tree_);

@@ -141,7 +141,8 @@ TEST(TestString, EdgeCases) {
 TEST(TestString, TransitionToStateTwelveNeedsTwelveStates) {
   for (int states : {11, 12, 13}) {
     SCOPED_TRACE(std::to_string(states) + " states");
-    std::vector<std::vector<std::string>> rows(states, {"Error", "Accept"});
+    std::vector<std::vector<std::string>> rows(static_cast<std::size_t>(states),
+                                                {"Error", "Accept"});
     rows[0][0] = "State 12";
     const TTestRun run = TestString(Automaton({"Digit"}, rows), "7");
     const Lines expected =
@@ -156,12 +157,12 @@ TEST(TestString, TransitionToStateTwelveNeedsTwelveStates) {
 TEST(TestString, LargeStateNumbersSurviveTheTrail) {
   for (int states : {255, 256, 65535, 65536, 70000}) {
     SCOPED_TRACE(std::to_string(states) + " states");
-    std::vector<std::vector<std::string>> rows(states);
+    std::vector<std::vector<std::string>> rows(static_cast<std::size_t>(states));
     const int last = states;
     const int middle = states / 2 + 1;
     rows[0] = {StateName(last), "Error"};
-    rows[last - 1] = {StateName(middle), "Error"};
-    rows[middle - 1] = {"Error", "Accept"};
+    rows[static_cast<std::size_t>(last - 1)] = {StateName(middle), "Error"};
+    rows[static_cast<std::size_t>(middle - 1)] = {"Error", "Accept"};
     const TTestRun run = TestString(Automaton({"Letter"}, rows), "ab");
     const std::string l = std::to_string(last);
     const std::string m = std::to_string(middle);

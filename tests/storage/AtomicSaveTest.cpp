@@ -320,8 +320,8 @@ class NewFileTest : public AtomicSaveTest,
 INSTANTIATE_TEST_SUITE_P(
     BothWays, NewFileTest,
     ::testing::Values(TNewFile::Unnamed, TNewFile::Named),
-    [](const ::testing::TestParamInfo<TNewFile>& info) {
-      return info.param == TNewFile::Unnamed ? "Unnamed" : "Named";
+    [](const ::testing::TestParamInfo<TNewFile>& way) {
+      return way.param == TNewFile::Unnamed ? "Unnamed" : "Named";
     });
 
 TEST_P(NewFileTest, SavesUnderAnyNameTheSystemAccepts) {

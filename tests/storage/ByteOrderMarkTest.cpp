@@ -82,7 +82,7 @@ TEST(ByteOrderMarkTest, EveryByteOfTheCodePageHasOneCharacter) {
   for (const char byte : *decoded) ++found[static_cast<unsigned char>(byte)];
   for (int b = 1; b < 256; ++b) {
     SCOPED_TRACE(b);
-    EXPECT_EQ(found[b], b == '?' ? static_cast<int>(all.size()) - 254 : 1);
+    EXPECT_EQ(found[static_cast<std::size_t>(b)], b == '?' ? static_cast<int>(all.size()) - 254 : 1);
   }
 }
 

@@ -48,14 +48,17 @@ class RandomAutomata {
     for (int i = 0; i < length; ++i) {
       const bool any = covered.empty() || Below(10) == 0;
       input += static_cast<char>(any ? Below(256)
-                                     : covered[Below(static_cast<int>(
-                                           covered.size()))]);
+                                     : covered[Pick(covered.size())]);
     }
     return input;
   }
 
  private:
   int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+  // An index below `size`.
+  std::size_t Pick(std::size_t size) {
+    return static_cast<std::size_t>(Below(static_cast<int>(size)));
+  }
 
   std::string Bytes(int maxLength) {
     std::string text;
@@ -69,7 +72,7 @@ class RandomAutomata {
         "ASCII Character", "Letter", "Uppercase", "Lowercase", "Digit",
         "Other", "Extended", "letter", "", "ab", "State 1"};
     if (Below(3) == 0) return std::string(1, static_cast<char>(Below(256)));
-    return kNames[Below(static_cast<int>(kNames.size()))];
+    return kNames[Pick(kNames.size())];
   }
 
   std::string TransitionText(int states) {
@@ -81,7 +84,7 @@ class RandomAutomata {
     const int roll = Below(20);
     if (roll < 12) return StateName(1 + Below(states));
     if (roll < 14) return StateName(states + 1 + Below(8));
-    if (roll < 19) return kOdd[Below(static_cast<int>(kOdd.size()))];
+    if (roll < 19) return kOdd[Pick(kOdd.size())];
     return Bytes(9);
   }
 
@@ -89,7 +92,7 @@ class RandomAutomata {
     static const std::vector<std::string> kEnds = {
         "", "Error", "Accept", "Accept", "Accept", "error", "State 1"};
     if (Below(10) == 0) return Bytes(4);
-    return kEnds[Below(static_cast<int>(kEnds.size()))];
+    return kEnds[Pick(kEnds.size())];
   }
 
   std::mt19937 rng_;

@@ -48,7 +48,7 @@ GVC_t* Context() {
 
 class TFlip {
  public:
-  explicit TFlip(boxf box) : box_(box) {}
+  explicit TFlip(boxf bounds) : box_(bounds) {}
   [[nodiscard]] QPointF operator()(pointf p) const {
     return {p.x - box_.LL.x, box_.UR.y - p.y};
   }
@@ -171,9 +171,10 @@ TDiagramLayout LayOutDiagram(const morvane::TStateGraph& graph,
     layout.Error = QStringLiteral("Graphviz could not lay out the automaton.");
     return layout;
   }
-  const boxf box = GD_bb(g);
-  const TFlip flip(box);
-  layout.Bounds = QRectF(0, 0, box.UR.x - box.LL.x, box.UR.y - box.LL.y);
+  const boxf bounds = GD_bb(g);
+  const TFlip flip(bounds);
+  layout.Bounds =
+      QRectF(0, 0, bounds.UR.x - bounds.LL.x, bounds.UR.y - bounds.LL.y);
   layout.States.reserve(states.size());
   for (Agnode_t* node : states) layout.States.push_back(NodeOf(node, flip));
   for (Agnode_t* node : undefined) layout.Undefined.push_back(NodeOf(node, flip));

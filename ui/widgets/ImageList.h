@@ -17,7 +17,7 @@ class TImageList {
   TImageList();
 
   // Index 0 to 5, one of the constants above.
-  [[nodiscard]] const QIcon& Icon(int index) const { return icons_.at(index); }
+  [[nodiscard]] const QIcon& Icon(int index) const { return icons_.at(static_cast<std::size_t>(index)); }
 
  private:
   std::array<QIcon, 6> icons_;

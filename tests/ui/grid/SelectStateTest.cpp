@@ -82,7 +82,7 @@ void TestSelectState::setChoicesFillsAndSelectsFirst() {
   dialog_->SetChoices(kStates);  // a second fill replaces the first
   QCOMPARE(dialog_->cbStuff->count(), 4);
   for (int i = 0; i < 4; ++i)
-    QCOMPARE(dialog_->cbStuff->itemText(i), QString::fromStdString(kStates[i]));
+    QCOMPARE(dialog_->cbStuff->itemText(i), QString::fromStdString(kStates[static_cast<std::size_t>(i)]));
   QCOMPARE(dialog_->cbStuff->currentIndex(), 0);
   QCOMPARE(dialog_->ChosenText(), std::string("Error"));
 }
