@@ -81,8 +81,9 @@ std::string FromUtf8(std::string_view text) {
 
 std::string FromUtf16(std::string_view text, bool bigEndian) {
   const auto unitAt = [&](std::size_t i) -> char32_t {
-    const auto first = static_cast<unsigned char>(text[i]);
-    const auto second = static_cast<unsigned char>(text[i + 1]);
+    const auto first = static_cast<char32_t>(static_cast<unsigned char>(text[i]));
+    const auto second =
+        static_cast<char32_t>(static_cast<unsigned char>(text[i + 1]));
     return bigEndian ? (first << 8) | second : (second << 8) | first;
   };
   const auto isHigh = [](char32_t u) { return u >= 0xD800 && u <= 0xDBFF; };
