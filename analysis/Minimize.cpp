@@ -88,6 +88,52 @@ TByteAutomaton MergeAlikeClasses(const TByteAutomaton& automaton) {
   return result;
 }
 
+// `automaton` with its states numbered as Renumber numbers the document of
+// its columns: breadth-first from state 1, trying the columns left to
+// right, column e holding the cells of class classOfColumn[e] (-1 for one
+// of 0s); states no run reaches come last, in their order.
+TByteAutomaton InColumnOrder(const TByteAutomaton& automaton,
+                             const std::vector<int>& classOfColumn) {
+  const std::size_t k = automaton.ClassCount;
+  const std::size_t rows = automaton.StateCount() + 1;
+  std::vector<std::uint32_t> oldOf{0, 1};
+  std::vector<std::uint32_t> newOf(rows, 0);
+  newOf[1] = 1;
+  for (std::size_t i = 1; i < oldOf.size(); ++i) {
+    for (const int c : classOfColumn) {
+      if (c < 0) continue;
+      const std::uint32_t t =
+          automaton.Next[oldOf[i] * k + static_cast<std::size_t>(c)];
+      if (t == 0 || newOf[t] != 0) continue;
+      newOf[t] = static_cast<std::uint32_t>(oldOf.size());
+      oldOf.push_back(t);
+    }
+  }
+  for (std::uint32_t s = 1; s < rows; ++s) {
+    if (newOf[s] != 0) continue;
+    newOf[s] = static_cast<std::uint32_t>(oldOf.size());
+    oldOf.push_back(s);
+  }
+  TByteAutomaton result;
+  result.ClassOf = automaton.ClassOf;
+  result.ClassCount = automaton.ClassCount;
+  result.Next.assign(rows * k, 0);
+  result.Accepting.assign(rows, false);
+  for (std::size_t r = 1; r < rows; ++r) {
+    for (std::size_t c = 0; c < k; ++c) {
+      result.Next[r * k + c] = newOf[automaton.Next[oldOf[r] * k + c]];
+    }
+    result.Accepting[r] = automaton.Accepting[oldOf[r]];
+  }
+  return result;
+}
+
+// `minimal` over the entries of `alphabet`, numbered as Renumber numbers.
+TDfaDocument Written(const TByteAutomaton& minimal,
+                     const TAlphabetChoice& alphabet) {
+  return DocumentOf(InColumnOrder(minimal, alphabet.ClassOf), alphabet);
+}
+
 // A copy of `doc` whose state r is the old state oldOf[r - 1]; a cell that
 // leads to a state, as a run reads it, now names newOf[that state], or
 // reads "Error" where that is 0. Every other text is kept as it is.
@@ -200,8 +246,9 @@ TByteAutomaton MinimizeByteAutomaton(const TByteAutomaton& automaton) {
 
 TDfaDocument Minimize(const TDfaDocument& doc) {
   if (doc.StateCount() == 0) return doc;
-  const TCompiledAutomaton automaton(doc);
-  return Renumber(DocumentOf(MinimizeByteAutomaton(ByteAutomatonOf(automaton))));
+  const TByteAutomaton minimal =
+      MinimizeByteAutomaton(ByteAutomatonOf(TCompiledAutomaton(doc)));
+  return Written(minimal, SimplestAlphabet(minimal));
 }
 
 TDfaDocument MinimizeStates(const TDfaDocument& doc) {
@@ -209,34 +256,20 @@ TDfaDocument MinimizeStates(const TDfaDocument& doc) {
   const TCompiledAutomaton automaton(doc);
   const TByteAutomaton minimal =
       MinimizeByteAutomaton(ByteAutomatonOf(automaton));
-  const std::size_t k = minimal.ClassCount;
   const int columns = automaton.ColumnCount();
-  // The class of the bytes each column takes, or -1 for none.
+  // Each column holds the cells of the bytes it takes, or none.
   std::vector<int> classOfColumn(static_cast<std::size_t>(columns) + 1, -1);
   for (int b = 255; b >= 0; --b) {
     const auto byte = static_cast<unsigned char>(b);
     classOfColumn[static_cast<std::size_t>(automaton.ColumnOf(byte))] =
         static_cast<int>(minimal.ClassOf[byte]);
   }
-
-  TDfaDocument result;
-  for (int c = 1; c <= columns; ++c) result.AppendAlphabetItem(doc.Cell(0, c));
-  const std::size_t states = minimal.StateCount();
-  result.AddStates(static_cast<int>(states));
-  for (std::size_t s = 1; s <= states; ++s) {
-    const int row = static_cast<int>(s);
-    for (int c = 1; c <= columns; ++c) {
-      const int cls = classOfColumn[static_cast<std::size_t>(c)];
-      const std::uint32_t next =
-          cls < 0 ? 0 : minimal.Next[s * k + static_cast<std::size_t>(cls)];
-      (void)result.SetTransition(
-          row, c,
-          next == 0 ? std::string(kError) : StateName(static_cast<int>(next)));
-    }
-    (void)result.SetTransition(row, result.EosColumn(),
-                               minimal.Accepting[s] ? kAccept : kError);
+  TAlphabetChoice alphabet;
+  for (int c = 1; c <= columns; ++c) {
+    alphabet.Entries.push_back(doc.Cell(0, c));
+    alphabet.ClassOf.push_back(classOfColumn[static_cast<std::size_t>(c)]);
   }
-  return Renumber(result);
+  return Written(minimal, alphabet);
 }
 
 TDfaDocument Renumber(const TDfaDocument& doc) {

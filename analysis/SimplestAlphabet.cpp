@@ -211,22 +211,30 @@ class TAlphabetSearch {
 
 }  // namespace
 
-TDfaDocument DocumentOf(const TByteAutomaton& automaton) {
+TAlphabetChoice SimplestAlphabet(const TByteAutomaton& automaton) {
+  TAlphabetChoice choice;
+  if (automaton.StateCount() == 0) return choice;
+  const TLabels labels = LabelsOf(automaton);
+  const TAlphabetSearch search(SearchTree(), labels);
+  for (const auto& [node, label] : search.Entries()) {
+    choice.Entries.push_back(search.NameOf(node));
+    choice.ClassOf.push_back(labels.ClassOf[label]);
+  }
+  return choice;
+}
+
+TDfaDocument DocumentOf(const TByteAutomaton& automaton,
+                        const TAlphabetChoice& alphabet) {
   TDfaDocument doc;
   const std::size_t n = automaton.StateCount();
   if (n == 0) return doc;
-  const TLabels labels = LabelsOf(automaton);
-  const TAlphabetSearch search(SearchTree(), labels);
-  const auto entries = search.Entries();
-  for (const auto& entry : entries) {
-    doc.AppendAlphabetItem(search.NameOf(entry.first));
-  }
+  for (const std::string& name : alphabet.Entries) doc.AppendAlphabetItem(name);
   doc.AddStates(static_cast<int>(n));
   const std::size_t k = automaton.ClassCount;
   for (std::size_t s = 1; s <= n; ++s) {
     const int row = static_cast<int>(s);
-    for (std::size_t e = 0; e < entries.size(); ++e) {
-      const int c = labels.ClassOf[entries[e].second];
+    for (std::size_t e = 0; e < alphabet.ClassOf.size(); ++e) {
+      const int c = alphabet.ClassOf[e];
       const std::uint32_t next =
           c < 0 ? 0 : automaton.Next[s * k + static_cast<std::size_t>(c)];
       (void)doc.SetTransition(row, static_cast<int>(e) + 1,
@@ -237,6 +245,10 @@ TDfaDocument DocumentOf(const TByteAutomaton& automaton) {
                             automaton.Accepting[s] ? kAccept : kError);
   }
   return doc;
+}
+
+TDfaDocument DocumentOf(const TByteAutomaton& automaton) {
+  return DocumentOf(automaton, SimplestAlphabet(automaton));
 }
 
 }  // namespace morvane
