@@ -290,7 +290,7 @@ TCommandOutcome Accepted(const TRunOptions& options, TLineWriter& out) {
   return {kExitTrouble, options.File +
                         ": the search for further accepted strings would "
                         "hold more than " +
-                        std::to_string(kMaxSearchEntries) + " states"};
+                        std::to_string(kMaxSearchEntries) + " prefixes"};
 }
 
 // --- --minimize ------------------------------------------------------------
