@@ -8,9 +8,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
+#include "AlikeClasses.h"
 #include "ByteClasses.h"
 #include "SimplestAlphabet.h"
 #include "StatePartition.h"
@@ -42,46 +42,19 @@ std::vector<std::uint32_t> ClassesByLeastByte(const TByteAutomaton& automaton) {
 // `automaton` with classes whose cells are equal in every state merged,
 // classes numbered by increasing least byte.
 TByteAutomaton MergeAlikeClasses(const TByteAutomaton& automaton) {
+  const TAlikeClasses alike = AlikeClasses(automaton);
   const std::size_t k = automaton.ClassCount;
+  const std::size_t groups = alike.FirstClass.size();
   const std::size_t rows = automaton.StateCount() + 1;
-  const auto sameColumn = [&](std::size_t a, std::size_t b) {
-    for (std::size_t s = 1; s < rows; ++s) {
-      if (automaton.Next[s * k + a] != automaton.Next[s * k + b]) return false;
-    }
-    return true;
-  };
-  std::vector<std::uint32_t> merged(k, 0);
-  std::vector<std::uint32_t> kept;  // the first class of each merged one
-  std::unordered_multimap<std::uint64_t, std::uint32_t> byHash;
-  for (const std::uint32_t c : ClassesByLeastByte(automaton)) {
-    std::uint64_t hash = 1469598103934665603ull;
-    for (std::size_t s = 1; s < rows; ++s) {
-      hash = (hash ^ automaton.Next[s * k + c]) * 1099511628211ull;
-    }
-    bool found = false;
-    const auto [begin, end] = byHash.equal_range(hash);
-    for (auto it = begin; it != end && !found; ++it) {
-      if (sameColumn(c, kept[it->second])) {
-        merged[c] = it->second;
-        found = true;
-      }
-    }
-    if (found) continue;
-    merged[c] = static_cast<std::uint32_t>(kept.size());
-    byHash.emplace(hash, merged[c]);
-    kept.push_back(c);
-  }
-
   TByteAutomaton result;
-  result.ClassCount = static_cast<std::uint32_t>(kept.size());
-  for (int b = 0; b < 256; ++b) {
-    result.ClassOf[static_cast<std::size_t>(b)] =
-        merged[automaton.ClassOf[static_cast<std::size_t>(b)]];
+  result.ClassCount = static_cast<std::uint32_t>(groups);
+  for (std::size_t b = 0; b < 256; ++b) {
+    result.ClassOf[b] = alike.GroupOf[automaton.ClassOf[b]];
   }
-  result.Next.resize(rows * kept.size());
+  result.Next.resize(rows * groups);
   for (std::size_t s = 0; s < rows; ++s) {
-    for (std::size_t c = 0; c < kept.size(); ++c) {
-      result.Next[s * kept.size() + c] = automaton.Next[s * k + kept[c]];
+    for (std::size_t g = 0; g < groups; ++g) {
+      result.Next[s * groups + g] = automaton.Next[s * k + alike.FirstClass[g]];
     }
   }
   result.Accepting = automaton.Accepting;

@@ -17,9 +17,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "AlikeClasses.h"
 #include "AlphabetTemplate.h"
 
 namespace morvane {
@@ -44,55 +44,23 @@ struct TLabels {
 };
 
 TLabels LabelsOf(const TByteAutomaton& automaton) {
-  const std::size_t k = automaton.ClassCount;
-  const std::size_t n = automaton.StateCount();
-  const auto cell = [&](std::size_t s, std::size_t c) {
-    return automaton.Next[s * k + c];
-  };
-  const auto sameColumn = [&](std::size_t a, std::size_t b) {
-    for (std::size_t s = 1; s <= n; ++s) {
-      if (cell(s, a) != cell(s, b)) return false;
-    }
-    return true;
-  };
+  const TAlikeClasses alike = AlikeClasses(automaton);
   TLabels labels;
-  labels.LabelOf.resize(256);
-  std::vector<int> labelOfClass(k, -1);
-  std::unordered_multimap<std::uint64_t, std::uint32_t> byHash;
   bool stopSeen = false;
-  for (int b = 0; b < 256; ++b) {
-    const std::uint32_t c = automaton.ClassOf[static_cast<std::size_t>(b)];
-    if (labelOfClass[c] < 0) {
-      std::uint64_t hash = 1469598103934665603ull;
-      bool stop = true;
-      for (std::size_t s = 1; s <= n; ++s) {
-        hash = (hash ^ cell(s, c)) * 1099511628211ull;
-        stop = stop && cell(s, c) == 0;
-      }
-      const auto [begin, end] = byHash.equal_range(hash);
-      for (auto it = begin; it != end && labelOfClass[c] < 0; ++it) {
-        const auto other = static_cast<std::size_t>(labels.ClassOf[it->second]);
-        if (sameColumn(c, other)) {
-          labelOfClass[c] = static_cast<int>(it->second);
-        }
-      }
-      if (labelOfClass[c] < 0) {
-        const auto label = static_cast<std::uint32_t>(labels.ClassOf.size());
-        labelOfClass[c] = static_cast<int>(label);
-        labels.ClassOf.push_back(static_cast<int>(c));
-        byHash.emplace(hash, label);
-        if (stop) {
-          labels.Stop = label;
-          stopSeen = true;
-        }
-      }
+  for (std::size_t g = 0; g < alike.FirstClass.size(); ++g) {
+    labels.ClassOf.push_back(static_cast<int>(alike.FirstClass[g]));
+    if (alike.Stops[g]) {
+      labels.Stop = static_cast<std::uint32_t>(g);
+      stopSeen = true;
     }
-    labels.LabelOf[static_cast<std::size_t>(b)] =
-        static_cast<std::uint32_t>(labelOfClass[c]);
   }
   if (!stopSeen) {
     labels.Stop = static_cast<std::uint32_t>(labels.ClassOf.size());
     labels.ClassOf.push_back(-1);
+  }
+  labels.LabelOf.resize(256);
+  for (std::size_t b = 0; b < 256; ++b) {
+    labels.LabelOf[b] = alike.GroupOf[automaton.ClassOf[b]];
   }
   return labels;
 }
