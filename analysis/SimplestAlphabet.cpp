@@ -8,9 +8,11 @@
 //                 nothing when l is its label and impossible otherwise;
 //   take x:       x's own cost plus, for the best label m of x, the sum
 //                 over its children of cost(child, m).
-// The answer is cost(root, stop). A cost is compared as (entries that are
-// no template node, entries, bytes the entries cover), which makes the
-// documented ties part of the minimum itself.
+// The answer is cost(root, stop). A cost is compared as (entries named LF
+// or CR, other entries that are no template node, entries, bytes the
+// entries cover), which makes the documented preferences and ties part of
+// the minimum itself; when some line break must have an entry, a second
+// pass counts LF and CR with the other one-character names.
 #include "SimplestAlphabet.h"
 
 #include <algorithm>
@@ -30,8 +32,19 @@ constexpr TCost kImpossible = TCost{1} << 62;
 
 TCost Add(TCost a, TCost b) { return std::min(a + b, kImpossible); }
 
-TCost EntryCost(bool isTemplateNode, std::size_t bytes) {
-  return (isTemplateNode ? 0 : TCost{1} << 40) + (TCost{1} << 20) + bytes;
+// How far an entry's name is from a template node's, the first part of
+// its cost.
+enum class TNameKind {
+  TemplateNode,
+  OneCharacter,  // a byte's one-character text, not a template node
+  LineBreak,     // the same for LF or CR, which a .dfa file cannot hold
+};
+
+TCost EntryCost(TNameKind kind, std::size_t bytes) {
+  const TCost name = kind == TNameKind::LineBreak      ? TCost{1} << 50
+                     : kind == TNameKind::OneCharacter ? TCost{1} << 40
+                                                       : 0;
+  return name + (TCost{1} << 20) + bytes;
 }
 
 // The labels of an automaton: its distinct columns, numbered by
@@ -69,7 +82,7 @@ TLabels LabelsOf(const TByteAutomaton& automaton) {
 // below the root one leaf for each byte that has no node of its own.
 struct TNode {
   std::string Name;
-  bool IsTemplateNode = true;
+  TNameKind Kind = TNameKind::TemplateNode;
   int Byte = -1;  // for a leaf, the byte; -1 for a class
   std::size_t Size = 0;
   std::vector<std::size_t> Children;
@@ -95,15 +108,21 @@ std::vector<TNode> SearchTree() {
   for (int b = 0; b < 256; ++b) {
     if (hasLeaf[static_cast<std::size_t>(b)]) continue;
     nodes.front().Children.push_back(nodes.size());
-    nodes.push_back({std::string(1, static_cast<char>(b)), false, b, 1, {}});
+    const TNameKind kind = b == '\n' || b == '\r' ? TNameKind::LineBreak
+                                                  : TNameKind::OneCharacter;
+    nodes.push_back({std::string(1, static_cast<char>(b)), kind, b, 1, {}});
   }
   return nodes;
 }
 
 class TAlphabetSearch {
  public:
-  TAlphabetSearch(std::vector<TNode> nodes, const TLabels& labels)
-      : nodes_(std::move(nodes)),
+  // With `avoidLineBreaks`, an entry named LF or CR costs more than any
+  // number of other entries.
+  TAlphabetSearch(const std::vector<TNode>& nodes, const TLabels& labels,
+                  bool avoidLineBreaks)
+      : nodes_(nodes),
+        avoidLineBreaks_(avoidLineBreaks),
         labels_(labels),
         cost_(nodes_.size() * labels.Count()),
         taken_(nodes_.size() * labels.Count()),
@@ -148,7 +167,7 @@ class TAlphabetSearch {
     // one with the least byte.
     TCost takenCost = kImpossible;
     for (std::uint32_t l = 0; l < count; ++l) {
-      const TCost c = Add(EntryCost(node.IsTemplateNode, node.Size), leftOut[l]);
+      const TCost c = Add(EntryCost(Kind(node), node.Size), leftOut[l]);
       if (c < takenCost) {
         takenCost = c;
         takenLabel_[x] = l;
@@ -170,7 +189,14 @@ class TAlphabetSearch {
     if (taken) out.emplace_back(x, label);
   }
 
-  std::vector<TNode> nodes_;
+  TNameKind Kind(const TNode& node) const {
+    return node.Kind == TNameKind::LineBreak && !avoidLineBreaks_
+               ? TNameKind::OneCharacter
+               : node.Kind;
+  }
+
+  const std::vector<TNode>& nodes_;
+  bool avoidLineBreaks_;
   const TLabels& labels_;
   std::vector<TCost> cost_;
   std::vector<bool> taken_;
@@ -183,10 +209,21 @@ TAlphabetChoice SimplestAlphabet(const TByteAutomaton& automaton) {
   TAlphabetChoice choice;
   if (automaton.StateCount() == 0) return choice;
   const TLabels labels = LabelsOf(automaton);
-  const TAlphabetSearch search(SearchTree(), labels);
-  for (const auto& [node, label] : search.Entries()) {
-    choice.Entries.push_back(search.NameOf(node));
-    choice.ClassOf.push_back(labels.ClassOf[label]);
+  // The tree never changes; it is built once, on first use.
+  static const std::vector<TNode> tree = SearchTree();
+  // A document with a line break among its names cannot be saved whole,
+  // however few there are; when one cannot be avoided, they cost what any
+  // other one-character name costs.
+  for (const bool avoidLineBreaks : {true, false}) {
+    const TAlphabetSearch search(tree, labels, avoidLineBreaks);
+    choice = {};
+    bool lineBreaks = false;
+    for (const auto& [node, label] : search.Entries()) {
+      choice.Entries.push_back(search.NameOf(node));
+      choice.ClassOf.push_back(labels.ClassOf[label]);
+      lineBreaks = lineBreaks || tree[node].Kind == TNameKind::LineBreak;
+    }
+    if (!lineBreaks) break;
   }
   return choice;
 }

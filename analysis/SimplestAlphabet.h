@@ -35,8 +35,12 @@ namespace morvane {
 // another, no alphabet of template nodes keeps the language; then the
 // fewest of these bytes get an entry named by their one-character text
 // (which the matching rule lets cover that byte alone), listed before
-// "ASCII Character". An automaton without states gives a document without
-// states or entries.
+// "ASCII Character". A .dfa file cannot hold a name that is a line break,
+// so LF and CR share the column of "ASCII Character" whenever they can,
+// however many entries that costs (an automaton read from a file always
+// lets them); only when that is impossible do they get entries, as few as
+// any other byte would. An automaton without states gives a document
+// without states or entries.
 [[nodiscard]] TDfaDocument DocumentOf(const TByteAutomaton& automaton);
 
 // Alphabet entries for a byte automaton, and for each the class whose cells
