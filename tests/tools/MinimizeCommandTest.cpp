@@ -15,6 +15,7 @@
 #include "Minimize.h"
 #include "MorvaneRunFixture.h"
 #include "ProcessRunner.h"
+#include "RandomAutomata.h"
 
 namespace morvane {
 namespace {
@@ -156,6 +157,24 @@ TEST_F(MinimizeCommandTest, LineBreaksStayUnderTheRoot) {
   EXPECT_EQ(written->Dump(), Minimize(doc).Dump());
   for (const std::string& name : written->Alphabet()) {
     EXPECT_EQ(name.find_first_of("\r\n"), std::string::npos);
+  }
+}
+
+// Whatever a file holds, its minimal automaton can be saved: the text the
+// writer makes of it reads back as the same document.
+TEST(MinimizedFileTest, EveryMinimalAutomatonReadsBack) {
+  test::RandomAutomata random(test::kRandomSeed + 5);
+  for (int i = 0; i < 2000; ++i) {
+    const TDfaReadResult file = ParseDfa(FormatDfa(random.Document()));
+    if (!file.has_value()) continue;
+    SCOPED_TRACE(test::Escaped(file->Dump()));
+    for (const TDfaDocument& minimal :
+         {Minimize(*file), MinimizeStates(*file)}) {
+      const TDfaReadResult again = ParseDfa(FormatDfa(minimal));
+      if (minimal.Alphabet().empty()) continue;  // no automaton once written
+      ASSERT_TRUE(again.has_value());
+      EXPECT_EQ(test::Escaped(again->Dump()), test::Escaped(minimal.Dump()));
+    }
   }
 }
 
