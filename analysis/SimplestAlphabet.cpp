@@ -235,6 +235,11 @@ TDfaDocument DocumentOf(const TByteAutomaton& automaton,
   if (n == 0) return doc;
   for (const std::string& name : alphabet.Entries) doc.AppendAlphabetItem(name);
   doc.AddStates(static_cast<int>(n));
+  // Each cell's text, made once: a table may hold millions of cells.
+  std::vector<std::string> texts{std::string(kError)};
+  for (std::size_t t = 1; t <= n; ++t) {
+    texts.push_back(StateName(static_cast<int>(t)));
+  }
   const std::size_t k = automaton.ClassCount;
   for (std::size_t s = 1; s <= n; ++s) {
     const int row = static_cast<int>(s);
@@ -242,9 +247,7 @@ TDfaDocument DocumentOf(const TByteAutomaton& automaton,
       const int c = alphabet.ClassOf[e];
       const std::uint32_t next =
           c < 0 ? 0 : automaton.Next[s * k + static_cast<std::size_t>(c)];
-      (void)doc.SetTransition(row, static_cast<int>(e) + 1,
-                              next == 0 ? std::string(kError)
-                                        : StateName(static_cast<int>(next)));
+      (void)doc.SetTransition(row, static_cast<int>(e) + 1, texts[next]);
     }
     (void)doc.SetTransition(row, doc.EosColumn(),
                             automaton.Accepting[s] ? kAccept : kError);
