@@ -69,7 +69,7 @@ names=("--against, cycles of 2,048 and 2,049" "--accepted 10, 8,192-state chain"
 hyperfine --style basic --ignore-failure --warmup 1 --runs 5 \
   --export-json times.json "${commands[@]}" >/dev/null 2>&1
 echo "Answers: $(cat out.against)"
-echo "         $(wc -l < out.accepted) strings of $(head -1 out.accepted | wc -c) bytes and more"
+echo "         $(wc -l < out.accepted) strings, the first of $(($(head -1 out.accepted | wc -c) - 1)) bytes"
 echo "         $(cat err.minimized)"
 for i in "${!commands[@]}"; do
   median=$(python3 -c "import json,statistics; r=json.load(open('times.json'))['results'][$i]; print(f'{statistics.median(r[\"times\"]):.3f}')")
