@@ -206,7 +206,7 @@ TCommandOutcome Against(const TRunOptions& options, TLineWriter& out) {
                    out, grade);
 }
 
-// --- --check, --accepted and --minimize ---------------------------------
+// --- --check and --accepted -----------------------------------------------
 
 // The automaton of a file for a command about that one file, or the error
 // that ends the command.
