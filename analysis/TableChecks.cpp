@@ -5,6 +5,7 @@
 
 #include "core/CompiledAutomaton.h"
 #include "analysis/TransitionGraph.h"
+#include "analysis/EquivalentStates.h"
 
 namespace morvane {
 
@@ -26,6 +27,8 @@ std::string_view FindingName(TFindingKind kind) {
       return "unused-entry";
     case TFindingKind::NoAcceptingState:
       return "no-accepting-state";
+    case TFindingKind::EquivalentStates:
+      return "equivalent-states";
   }
   return "";
 }
@@ -72,6 +75,9 @@ std::vector<TFinding> CheckTable(const TDfaDocument& doc) {
     anyAccepting = anyAccepting || automaton.EndOf(s).Accepts;
   }
   if (!anyAccepting) findings.push_back({TFindingKind::NoAcceptingState});
+  for (std::vector<int>& group : EquivalentStateGroups(automaton)) {
+    findings.push_back({TFindingKind::EquivalentStates, 0, 0, std::move(group)});
+  }
   return findings;
 }
 

@@ -83,6 +83,11 @@ int Main(const std::vector<std::string>& args) {
     const TCommandOutcome outcome = RunAnalysisCommand(options, out);
     const int status = FinishOutput(out, outcome.Status);
     if (!outcome.Error.empty()) Fail(outcome.Error);
+    if (!outcome.Note.empty() && status == outcome.Status) {
+      TLineWriter err(STDERR_FILENO);
+      err.Line(outcome.Note);
+      (void)err.Finish();  // the output is written; the note only reports
+    }
     return status;
   }
 
@@ -104,6 +109,7 @@ int Main(const std::vector<std::string>& args) {
     case TRunMode::Against:
     case TRunMode::Check:
     case TRunMode::Accepted:
+    case TRunMode::Minimize:
       break;
   }
   if (doc.StateCount() == 0) {

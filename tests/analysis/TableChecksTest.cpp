@@ -22,6 +22,8 @@ namespace {
 using test::Automaton;
 
 constexpr int kDocuments = 5000;
+// The kinds the plain reading finds: every one but the groups of
+// equivalent states, which their own test checks against brute force.
 constexpr std::size_t kKinds = 8;
 
 // The test's own names, so that a wrong FindingName cannot hide a wrong
@@ -93,7 +95,10 @@ TEST(TableChecksTest, AgreesWithPlainReadingOnRandomAutomata) {
     const unsigned seed = test::kRandomSeed + static_cast<unsigned>(d);
     test::RandomAutomata random(seed);
     const TDfaDocument doc = random.Document();
-    const std::vector<TFinding> findings = CheckTable(doc);
+    std::vector<TFinding> findings = CheckTable(doc);
+    std::erase_if(findings, [](const TFinding& finding) {
+      return finding.Kind == TFindingKind::EquivalentStates;
+    });
     EXPECT_EQ(Shown(findings), Shown(PlainFindings(doc)));
     if (::testing::Test::HasFailure()) {
       ADD_FAILURE() << "seed " << seed << ", document:\n"
