@@ -1,0 +1,57 @@
+// The deterministic automaton of a regular expression (RegexSyntax.h): it
+// accepts exactly the byte strings the expression matches whole, as
+// grep -xE does.
+//
+// The expression's Thompson automaton (RegexNfa.h) is made deterministic
+// by the subset construction, one step per class of bytes the expression
+// tells apart (two bytes are alike when every bracket, "." and literal
+// holds both or neither). States are numbered in the order the
+// construction meets them, breadth-first from state 1, classes by their
+// least byte; the result is exact but not minimal.
+//
+// The subset construction can need exponentially many states
+// ("(a|b)*a(a|b){20}" needs over two million), so it stops once the table
+// would exceed `maxCells` cells (states times classes), and once the sets
+// of nodes it keeps to recognise the states it met would exceed
+// kMaxSubsetWords words: either way in time and memory bounded by those
+// figures, never by the exponent.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "ByteAutomaton.h"
+#include "RegexSyntax.h"
+
+namespace morvane {
+
+// The largest table an expression may build: as large as the largest a
+// .dfa file may bring.
+inline constexpr std::size_t kMaxRegexCells = std::size_t{1} << 24;
+
+// The most 32-bit words the construction keeps to recognise states it has
+// met (128 MiB).
+inline constexpr std::size_t kMaxSubsetWords = std::size_t{1} << 25;
+
+// The refusals of an automaton too large to build.
+inline constexpr std::string_view kRegexTooLarge =
+    "the expression's automaton is too large (more than 16,777,216 cells)";
+inline constexpr std::string_view kRegexSubsetsTooLarge =
+    "the expression's automaton is too large to build (its construction "
+    "would keep more than 128 MiB)";
+
+// The automaton of an expression, or why there is none.
+struct TRegexAutomaton {
+  std::optional<TByteAutomaton> Automaton;
+  TRegexError Error;
+};
+
+// The automaton of `expression`, or the reader's refusal (with its
+// position), or a refusal of the whole expression when its automaton would
+// exceed `maxCells` cells (kRegexTooLarge, when maxCells is the default)
+// or the construction's memory bound (kRegexSubsetsTooLarge).
+[[nodiscard]] TRegexAutomaton BuildRegexAutomaton(
+    std::string_view expression, std::size_t maxCells = kMaxRegexCells);
+
+}  // namespace morvane
