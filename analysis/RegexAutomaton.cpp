@@ -50,8 +50,8 @@ void SplitBytes(const TRegexNfa& nfa, TByteAutomaton& automaton) {
 
 class TSubsetConstruction {
  public:
-  TSubsetConstruction(const TRegexNfa& nfa, std::size_t maxCells)
-      : nfa_(nfa), maxCells_(maxCells), stamps_(nfa.Nodes.size(), 0) {
+  TSubsetConstruction(const TRegexNfa& nfa, TRegexBounds bounds)
+      : nfa_(nfa), bounds_(bounds), stamps_(nfa.Nodes.size(), 0) {
     SplitBytes(nfa, automaton_);
     byteNumber_.assign(nfa.Nodes.size(), 0);
     for (std::uint32_t n = 0; n < nfa.Nodes.size(); ++n) {
@@ -114,12 +114,14 @@ class TSubsetConstruction {
 
  private:
   TRegexAutomaton Refusal() const {
-    std::string text(kRegexTooLarge);
-    if (subsetsFull_) {
-      text = kRegexSubsetsTooLarge;
-    } else if (maxCells_ != kMaxRegexCells) {
+    std::string text(subsetsFull_ ? kRegexSubsetsTooLarge : kRegexTooLarge);
+    if (subsetsFull_ && bounds_.SubsetWords != kMaxSubsetWords) {
+      text = "the expression's automaton is too large to build (its "
+             "construction would keep more than " +
+             std::to_string(bounds_.SubsetWords) + " words)";
+    } else if (!subsetsFull_ && bounds_.Cells != kMaxRegexCells) {
       text = "the expression's automaton is too large (more than " +
-             std::to_string(maxCells_) + " cells)";
+             std::to_string(bounds_.Cells) + " cells)";
     }
     return {std::nullopt, {0, std::move(text)}};
   }
@@ -237,8 +239,8 @@ class TSubsetConstruction {
   bool Add() {
     const std::size_t states = automaton_.StateCount() + 1;
     const std::size_t classes = automaton_.ClassCount;
-    if (states > maxCells_ / classes) return false;
-    if (subsets_.size() + key_.size() > kMaxSubsetWords) {
+    if (states > bounds_.Cells / classes) return false;
+    if (subsets_.size() + key_.size() > bounds_.SubsetWords) {
       subsetsFull_ = true;
       return false;
     }
@@ -258,7 +260,7 @@ class TSubsetConstruction {
   }
 
   const TRegexNfa& nfa_;
-  const std::size_t maxCells_;
+  const TRegexBounds bounds_;
   TByteAutomaton automaton_;
   std::vector<std::uint32_t> byteNodes_;   // Byte node by its number
   std::vector<std::uint32_t> byteNumber_;  // number of each Byte node
@@ -277,11 +279,11 @@ class TSubsetConstruction {
 }  // namespace
 
 TRegexAutomaton BuildRegexAutomaton(std::string_view expression,
-                                    std::size_t maxCells) {
+                                    TRegexBounds bounds) {
   const TRegexParse parse = ParseRegex(expression);
   if (!parse.Root) return {std::nullopt, parse.Error};
   const TRegexNfa nfa = BuildRegexNfa(*parse.Root);
-  return TSubsetConstruction(nfa, maxCells).Run();
+  return TSubsetConstruction(nfa, bounds).Run();
 }
 
 }  // namespace morvane

@@ -11,10 +11,10 @@
 //
 // The subset construction can need exponentially many states
 // ("(a|b)*a(a|b){20}" needs over two million), so it stops once the table
-// would exceed `maxCells` cells (states times classes), and once the sets
-// of nodes it keeps to recognise the states it met would exceed
-// kMaxSubsetWords words: either way in time and memory bounded by those
-// figures, never by the exponent.
+// would exceed its bound in cells (states times classes), or the sets of
+// nodes it keeps to recognise the states it met would exceed theirs:
+// either way in time and memory bounded by those figures, never by the
+// exponent.
 #pragma once
 
 #include <cstddef>
@@ -41,6 +41,12 @@ inline constexpr std::string_view kRegexSubsetsTooLarge =
     "the expression's automaton is too large to build (its construction "
     "would keep more than 128 MiB)";
 
+// The bounds of one construction; tests lower them to reach them quickly.
+struct TRegexBounds {
+  std::size_t Cells = kMaxRegexCells;
+  std::size_t SubsetWords = kMaxSubsetWords;
+};
+
 // The automaton of an expression, or why there is none.
 struct TRegexAutomaton {
   std::optional<TByteAutomaton> Automaton;
@@ -48,10 +54,11 @@ struct TRegexAutomaton {
 };
 
 // The automaton of `expression`, or the reader's refusal (with its
-// position), or a refusal of the whole expression when its automaton would
-// exceed `maxCells` cells (kRegexTooLarge, when maxCells is the default)
-// or the construction's memory bound (kRegexSubsetsTooLarge).
-[[nodiscard]] TRegexAutomaton BuildRegexAutomaton(
-    std::string_view expression, std::size_t maxCells = kMaxRegexCells);
+// position), or a refusal of the whole expression (position 0) when its
+// table would exceed bounds.Cells cells (kRegexTooLarge for the default
+// bound) or the construction would keep more than bounds.SubsetWords words
+// (kRegexSubsetsTooLarge for the default).
+[[nodiscard]] TRegexAutomaton BuildRegexAutomaton(std::string_view expression,
+                                                  TRegexBounds bounds = {});
 
 }  // namespace morvane

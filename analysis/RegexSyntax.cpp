@@ -141,9 +141,9 @@ class TReader {
                      std::string(1, Peek()) + " for the character)");
       return {};
     }
+    // A bare anchor cannot be repeated; a group holding one can.
+    const bool assertion = Peek() == '^' || Peek() == '$';
     TRegexNode atom = Atom();
-    const bool assertion =
-        atom.Kind == TKind::Begin || atom.Kind == TKind::End;
     int levels = 0;
     while (!failed_ && !AtEnd() && IsRepetition(Peek())) {
       if (assertion) {
