@@ -1,6 +1,7 @@
 #include "AcceptedStrings.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,53 +12,27 @@
 namespace morvane {
 namespace {
 
-using TLayer = std::vector<std::uint32_t>;  // sorted states
+// The prefixes met so far, in the order met: prefix i ends in state
+// StateOf[i] on byte ByteOf[i] after prefix ParentOf[i]; prefix 0 is the
+// empty string.
+struct TPrefixes {
+  std::vector<std::uint32_t> StateOf;
+  std::vector<std::uint32_t> ParentOf;
+  std::vector<unsigned char> ByteOf;
 
-bool InLayer(const TLayer& layer, int state) {
-  return std::binary_search(layer.begin(), layer.end(),
-                            static_cast<std::uint32_t>(state));
-}
+  void Add(int state, std::size_t parent, unsigned char byte) {
+    StateOf.push_back(static_cast<std::uint32_t>(state));
+    ParentOf.push_back(static_cast<std::uint32_t>(parent));
+    ByteOf.push_back(byte);
+  }
 
-// The length of the longest accepted string when the states that take part
-// hold no cycle; -1 when they hold one, so the language is infinite.
-long long LongestAccepted(const TCompiledAutomaton& automaton,
-                          const TTransitionGraph& graph,
-                          const std::vector<bool>& takesPart) {
-  const int states = graph.StateCount();
-  std::vector<std::vector<int>> successors(static_cast<std::size_t>(states) +
-                                           1);
-  std::vector<int> inDegree(static_cast<std::size_t>(states) + 1, 0);
-  int partCount = 0;
-  for (int s = 1; s <= states; ++s) {
-    if (!takesPart[static_cast<std::size_t>(s)]) continue;
-    ++partCount;
-    for (const int t : graph.Successors(s)) {
-      if (!takesPart[static_cast<std::size_t>(t)]) continue;
-      successors[static_cast<std::size_t>(s)].push_back(t);
-      ++inDegree[static_cast<std::size_t>(t)];
-    }
+  // Prefix i as a string, read back along the links into `text`.
+  void Spell(std::size_t i, std::string& text) const {
+    text.clear();
+    for (; i != 0; i = ParentOf[i]) text += static_cast<char>(ByteOf[i]);
+    std::reverse(text.begin(), text.end());
   }
-  // Every state that takes part is reached from state 1, so without a
-  // cycle state 1 is the only one nothing leads into.
-  std::vector<long long> longest(static_cast<std::size_t>(states) + 1, 0);
-  std::vector<int> ready;
-  if (inDegree[1] == 0) ready.push_back(1);
-  long long answer = 0;
-  int ordered = 0;
-  while (!ready.empty()) {
-    const int s = ready.back();
-    ready.pop_back();
-    ++ordered;
-    const long long here = longest[static_cast<std::size_t>(s)];
-    if (EndAccepts(automaton, s)) answer = std::max(answer, here);
-    for (const int t : successors[static_cast<std::size_t>(s)]) {
-      auto& there = longest[static_cast<std::size_t>(t)];
-      there = std::max(there, here + 1);
-      if (--inDegree[static_cast<std::size_t>(t)] == 0) ready.push_back(t);
-    }
-  }
-  return ordered == partCount ? answer : -1;
-}
+};
 
 }  // namespace
 
@@ -68,85 +43,54 @@ TListingEnd ListAcceptedStrings(
   const int states = automaton.StateCount();
   if (states == 0) return TListingEnd::Exhausted;
   const TTransitionGraph graph(automaton);
-  const std::vector<bool> reachable = graph.ReachableFromStart();
-  std::vector<bool> takesPart = graph.CanAccept();
-  if (!takesPart[1]) return TListingEnd::Exhausted;
-  for (int s = 1; s <= states; ++s) {
-    takesPart[static_cast<std::size_t>(s)] =
-        takesPart[static_cast<std::size_t>(s)] &&
-        reachable[static_cast<std::size_t>(s)];
-  }
-  const long long longest = LongestAccepted(automaton, graph, takesPart);
+  const std::vector<bool> live = graph.CanAccept();
+  if (!live[1]) return TListingEnd::Exhausted;
 
-  std::vector<TLayer> layers(1);  // layers[r] = E_r
-  for (int s = 1; s <= states; ++s) {
-    if (takesPart[static_cast<std::size_t>(s)] && EndAccepts(automaton, s)) {
-      layers[0].push_back(static_cast<std::uint32_t>(s));
-    }
+  // Each byte's place among the columns some byte takes (none for bytes no
+  // header covers), so a prefix looks each column's cell up once.
+  const std::vector<int>& columns = graph.UsedColumns();
+  std::array<int, 256> placeOf{};
+  for (int b = 0; b < 256; ++b) {
+    const int column = automaton.ColumnOf(static_cast<unsigned char>(b));
+    placeOf[static_cast<std::size_t>(b)] =
+        column == 0 ? -1
+                    : static_cast<int>(std::lower_bound(columns.begin(),
+                                                        columns.end(), column) -
+                                       columns.begin());
   }
-  std::size_t entries = layers[0].size();
-  std::vector<std::uint64_t> lastLayerOf(static_cast<std::size_t>(states) + 1,
-                                         ~std::uint64_t{0});
 
-  // One frame per byte of the string being built: the state before it and
-  // the next byte to try there.
-  struct TFrame {
-    int State;
-    int NextByte;
-  };
-  std::vector<TFrame> frames;
+  std::vector<unsigned long long> kept(static_cast<std::size_t>(states) + 1, 0);
+  TPrefixes prefixes;
+  prefixes.Add(1, 0, 0);
+  kept[1] = 1;
   std::string text;
   unsigned long long handed = 0;
-  for (std::size_t length = 0;; ++length) {
-    if (longest >= 0 && static_cast<long long>(length) > longest) {
-      return TListingEnd::Exhausted;
+  if (EndAccepts(automaton, 1)) {
+    if (!each(text)) return TListingEnd::Stopped;
+    if (++handed == count) return TListingEnd::Complete;
+  }
+  std::vector<int> next(columns.size());
+  for (std::size_t i = 0; i < prefixes.StateOf.size(); ++i) {
+    const int state = static_cast<int>(prefixes.StateOf[i]);
+    for (std::size_t p = 0; p < columns.size(); ++p) {
+      next[p] = NextState(automaton, state, columns[p]);
     }
-    while (layers.size() <= length) {
-      const TLayer& previous = layers.back();
-      const std::uint64_t r = layers.size();
-      TLayer next;
-      for (const std::uint32_t t : previous) {
-        for (auto p = graph.PredecessorsBegin(static_cast<int>(t));
-             p != graph.PredecessorsEnd(static_cast<int>(t)); ++p) {
-          if (takesPart[*p] && lastLayerOf[*p] != r) {
-            lastLayerOf[*p] = r;
-            next.push_back(*p);
-          }
-        }
-      }
-      std::sort(next.begin(), next.end());
-      entries += next.size();
-      if (entries > maxEntries) return TListingEnd::TooLarge;
-      layers.push_back(std::move(next));
-    }
-    if (!InLayer(layers[length], 1)) continue;
-
-    frames.assign(1, {1, 0});
-    text.clear();
-    while (!frames.empty()) {
-      TFrame& frame = frames.back();
-      const std::size_t remaining = length - text.size();
-      if (remaining == 0) {
-        if (!each(text)) return TListingEnd::Stopped;
-        if (++handed == count) return TListingEnd::Complete;
-      }
-      bool stepped = false;
-      while (remaining > 0 && frame.NextByte < 256) {
-        const auto byte = static_cast<unsigned char>(frame.NextByte++);
-        const int next =
-            NextState(automaton, frame.State, automaton.ColumnOf(byte));
-        if (next != kStopped && InLayer(layers[remaining - 1], next)) {
-          text += static_cast<char>(byte);
-          frames.push_back({next, 0});
-          stepped = true;
-          break;
-        }
-      }
-      if (stepped) continue;
-      frames.pop_back();
-      if (!text.empty() && text.size() >= frames.size()) text.pop_back();
+    for (int b = 0; b < 256; ++b) {
+      const int place = placeOf[static_cast<std::size_t>(b)];
+      if (place < 0) continue;
+      const int t = next[static_cast<std::size_t>(place)];
+      const auto at = static_cast<std::size_t>(t);
+      if (t == kStopped || !live[at] || kept[at] == count) continue;
+      ++kept[at];
+      prefixes.Add(t, i, static_cast<unsigned char>(b));
+      if (prefixes.StateOf.size() > maxEntries) return TListingEnd::TooLarge;
+      if (!EndAccepts(automaton, t)) continue;
+      prefixes.Spell(prefixes.StateOf.size() - 1, text);
+      if (!each(text)) return TListingEnd::Stopped;
+      if (++handed == count) return TListingEnd::Complete;
     }
   }
+  return TListingEnd::Exhausted;
 }
 
 }  // namespace morvane

@@ -10,9 +10,9 @@
 
 namespace morvane {
 
-// The most entries the search below may hold (one per state and length at
-// which that state can still end accepted; 4 bytes each, 128 MB at most).
-inline constexpr std::size_t kMaxSearchEntries = std::size_t{1} << 25;
+// The most prefixes the search below keeps (9 bytes each, about 150 MB at
+// most).
+inline constexpr std::size_t kMaxSearchEntries = std::size_t{1} << 24;
 
 enum class TListingEnd {
   Complete,   // `count` strings were handed over
@@ -25,14 +25,16 @@ enum class TListingEnd {
 // shortlex order: shorter strings first, and within one length by byte
 // order (bytes compared as unsigned). `each` returns false to stop.
 //
-// For each length L in turn the search keeps E_r, the states from which
-// some input of exactly r bytes ends accepted (E_0 the accepting states,
-// E_r+1 their predecessors), and walks from state 1 in byte order into
-// states of E_L-1, E_L-2, ... only, so every step it takes leads to a
-// string it hands over. Only states that a run reaches and that can still
-// accept take part; when these hold no cycle the language is finite and
-// the search ends after its longest string. It holds at most `maxEntries`
-// states of all the E_r together.
+// The search goes breadth-first over prefixes, trying the bytes in order
+// after each, so it meets them in shortlex order. A prefix is kept as its
+// last byte, its state and a link to the prefix one byte shorter, and a
+// string is handed over by walking back along the links from its end; no
+// string is stored. Only prefixes whose state can still end accepted are
+// kept, and at most `count` for each state: a string w x whose prefix w is
+// a later one into its state than the count-th, u, comes after the count
+// accepted strings u x, so it is never among the first `count`. Time is
+// 256 steps a prefix kept plus the bytes handed over; at most `maxEntries`
+// prefixes are kept.
 [[nodiscard]] TListingEnd ListAcceptedStrings(
     const TCompiledAutomaton& automaton, unsigned long long count,
     const std::function<bool(std::string_view)>& each,

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "CompiledAutomaton.h"
+#include "EquivalentStates.h"
 #include "TransitionGraph.h"
 
 namespace morvane {
@@ -21,6 +22,8 @@ std::string_view FindingName(TFindingKind kind) {
       return "unused-entry";
     case TFindingKind::NoAcceptingState:
       return "no-accepting-state";
+    case TFindingKind::EquivalentStates:
+      return "equivalent-states";
   }
   return "";
 }
@@ -59,6 +62,9 @@ std::vector<TFinding> CheckTable(const TDfaDocument& doc) {
     anyAccepting = anyAccepting || automaton.EndOf(s).Accepts;
   }
   if (!anyAccepting) findings.push_back({TFindingKind::NoAcceptingState});
+  for (std::vector<int>& group : EquivalentStateGroups(automaton)) {
+    findings.push_back({TFindingKind::EquivalentStates, 0, 0, std::move(group)});
+  }
   return findings;
 }
 

@@ -4,6 +4,7 @@
 // pasted back into a CASES file.
 #include "AnalysisCommand.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -14,11 +15,14 @@
 #include "AutomatonFile.h"
 #include "CasesFile.h"
 #include "CompiledAutomaton.h"
+#include "DfaFile.h"
 #include "EscapedText.h"
 #include "ExitStatus.h"
 #include "JUnitReport.h"
 #include "LanguageComparison.h"
+#include "Minimize.h"
 #include "RunTrace.h"
+#include "SimplestAlphabet.h"
 #include "TableChecks.h"
 
 namespace morvane {
@@ -151,18 +155,28 @@ std::string VerdictOn(const TCompiledAutomaton& automaton,
   return "rejects (" + Quoted(outcome.ClosingLine()) + ")";
 }
 
+// The minimal automaton of `automaton`. Both sides of a comparison are
+// minimized first, so automata whose minimal forms are small compare in
+// time near-linear in their size; the witness depends on the languages
+// alone, so it is the same string, one on which the files disagree.
+TCompiledAutomaton Minimal(const TCompiledAutomaton& automaton) {
+  return TCompiledAutomaton(
+      DocumentOf(MinimizeByteAutomaton(ByteAutomatonOf(automaton))));
+}
+
 TCommandOutcome Against(const TRunOptions& options, TLineWriter& out) {
   const std::string& referenceFile = options.Reference;
   const TGradable reference = LoadGradable(referenceFile);
   if (!reference.Automaton) {
     return {kExitTrouble, referenceFile + ": " + reference.Reason};
   }
+  const TCompiledAutomaton minimalReference = Minimal(*reference.Automaton);
   const std::string caseName = "against " + referenceFile;
   const auto grade = [&](const std::string& file,
                          const TCompiledAutomaton& automaton,
                          TJUnitReport* report) {
     const TLanguageComparison comparison =
-        CompareLanguages(*reference.Automaton, automaton);
+        CompareLanguages(minimalReference, Minimal(automaton));
     switch (comparison.Verdict) {
       case TComparisonVerdict::Equivalent:
         out.Line(file + ": equivalent");
@@ -192,7 +206,7 @@ TCommandOutcome Against(const TRunOptions& options, TLineWriter& out) {
                    out, grade);
 }
 
-// --- --check and --accepted -----------------------------------------------
+// --- --check, --accepted and --minimize ---------------------------------
 
 // The automaton of a file for a command about that one file, or the error
 // that ends the command.
@@ -238,6 +252,9 @@ std::string FindingLine(const TDfaDocument& doc, const TFinding& finding) {
     }
     case TFindingKind::NoAcceptingState:
       break;
+    case TFindingKind::EquivalentStates:
+      for (const int s : finding.States) line += " " + std::to_string(s);
+      break;
   }
   return line;
 }
@@ -276,11 +293,42 @@ TCommandOutcome Accepted(const TRunOptions& options, TLineWriter& out) {
                         std::to_string(kMaxSearchEntries) + " states"};
 }
 
+// --- --minimize ------------------------------------------------------------
+
+std::string Counted(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string SizeOf(const TDfaDocument& doc) {
+  return Counted(static_cast<std::size_t>(doc.StateCount()), "state",
+                 "states") +
+         ", " + Counted(doc.Alphabet().size(), "entry", "entries");
+}
+
+TCommandOutcome MinimizeFile(const TRunOptions& options, TLineWriter& out) {
+  const TSingleFile single = LoadSingle(options.File);
+  if (!single.Document) return single.Trouble;
+  const TDfaDocument& doc = *single.Document;
+  const TDfaDocument minimal =
+      options.KeepAlphabet ? MinimizeStates(doc) : Minimize(doc);
+  // The text a save writes, line by line: each of its lines ends in CR LF,
+  // of which the writer adds the LF.
+  const std::string text = FormatDfa(minimal);
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    out.Line(std::string_view(text).substr(at, end - at));
+    at = end + 1;
+  }
+  return {kExitSuccess, "",
+          options.File + ": " + SizeOf(doc) + " -> " + SizeOf(minimal)};
+}
+
 }  // namespace
 
 bool IsAnalysisMode(TRunMode mode) {
   return mode == TRunMode::Expect || mode == TRunMode::Against ||
-         mode == TRunMode::Check || mode == TRunMode::Accepted;
+         mode == TRunMode::Check || mode == TRunMode::Accepted ||
+         mode == TRunMode::Minimize;
 }
 
 TCommandOutcome RunAnalysisCommand(const TRunOptions& options,
@@ -294,6 +342,8 @@ TCommandOutcome RunAnalysisCommand(const TRunOptions& options,
       return Check(options, out);
     case TRunMode::Accepted:
       return Accepted(options, out);
+    case TRunMode::Minimize:
+      return MinimizeFile(options, out);
     default:
       return {kExitTrouble, "not an analysis command"};
   }

@@ -1,6 +1,6 @@
 // The commands of morvane-run that judge whole automata rather than trace
 // strings: --expect and --against grade files, --check and --accepted look
-// into one.
+// into one, --minimize rewrites one.
 #pragma once
 
 #include <string>
@@ -15,6 +15,9 @@ namespace morvane {
 struct TCommandOutcome {
   int Status = 0;  // 0 all passed, 1 something failed, 2 trouble
   std::string Error;
+  // A line for standard error that reports rather than complains, as
+  // --minimize's "FILE: 7 states, 12 entries -> 4 states, 2 entries".
+  std::string Note{};
 };
 
 // True for the modes RunAnalysisCommand runs.

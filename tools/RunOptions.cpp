@@ -23,6 +23,8 @@ const char* ModeOption(TRunMode mode) {
       return "--check";
     case TRunMode::Accepted:
       return "--accepted";
+    case TRunMode::Minimize:
+      return "--minimize";
     case TRunMode::Trace:
     case TRunMode::Help:
     case TRunMode::Version:
@@ -95,6 +97,11 @@ TArgumentResult ParseRunArguments(const std::vector<std::string>& args) {
       mode = TRunMode::Check;
     } else if (arg == "--accepted") {
       mode = TRunMode::Accepted;
+    } else if (arg == "--minimize") {
+      mode = TRunMode::Minimize;
+    } else if (arg == "--keep-alphabet") {
+      options.KeepAlphabet = true;
+      continue;
     } else if (arg == "--junit") {
       if (++i < args.size()) options.JUnit = args[i];
       if (options.JUnit.empty()) {
@@ -133,6 +140,9 @@ TArgumentResult ParseRunArguments(const std::vector<std::string>& args) {
     return TArgumentResult::UsageError(
         "--junit goes with --expect or --against");
   }
+  if (options.KeepAlphabet && options.Mode != TRunMode::Minimize) {
+    return TArgumentResult::UsageError("--keep-alphabet goes with --minimize");
+  }
   if (i == args.size()) {
     return TArgumentResult::UsageError("no automaton file given");
   }
@@ -153,6 +163,7 @@ TArgumentResult ParseRunArguments(const std::vector<std::string>& args) {
                                          " takes no test strings");
     case TRunMode::Check:
     case TRunMode::Accepted:
+    case TRunMode::Minimize:
       return TArgumentResult::UsageError(std::string(ModeOption(options.Mode)) +
                                          " takes one automaton file");
     default:
@@ -171,6 +182,7 @@ const char* UsageText() {
        morvane-run --against REFERENCE.dfa [--junit REPORT.xml] FILE.dfa...
        morvane-run --check FILE.dfa
        morvane-run --accepted N FILE.dfa
+       morvane-run --minimize [--keep-alphabet] FILE.dfa
 
 Runs each STRING through the automaton in FILE.dfa from state 1 and prints
 its trace as the test page shows it, one line per step, with an empty line
@@ -197,10 +209,16 @@ for --expect and --against another file to grade.
                  JUnit XML report
       --check    list what looks wrong in the table, one finding a line:
                  undefined-state, empty-cell, unreachable, dead,
-                 unused-entry, no-accepting-state
+                 unused-entry, no-accepting-state, equivalent-states
       --accepted N
                  print the first N accepted strings, shortest first and in
                  byte order within a length
+      --minimize print the automaton with the fewest states and alphabet
+                 entries that accepts the same strings, as .dfa text, and
+                 on standard error "FILE.dfa: 7 states, 12 entries -> 4
+                 states, 2 entries"
+      --keep-alphabet
+                 with --minimize: keep the alphabet entries as they are
   -h, --help     print this text and exit
       --version  print the version and exit
       --         end of the options, for a FILE.dfa that starts with '-'
@@ -209,12 +227,12 @@ Strings that --expect, --against and --accepted print are escaped as
 --table escapes cells: \t \\ \r \n.
 
 Exit status: 0 when every run ends with "String ACCEPTED!", every case
-passes, every file is equivalent, --check finds nothing or --accepted
-prints N strings; 1 otherwise (also for a file that cannot be graded); 2 on
-a usage error, a CASES line that is not a case, a file that cannot be read,
-holds no automaton or is too large to open, an automaton without states, an
---accepted search beyond its bound, or output or a report that cannot be
-written.)";
+passes, every file is equivalent, --check finds nothing, --accepted prints
+N strings or --minimize writes its automaton; 1 otherwise (also for a file
+that cannot be graded); 2 on a usage error, a CASES line that is not a
+case, a file that cannot be read, holds no automaton or is too large to
+open, an automaton without states, an --accepted search beyond its bound,
+or output or a report that cannot be written.)";
 }
 
 }  // namespace morvane

@@ -15,6 +15,7 @@ enum class TRunMode {
   Against,   // compare each file's language with a reference automaton's
   Check,     // list the table's findings
   Accepted,  // the first accepted strings
+  Minimize,  // the minimal automaton as .dfa text
   Help,      // the usage text, then exit
   Version,   // the program's name and version, then exit
 };
@@ -31,6 +32,7 @@ struct TRunOptions {
   std::string Reference;         // --against REFERENCE.dfa
   unsigned long long Count = 0;  // --accepted N
   std::string JUnit;             // --junit REPORT.xml; "" for none
+  bool KeepAlphabet = false;     // --keep-alphabet, with --minimize
 };
 
 // The parsed command line, or the usage error to show.

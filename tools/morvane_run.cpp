@@ -82,6 +82,11 @@ int Main(const std::vector<std::string>& args) {
     const TCommandOutcome outcome = RunAnalysisCommand(options, out);
     const int status = FinishOutput(out, outcome.Status);
     if (!outcome.Error.empty()) Fail(outcome.Error);
+    if (!outcome.Note.empty() && status == outcome.Status) {
+      TLineWriter err(stderr);
+      err.Line(outcome.Note);
+      (void)err.Finish();  // the output is written; the note only reports
+    }
     return status;
   }
 
@@ -103,6 +108,7 @@ int Main(const std::vector<std::string>& args) {
     case TRunMode::Against:
     case TRunMode::Check:
     case TRunMode::Accepted:
+    case TRunMode::Minimize:
       break;
   }
   if (doc.StateCount() == 0) {

@@ -182,7 +182,7 @@ TEST(AcceptedStringsTest, Listings) {
   }
 }
 
-// Strings of length r need E_0 to E_r; here each holds one state.
+// Every string here keeps one prefix a byte, the empty one included.
 TEST(AcceptedStringsTest, RefusesMoreSearchThanAllowed) {
   const TCompiledAutomaton automaton(
       Automaton({"a"}, {{"State 2", "Accept"}, {"State 1", ""}}));
@@ -196,6 +196,34 @@ TEST(AcceptedStringsTest, RefusesMoreSearchThanAllowed) {
   strings.clear();
   EXPECT_EQ(ListAcceptedStrings(automaton, 3, keep, 4), TListingEnd::TooLarge);
   EXPECT_EQ(strings, (std::vector<std::string>{"", "aa"}));
+}
+
+// A chain of 8,192 states on every byte that accepts from its last state
+// on: the first strings are 8,191 bytes long, and the search keeps at most
+// as many prefixes a state as it lists strings.
+TEST(AcceptedStringsTest, LongChainsCostTheirLength) {
+  constexpr int kChain = 8192;
+  std::vector<std::vector<std::string>> rows;
+  for (int s = 1; s <= kChain; ++s) {
+    rows.push_back({StateName(std::min(s + 1, kChain)),
+                    s == kChain ? "Accept" : "Error"});
+  }
+  const TCompiledAutomaton automaton(Automaton({"ASCII Character"}, rows));
+  std::vector<std::size_t> lengths;
+  std::string last;
+  EXPECT_EQ(ListAcceptedStrings(
+                automaton, 3,
+                [&](std::string_view s) {
+                  lengths.push_back(s.size());
+                  last = s;
+                  return true;
+                },
+                3 * kChain),
+            TListingEnd::Complete);
+  EXPECT_EQ(lengths,
+            (std::vector<std::size_t>{kChain - 1, kChain - 1, kChain - 1}));
+  EXPECT_TRUE(last == std::string(kChain - 2, '\0') + '\x02')
+      << "the third string in byte order";
 }
 
 TEST(AcceptedStringsTest, StopsWhenAsked) {

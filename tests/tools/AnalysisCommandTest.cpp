@@ -4,6 +4,7 @@
 // compared exactly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -260,13 +261,17 @@ TEST_F(AnalysisCommandTest, CommandsOnFixtureFiles) {
 
 TEST_F(AnalysisCommandTest, HelpListsEveryCommandAndCause) {
   const TProcessResult result = Run({"--help"});
+  // The causes are looked for however the lines of the text wrap.
+  std::string flowing = result.Out;
+  std::replace(flowing.begin(), flowing.end(), '\n', ' ');
   for (const char* text :
        {"morvane-run --expect CASES [--junit REPORT.xml] FILE.dfa...",
         "morvane-run --against REFERENCE.dfa [--junit REPORT.xml] FILE.dfa...",
         "morvane-run --check FILE.dfa", "morvane-run --accepted N FILE.dfa",
+        "morvane-run --minimize [--keep-alphabet] FILE.dfa",
         "is too large to open", "--accepted search beyond its bound",
-        "or output or a report that cannot be\nwritten."}) {
-    EXPECT_NE(result.Out.find(text), std::string::npos) << text;
+        "or output or a report that cannot be written."}) {
+    EXPECT_NE(flowing.find(text), std::string::npos) << text;
   }
 }
 

@@ -48,6 +48,9 @@ expect_offer 'morvane-run --accepted ' 'nothing'
 # An option's value is no file: options still follow it.
 expect_offer 'morvane-run --expect c.txt --j' '--junit'
 expect_offer 'morvane-run --accepted 3 --ch' '--check'
+expect_offer 'morvane-run --mi' '--minimize'
+expect_offer 'morvane-run --minimize --k' '--keep-alphabet'
+expect_offer 'morvane-run --keep-alphabet --minimize ' 'files .dfa'
 # After the file (or "--", or "-", which names a file) come test strings or
 # further files to grade, never options.
 expect_offer 'morvane-run a.dfa -' 'files .dfa'

@@ -1,0 +1,276 @@
+// The minimal automaton is the quotient of the automaton by its blocks of
+// equivalent states (StatePartition.h): each block becomes one state, and
+// the block of the stopped state 0, which holds every state from which
+// nothing is accepted, becomes 0 again. The breadth-first numbering then
+// reaches exactly the blocks a run reaches, so unreachable states drop out
+// of themselves.
+#include "Minimize.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "ByteClasses.h"
+#include "SimplestAlphabet.h"
+#include "StatePartition.h"
+#include "TransitionGraph.h"
+
+namespace morvane {
+namespace {
+
+TByteAutomaton EmptyLanguage() {
+  TByteAutomaton empty;
+  empty.Next.assign(2, 0);
+  empty.Accepting.assign(2, false);
+  return empty;
+}
+
+// The classes of `automaton` that hold a byte, by increasing least byte.
+std::vector<std::uint32_t> ClassesByLeastByte(const TByteAutomaton& automaton) {
+  std::vector<bool> seen(automaton.ClassCount, false);
+  std::vector<std::uint32_t> order;
+  for (const std::uint32_t c : automaton.ClassOf) {
+    if (!seen[c]) {
+      seen[c] = true;
+      order.push_back(c);
+    }
+  }
+  return order;
+}
+
+// `automaton` with classes whose cells are equal in every state merged,
+// classes numbered by increasing least byte.
+TByteAutomaton MergeAlikeClasses(const TByteAutomaton& automaton) {
+  const std::size_t k = automaton.ClassCount;
+  const std::size_t rows = automaton.StateCount() + 1;
+  const auto sameColumn = [&](std::size_t a, std::size_t b) {
+    for (std::size_t s = 1; s < rows; ++s) {
+      if (automaton.Next[s * k + a] != automaton.Next[s * k + b]) return false;
+    }
+    return true;
+  };
+  std::vector<std::uint32_t> merged(k, 0);
+  std::vector<std::uint32_t> kept;  // the first class of each merged one
+  std::unordered_multimap<std::uint64_t, std::uint32_t> byHash;
+  for (const std::uint32_t c : ClassesByLeastByte(automaton)) {
+    std::uint64_t hash = 1469598103934665603ull;
+    for (std::size_t s = 1; s < rows; ++s) {
+      hash = (hash ^ automaton.Next[s * k + c]) * 1099511628211ull;
+    }
+    bool found = false;
+    const auto [begin, end] = byHash.equal_range(hash);
+    for (auto it = begin; it != end && !found; ++it) {
+      if (sameColumn(c, kept[it->second])) {
+        merged[c] = it->second;
+        found = true;
+      }
+    }
+    if (found) continue;
+    merged[c] = static_cast<std::uint32_t>(kept.size());
+    byHash.emplace(hash, merged[c]);
+    kept.push_back(c);
+  }
+
+  TByteAutomaton result;
+  result.ClassCount = static_cast<std::uint32_t>(kept.size());
+  for (int b = 0; b < 256; ++b) {
+    result.ClassOf[static_cast<std::size_t>(b)] =
+        merged[automaton.ClassOf[static_cast<std::size_t>(b)]];
+  }
+  result.Next.resize(rows * kept.size());
+  for (std::size_t s = 0; s < rows; ++s) {
+    for (std::size_t c = 0; c < kept.size(); ++c) {
+      result.Next[s * kept.size() + c] = automaton.Next[s * k + kept[c]];
+    }
+  }
+  result.Accepting = automaton.Accepting;
+  return result;
+}
+
+// A copy of `doc` whose state r is the old state oldOf[r - 1]; a cell that
+// leads to a state, as a run reads it, now names newOf[that state], or
+// reads "Error" where that is 0. Every other text is kept as it is.
+TDfaDocument Rearranged(const TDfaDocument& doc,
+                        const TCompiledAutomaton& automaton,
+                        const std::vector<int>& oldOf,
+                        const std::vector<int>& newOf) {
+  TDfaDocument result;
+  const int eos = doc.EosColumn();
+  for (int c = 1; c < eos; ++c) result.AppendAlphabetItem(doc.Cell(0, c));
+  result.AddStates(static_cast<int>(oldOf.size()));
+  for (std::size_t r = 0; r < oldOf.size(); ++r) {
+    const int row = static_cast<int>(r) + 1;
+    const int old = oldOf[r];
+    for (int c = 1; c < eos; ++c) {
+      const TCellTarget target = automaton.Target(old, c);
+      if (target.Action != TCellAction::GoTo) {
+        (void)result.SetTransition(row, c, doc.Cell(old, c));
+        continue;
+      }
+      const int next = newOf[static_cast<std::size_t>(target.Number)];
+      (void)result.SetTransition(
+          row, c, next == 0 ? std::string(kError) : StateName(next));
+    }
+    (void)result.SetTransition(row, eos, doc.Cell(old, eos));
+  }
+  return result;
+}
+
+// The new number of each old state for `oldOf`.
+std::vector<int> Inverse(const std::vector<int>& oldOf, int states) {
+  std::vector<int> newOf(static_cast<std::size_t>(states) + 1, 0);
+  for (std::size_t r = 0; r < oldOf.size(); ++r) {
+    newOf[static_cast<std::size_t>(oldOf[r])] = static_cast<int>(r) + 1;
+  }
+  return newOf;
+}
+
+}  // namespace
+
+TByteAutomaton ByteAutomatonOf(const TCompiledAutomaton& automaton) {
+  TByteAutomaton result;
+  const int states = automaton.StateCount();
+  if (states == 0) return result;
+  const std::vector<TByteClass> classes = ByteClasses({&automaton});
+  std::vector<std::uint32_t> classOfColumn(
+      static_cast<std::size_t>(automaton.ColumnCount()) + 1, 0);
+  for (std::size_t c = 0; c < classes.size(); ++c) {
+    classOfColumn[static_cast<std::size_t>(classes[c].Columns[0])] =
+        static_cast<std::uint32_t>(c);
+  }
+  for (int b = 0; b < 256; ++b) {
+    result.ClassOf[static_cast<std::size_t>(b)] = classOfColumn[
+        static_cast<std::size_t>(automaton.ColumnOf(static_cast<unsigned char>(b)))];
+  }
+  const std::size_t k = classes.size();
+  result.ClassCount = static_cast<std::uint32_t>(k);
+  result.Next.assign((static_cast<std::size_t>(states) + 1) * k, 0);
+  result.Accepting.assign(static_cast<std::size_t>(states) + 1, false);
+  for (int s = 1; s <= states; ++s) {
+    const auto row = static_cast<std::size_t>(s) * k;
+    for (std::size_t c = 0; c < k; ++c) {
+      result.Next[row + c] = static_cast<std::uint32_t>(
+          NextState(automaton, s, classes[c].Columns[0]));
+    }
+    result.Accepting[static_cast<std::size_t>(s)] = EndAccepts(automaton, s);
+  }
+  return result;
+}
+
+TByteAutomaton MinimizeByteAutomaton(const TByteAutomaton& automaton) {
+  if (automaton.StateCount() == 0) return EmptyLanguage();
+  const std::vector<std::uint32_t> blocks = EquivalentStateBlocks(automaton);
+  const std::uint32_t dead = blocks[0];
+  if (blocks[1] == dead) return EmptyLanguage();
+
+  const std::size_t k = automaton.ClassCount;
+  const std::vector<std::uint32_t> order = ClassesByLeastByte(automaton);
+  // numberOf[block]: the block's new state, 0 while unmet (and for dead);
+  // standsFor[new state]: one old state of its block.
+  std::vector<std::uint32_t> numberOf(blocks.size(), 0);
+  std::vector<std::uint32_t> standsFor{0, 1};
+  numberOf[blocks[1]] = 1;
+  for (std::size_t i = 1; i < standsFor.size(); ++i) {
+    const std::size_t s = standsFor[i];
+    for (const std::uint32_t c : order) {
+      const std::uint32_t t = automaton.Next[s * k + c];
+      const std::uint32_t block = blocks[t];
+      if (block == dead || numberOf[block] != 0) continue;
+      numberOf[block] = static_cast<std::uint32_t>(standsFor.size());
+      standsFor.push_back(t);
+    }
+  }
+
+  TByteAutomaton quotient;
+  quotient.ClassOf = automaton.ClassOf;
+  quotient.ClassCount = automaton.ClassCount;
+  quotient.Next.assign(standsFor.size() * k, 0);
+  quotient.Accepting.assign(standsFor.size(), false);
+  for (std::size_t i = 1; i < standsFor.size(); ++i) {
+    const std::size_t s = standsFor[i];
+    for (const std::uint32_t c : order) {
+      const std::uint32_t t = automaton.Next[s * k + c];
+      quotient.Next[i * k + c] = blocks[t] == dead ? 0 : numberOf[blocks[t]];
+    }
+    quotient.Accepting[i] = automaton.Accepting[s];
+  }
+  return MergeAlikeClasses(quotient);
+}
+
+TDfaDocument Minimize(const TDfaDocument& doc) {
+  if (doc.StateCount() == 0) return doc;
+  const TCompiledAutomaton automaton(doc);
+  return Renumber(DocumentOf(MinimizeByteAutomaton(ByteAutomatonOf(automaton))));
+}
+
+TDfaDocument MinimizeStates(const TDfaDocument& doc) {
+  if (doc.StateCount() == 0) return doc;
+  const TCompiledAutomaton automaton(doc);
+  const TByteAutomaton minimal =
+      MinimizeByteAutomaton(ByteAutomatonOf(automaton));
+  const std::size_t k = minimal.ClassCount;
+  const int columns = automaton.ColumnCount();
+  // The class of the bytes each column takes, or -1 for none.
+  std::vector<int> classOfColumn(static_cast<std::size_t>(columns) + 1, -1);
+  for (int b = 255; b >= 0; --b) {
+    const auto byte = static_cast<unsigned char>(b);
+    classOfColumn[static_cast<std::size_t>(automaton.ColumnOf(byte))] =
+        static_cast<int>(minimal.ClassOf[byte]);
+  }
+
+  TDfaDocument result;
+  for (int c = 1; c <= columns; ++c) result.AppendAlphabetItem(doc.Cell(0, c));
+  const std::size_t states = minimal.StateCount();
+  result.AddStates(static_cast<int>(states));
+  for (std::size_t s = 1; s <= states; ++s) {
+    const int row = static_cast<int>(s);
+    for (int c = 1; c <= columns; ++c) {
+      const int cls = classOfColumn[static_cast<std::size_t>(c)];
+      const std::uint32_t next =
+          cls < 0 ? 0 : minimal.Next[s * k + static_cast<std::size_t>(cls)];
+      (void)result.SetTransition(
+          row, c,
+          next == 0 ? std::string(kError) : StateName(static_cast<int>(next)));
+    }
+    (void)result.SetTransition(row, result.EosColumn(),
+                               minimal.Accepting[s] ? kAccept : kError);
+  }
+  return Renumber(result);
+}
+
+TDfaDocument Renumber(const TDfaDocument& doc) {
+  const int states = doc.StateCount();
+  if (states == 0) return doc;
+  const TCompiledAutomaton automaton(doc);
+  const TTransitionGraph graph(automaton);
+  std::vector<int> oldOf{1};
+  std::vector<bool> met(static_cast<std::size_t>(states) + 1, false);
+  met[1] = true;
+  for (std::size_t i = 0; i < oldOf.size(); ++i) {
+    for (const int t : graph.Successors(oldOf[i])) {
+      if (met[static_cast<std::size_t>(t)]) continue;
+      met[static_cast<std::size_t>(t)] = true;
+      oldOf.push_back(t);
+    }
+  }
+  for (int s = 1; s <= states; ++s) {
+    if (!met[static_cast<std::size_t>(s)]) oldOf.push_back(s);
+  }
+  return Rearranged(doc, automaton, oldOf, Inverse(oldOf, states));
+}
+
+TDfaDocument RemoveUnreachableStates(const TDfaDocument& doc) {
+  const int states = doc.StateCount();
+  if (states == 0) return doc;
+  const TCompiledAutomaton automaton(doc);
+  const std::vector<bool> reachable =
+      TTransitionGraph(automaton).ReachableFromStart();
+  std::vector<int> oldOf;
+  for (int s = 1; s <= states; ++s) {
+    if (reachable[static_cast<std::size_t>(s)]) oldOf.push_back(s);
+  }
+  return Rearranged(doc, automaton, oldOf, Inverse(oldOf, states));
+}
+
+}  // namespace morvane
