@@ -4,8 +4,9 @@
 Draws seeded random expressions of the whole supported syntax, each as a
 tree written twice: as the extended expression the program reads and as
 the same language in Python's syntax. Every expression gets strings drawn
-from its own bytes, their neighbours and a few others. The automaton's
-verdict on each (regex_verdicts) must equal Python's re.fullmatch on bytes
+from its own bytes, their neighbours and a few others. The verdict of
+the expression's document (minimal, over its simplest alphabet) and of the
+automaton of the subset construction on each (regex_verdicts) must equal Python's re.fullmatch on bytes
 and, for the expressions grep can read (no \\xHH, \\t, \\n, \\r escapes, no
 raw line break or NUL), the verdict of `LC_ALL=C grep -axE`.
 
@@ -284,7 +285,12 @@ def main():
         for index, (expr, for_grep, strings) in enumerate(cases):
             head = answer[position]
             position += 1
-            ours = [line == b"1" for line in answer[position:position + len(strings)]]
+            lines = answer[position:position + len(strings)]
+            if any(line not in (b"0", b"1") for line in lines):
+                print(f"FAIL {expr.ere!r}: the document and the automaton of "
+                      f"the subset construction differ")
+                failures += 1
+            ours = [line == b"1" for line in lines]
             position += len(strings)
             if head != b"ok":
                 print(f"FAIL {expr.ere!r}: {head.decode(errors='replace')}")

@@ -2,12 +2,16 @@
 // test (regex_oracle_test.py), which holds grep and Python to the same
 // strings. Reads lines "E HEX" (an expression) and "S HEX" (a string for
 // the last expression), bytes written as hexadecimal, and answers each E
-// line with "ok" or "error LINE" and each S line with "1" (accepted) or "0".
+// line with "ok" or "error LINE" and each S line with "1" (accepted) or "0"
+// by the expression's document (minimal, over its simplest alphabet), or
+// "differs" when the automaton of the subset construction says otherwise.
 #include <iostream>
 #include <optional>
 #include <string>
 
+#include "CompiledAutomaton.h"
 #include "RegexAutomaton.h"
+#include "RegexDocument.h"
 
 namespace {
 
@@ -32,6 +36,7 @@ bool Accepts(const morvane::TByteAutomaton& automaton, const std::string& input)
 
 int main() {
   std::optional<morvane::TByteAutomaton> automaton;
+  std::optional<morvane::TCompiledAutomaton> document;
   std::string line;
   while (std::getline(std::cin, line)) {
     if (line.size() < 2) continue;
@@ -39,10 +44,19 @@ int main() {
     if (line[0] == 'E') {
       morvane::TRegexAutomaton built = morvane::BuildRegexAutomaton(bytes);
       automaton = std::move(built.Automaton);
+      const morvane::TRegexDocument regex = morvane::RegexDocument(bytes);
+      document.reset();
+      if (regex.Document) document.emplace(*regex.Document);
       std::cout << (automaton ? "ok" : "error " + morvane::RegexErrorLine(built.Error))
                 << '\n';
+    } else if (automaton && document) {
+      const bool accepted = document->Verdict(bytes).Accepted();
+      std::cout << (accepted != Accepts(*automaton, bytes) ? "differs"
+                    : accepted                            ? "1"
+                                                          : "0")
+                << '\n';
     } else {
-      std::cout << (automaton && Accepts(*automaton, bytes) ? '1' : '0') << '\n';
+      std::cout << "0\n";
     }
   }
   return 0;
