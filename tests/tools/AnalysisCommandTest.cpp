@@ -269,6 +269,9 @@ TEST_F(AnalysisCommandTest, HelpListsEveryCommandAndCause) {
         "morvane-run --against REFERENCE.dfa [--junit REPORT.xml] FILE.dfa...",
         "morvane-run --check FILE.dfa", "morvane-run --accepted N FILE.dfa",
         "morvane-run --minimize [--keep-alphabet] FILE.dfa",
+        "morvane-run --from-regex RE",
+        "morvane-run --against-regex RE [--junit REPORT.xml] FILE.dfa...",
+        "a regular expression that is refused",
         "is too large to open", "--accepted search beyond its bound",
         "or output or a report that cannot be written."}) {
     EXPECT_NE(flowing.find(text), std::string::npos) << text;
