@@ -169,10 +169,11 @@ class TSubsetConstruction {
     }
     key_.clear();
     if (closed_.empty() && !accepts) return;
-    std::sort(closed_.begin(), closed_.end());
     const bool asMask = closed_.size() >= maskWords_;
     key_.push_back((accepts ? 1U : 0U) | (asMask ? 2U : 0U));
     if (!asMask) {
+      // Short, so sorted at little cost; a mask needs no order.
+      std::sort(closed_.begin(), closed_.end());
       key_.insert(key_.end(), closed_.begin(), closed_.end());
       return;
     }
@@ -200,13 +201,17 @@ class TSubsetConstruction {
     }
   }
 
+  // Every bit of every word reaches the low bits that pick a slot.
   static std::size_t Hash(const std::uint32_t* words, std::size_t length) {
-    std::size_t h = 0x9e3779b97f4a7c15ULL ^ length;
+    std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ length;
     for (std::size_t i = 0; i < length; ++i) {
-      h = (h ^ words[i]) * 0x100000001b3ULL;
-      h ^= h >> 29;
+      h = (h ^ words[i]) * 0xff51afd7ed558ccdULL;
+      h ^= h >> 32;
     }
-    return h;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ULL;
+    h ^= h >> 33;
+    return static_cast<std::size_t>(h);
   }
 
   bool SameKey(std::uint32_t state) const {
@@ -216,23 +221,33 @@ class TSubsetConstruction {
                       subsets_.begin() + offsets_[state]);
   }
 
+  // A slot of the table: the state in the low half, the high half of its
+  // key's hash above, so most keys that differ are told apart without
+  // reading them.
+  static std::uint64_t Slot(std::size_t hash, std::uint32_t state) {
+    return (static_cast<std::uint64_t>(hash) & ~0xffffffffULL) | state;
+  }
+
   // The state whose key is key_, or 0 when none has it yet.
   std::uint32_t Find() const {
     if (table_.empty()) return 0;
+    const std::size_t hash = Hash(key_.data(), key_.size());
     const std::size_t mask = table_.size() - 1;
-    for (std::size_t slot = Hash(key_.data(), key_.size()) & mask;;
-         slot = (slot + 1) & mask) {
-      const std::uint32_t state = table_[slot];
-      if (state == 0 || SameKey(state)) return state;
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+      const std::uint64_t entry = table_[slot];
+      const auto state = static_cast<std::uint32_t>(entry);
+      if (state == 0) return 0;
+      if (entry == Slot(hash, state) && SameKey(state)) return state;
     }
   }
 
   void Insert(std::uint32_t state) {
     const std::size_t mask = table_.size() - 1;
     const std::uint32_t* key = subsets_.data() + offsets_[state];
-    std::size_t slot = Hash(key, offsets_[state + 1] - offsets_[state]) & mask;
+    const std::size_t hash = Hash(key, offsets_[state + 1] - offsets_[state]);
+    std::size_t slot = hash & mask;
     while (table_[slot] != 0) slot = (slot + 1) & mask;
-    table_[slot] = state;
+    table_[slot] = Slot(hash, state);
   }
 
   // Makes key_ a new state, or says that it would pass a bound.
@@ -272,7 +287,7 @@ class TSubsetConstruction {
   std::vector<std::vector<std::uint32_t>> buckets_;
   std::vector<std::uint32_t> subsets_;  // every state's key, one after another
   std::vector<std::uint32_t> offsets_;  // state s's key: [offsets_[s], offsets_[s+1])
-  std::vector<std::uint32_t> table_;    // states by key hash, 0 for free
+  std::vector<std::uint64_t> table_;    // states by key hash, 0 for free
   bool subsetsFull_ = false;
 };
 

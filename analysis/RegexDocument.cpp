@@ -1,5 +1,7 @@
 #include "RegexDocument.h"
 
+#include <algorithm>
+#include <bitset>
 #include <optional>
 #include <string>
 #include <utility>
@@ -43,56 +45,80 @@ bool NamesALineBreak(const TDfaDocument& doc) {
   return false;
 }
 
-// The entries of the fallback form: every byte outside `lineBreak` (the
-// line break's class) under the smallest template node whose bytes all
-// share its class, then "ASCII Character" for the rest.
+// The entries of `doc` (DocumentOf's, which name a line break or a
+// carriage return) made fit for a file: those two entries dropped, the
+// line break's class given to a last "ASCII Character", and every byte
+// that would then take another class's cells given an entry of its
+// one-character name in front.
 TEntries LineBreakEntries(const TByteAutomaton& automaton,
-                          std::uint32_t lineBreak) {
+                          const TDfaDocument& doc) {
+  const std::uint32_t lineBreak = automaton.ClassOf['\n'];
   TEntries entries;
-  // The class all of `name`'s bytes share, if they do.
-  const auto uniform = [&](std::string_view name) -> std::optional<std::uint32_t> {
-    const std::bitset<256> bytes = SymbolSet(name);
-    std::optional<std::uint32_t> shared;
+  std::bitset<256> taken;
+  for (const std::string& name : doc.Alphabet()) {
+    const std::bitset<256> bytes = SymbolSet(name) & ~taken;
+    taken |= bytes;
+    if (name == "\n" || name == "\r" || name == kAsciiCharacter) continue;
     for (std::size_t b = 0; b < 256; ++b) {
-      if (!bytes.test(b)) continue;
-      const std::uint32_t c = automaton.ClassOf[b];
-      if (shared && *shared != c) return std::nullopt;
-      shared = c;
-    }
-    return shared;
-  };
-  const auto cover = [&](std::string_view name) {
-    const std::bitset<256> bytes = SymbolSet(name);
-    if (const auto c = uniform(name)) {
-      if (*c != lineBreak) entries.emplace_back(std::string(name), *c);
-      return;
-    }
-    for (std::size_t b = 0; b < 256; ++b) {
-      if (bytes.test(b) && automaton.ClassOf[b] != lineBreak) {
-        entries.emplace_back(std::string(1, static_cast<char>(b)),
-                             automaton.ClassOf[b]);
+      if (bytes.test(b)) {
+        entries.emplace_back(name, automaton.ClassOf[b]);
+        break;
       }
-    }
-  };
-  const auto letter = uniform(kLetter);
-  if (letter) {
-    cover(kLetter);
-  } else {
-    cover(kUppercase);
-    cover(kLowercase);
-  }
-  for (const std::string_view name : {kDigit, kOther, kExtended}) cover(name);
-  // The bytes of no class but the root.
-  const std::bitset<256> classed = SymbolSet(kLetter) | SymbolSet(kDigit) |
-                                   SymbolSet(kOther) | SymbolSet(kExtended);
-  for (std::size_t b = 0; b < 256; ++b) {
-    if (!classed.test(b) && automaton.ClassOf[b] != lineBreak) {
-      entries.emplace_back(std::string(1, static_cast<char>(b)),
-                           automaton.ClassOf[b]);
     }
   }
   entries.emplace_back(std::string(kAsciiCharacter), lineBreak);
-  return entries;
+  // The bytes that would take another class's cells, the first entry that
+  // covers a byte deciding.
+  std::bitset<256> wrong;
+  for (std::size_t b = 0; b < 256; ++b) {
+    const auto byte = static_cast<unsigned char>(b);
+    for (const auto& [name, c] : entries) {
+      if (!SymbolMatches(byte, name)) continue;
+      wrong.set(b, c != automaton.ClassOf[b]);
+      break;
+    }
+  }
+  // In front, widest first: a class node holding wrong bytes, with the
+  // cells of most of its bytes, after an entry for each of its bytes of
+  // other cells, where that takes fewer entries than one for each wrong
+  // byte; then an entry for each wrong byte left.
+  TEntries singles, nodes;
+  const auto single = [&](std::size_t b) {
+    singles.emplace_back(std::string(1, static_cast<char>(b)),
+                         automaton.ClassOf[b]);
+  };
+  for (const std::string_view name :
+       {kLetter, kUppercase, kLowercase, kDigit, kOther, kExtended}) {
+    const std::bitset<256> bytes = SymbolSet(name);
+    if ((bytes & wrong).none()) continue;
+    std::vector<std::size_t> count(automaton.ClassCount, 0);
+    for (std::size_t b = 0; b < 256; ++b) {
+      if (bytes.test(b)) ++count[automaton.ClassOf[b]];
+    }
+    const auto most = static_cast<std::uint32_t>(
+        std::max_element(count.begin(), count.end()) - count.begin());
+    if (1 + bytes.count() - count[most] >= (bytes & wrong).count()) continue;
+    for (std::size_t b = 0; b < 256; ++b) {
+      if (bytes.test(b) && automaton.ClassOf[b] != most) single(b);
+    }
+    nodes.emplace_back(std::string(name), most);
+    wrong &= ~bytes;
+  }
+  for (std::size_t b = 0; b < 256; ++b) {
+    if (wrong.test(b)) single(b);
+  }
+  singles.insert(singles.end(), nodes.begin(), nodes.end());
+  singles.insert(singles.end(), entries.begin(), entries.end());
+  // Without the entries that the ones in front leave no byte to.
+  TEntries used;
+  std::bitset<256> covered;
+  for (auto& entry : singles) {
+    const std::bitset<256> bytes = SymbolSet(entry.first);
+    if ((bytes & ~covered).none()) continue;
+    covered |= bytes;
+    used.push_back(std::move(entry));
+  }
+  return used;
 }
 
 }  // namespace
@@ -108,10 +134,10 @@ TRegexDocument RegexDocument(std::string_view expression) {
     return {DocumentOver(minimal, {{std::string(kAsciiCharacter), 0}}), {}};
   }
   if (!NamesALineBreak(doc)) return {Renumber(doc), {}};
-  const std::uint32_t lineBreak = minimal.ClassOf['\n'];
-  if (minimal.ClassOf['\r'] != lineBreak) return {Renumber(doc), {}, false};
-  return {Renumber(DocumentOver(minimal, LineBreakEntries(minimal, lineBreak))),
-          {}};
+  if (minimal.ClassOf['\r'] != minimal.ClassOf['\n']) {
+    return {Renumber(doc), {}, false};
+  }
+  return {Renumber(DocumentOver(minimal, LineBreakEntries(minimal, doc))), {}};
 }
 
 }  // namespace morvane

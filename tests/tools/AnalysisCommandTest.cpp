@@ -238,8 +238,8 @@ TEST_F(AnalysisCommandTest, CommandsOnFixtureFiles) {
        {"--junit", "r.xml", "--check", "identifier.dfa"},
        "",
        "",
-       "morvane-run: --junit goes with --expect or --against (see "
-       "morvane-run --help)\n",
+       "morvane-run: --junit goes with --expect, --against or "
+       "--against-regex (see morvane-run --help)\n",
        2},
       {"--check of two files",
        {"--check", "identifier.dfa", "odd.dfa"},

@@ -24,6 +24,18 @@ const std::string kIdentifierText =
     "[State 1]\r\n1=State 2\r\n2=Error\r\n3=Error\r\n"
     "[State 2]\r\n1=State 2\r\n2=State 2\r\n3=Accept\r\n";
 
+// Every byte a class of its own, and (a|b)*a(a|b){16}, which needs
+// 131,072 states: 256 classes pass the table bound at 65,537 states.
+std::string PastTheBound() {
+  std::string expression = "(a|b)*a(a|b){16}";
+  const char* hex = "0123456789abcdef";
+  for (int b = 0; b < 256; ++b) {
+    expression += std::string("|\\x") + hex[b / 16] + hex[b % 16];
+  }
+  return expression;
+}
+const std::string kPastTheBound = PastTheBound();
+
 TEST_F(RegexCommandTest, CommandsOnExpressions) {
   const std::string differs =
       "identifier_or_digit.dfa: differs on \"0\": /" + kIdentifier +
@@ -52,7 +64,7 @@ TEST_F(RegexCommandTest, CommandsOnExpressions) {
        "morvane-run: regular expression, position 5: \"(\" is not closed\n",
        2},
       {"an automaton past the table bound",
-       {"--from-regex", "(a|b)*a(a|b){30}"},
+       {"--from-regex", kPastTheBound},
        "",
        "",
        "morvane-run: the expression's automaton is too large (more than "
