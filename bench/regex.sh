@@ -61,12 +61,9 @@ done
 
 echo "(a|b)*a(a|b){n}:"
 for n in 4 8 12 14 16 17 18 19 20 21 22 30; do
-  set +e
-  measured=$( { /usr/bin/time -f '%e %M' "$run" --from-regex "(a|b)*a(a|b){$n}" \
-    > family.dfa 2> family.err; } 2>&1 | tail -1)
-  status=$?
-  set -e
-  read -r seconds peak <<<"$measured"
+  /usr/bin/time -o family.time -f '%e %M' \
+    "$run" --from-regex "(a|b)*a(a|b){$n}" > family.dfa 2> family.err || true
+  read -r seconds peak < family.time
   if grep -q 'too large' family.err; then
     outcome="refused: $(sed 's/^morvane-run: //' family.err | head -1)"
   else
