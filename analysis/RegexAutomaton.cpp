@@ -60,6 +60,16 @@ class TSubsetConstruction {
       byteNodes_.push_back(n);
     }
     maskWords_ = 2 * std::max<std::size_t>(1, (byteNodes_.size() + 63) / 64);
+    followsKept_ = byteNodes_.size() <= bounds.KeptFollows;
+    if (followsKept_) {
+      followWords_ = maskWords_ / 2;
+      follows_.assign(byteNodes_.size() * followWords_, 0);
+      followKnown_.assign(byteNodes_.size(), false);
+      followAccepts_.assign(byteNodes_.size(), false);
+      setUnions_.assign(nfa.Sets.size() * followWords_, 0);
+      setAccepts_.assign(nfa.Sets.size(), false);
+      setTouched_.assign(nfa.Sets.size(), false);
+    }
     classesOfSet_.resize(nfa.Sets.size());
     for (std::size_t s = 0; s < nfa.Sets.size(); ++s) {
       std::vector<bool> seen(automaton_.ClassCount, false);
@@ -73,46 +83,141 @@ class TSubsetConstruction {
     }
     automaton_.Next.assign(automaton_.ClassCount, 0);  // the stopped row
     buckets_.resize(automaton_.ClassCount);
+    if (followsKept_) {
+      classUnions_.assign(automaton_.ClassCount * followWords_, 0);
+      classAccepts_.assign(automaton_.ClassCount, false);
+      classTouched_.assign(automaton_.ClassCount, false);
+    }
     offsets_.push_back(0);  // state 0, the stopped run, has no key
     offsets_.push_back(0);
   }
 
   TRegexAutomaton Run() {
-    const std::uint32_t classes = automaton_.ClassCount;
     seeds_.assign(1, nfa_.Start);
     Close(true);
     if (!Add()) return Refusal();
     std::vector<std::uint32_t> members;
     for (std::uint32_t state = 1; state <= automaton_.StateCount(); ++state) {
       Members(state, members);
-      for (const std::uint32_t number : members) {
-        const TRegexNfa::TNode& node = nfa_.Nodes[byteNodes_[number]];
-        for (const std::uint32_t c : classesOfSet_[node.Set]) {
-          if (buckets_[c].empty()) touched_.push_back(c);
-          buckets_[c].push_back(node.Out);
-        }
-      }
-      std::sort(touched_.begin(), touched_.end());
-      for (const std::uint32_t c : touched_) {
-        seeds_.swap(buckets_[c]);
-        buckets_[c].clear();
-        Close(false);
-        std::uint32_t target = 0;
-        if (!key_.empty()) {
-          target = Find();
-          if (target == 0) {
-            if (!Add()) return Refusal();
-            target = static_cast<std::uint32_t>(automaton_.StateCount());
-          }
-        }
-        automaton_.Next[static_cast<std::size_t>(state) * classes + c] = target;
-      }
-      touched_.clear();
+      const bool stepped = followsKept_ ? StepByFollows(state, members)
+                                        : StepByWalks(state, members);
+      if (!stepped) return Refusal();
     }
     return {std::move(automaton_), {}};
   }
 
  private:
+  // The targets of `state`, whose Byte nodes are `members`, for each class
+  // a member reads, by walking from the nodes after those members; false
+  // when a new target would pass a bound.
+  bool StepByWalks(std::uint32_t state,
+                   const std::vector<std::uint32_t>& members) {
+    for (const std::uint32_t number : members) {
+      const TRegexNfa::TNode& node = nfa_.Nodes[byteNodes_[number]];
+      for (const std::uint32_t c : classesOfSet_[node.Set]) {
+        if (buckets_[c].empty()) touched_.push_back(c);
+        buckets_[c].push_back(node.Out);
+      }
+    }
+    std::sort(touched_.begin(), touched_.end());
+    for (const std::uint32_t c : touched_) {
+      seeds_.swap(buckets_[c]);
+      buckets_[c].clear();
+      Close(false);
+      if (!SetTarget(state, c)) return false;
+    }
+    touched_.clear();
+    return true;
+  }
+
+  // The same by the kept follow masks: the members' masks are joined per
+  // byte set first, then per class, so a class that many sets hold costs a
+  // union per set rather than per member.
+  bool StepByFollows(std::uint32_t state,
+                     const std::vector<std::uint32_t>& members) {
+    const std::size_t words = followWords_;
+    for (const std::uint32_t number : members) {
+      const std::uint32_t set = nfa_.Nodes[byteNodes_[number]].Set;
+      if (!setTouched_[set]) {
+        setTouched_[set] = true;
+        touchedSets_.push_back(set);
+        std::fill_n(setUnions_.begin() + set * words, words, 0);
+        setAccepts_[set] = false;
+      }
+      if (Join(setUnions_.data() + set * words, number)) {
+        setAccepts_[set] = true;
+      }
+    }
+    for (const std::uint32_t set : touchedSets_) {
+      setTouched_[set] = false;
+      for (const std::uint32_t c : classesOfSet_[set]) {
+        if (!classTouched_[c]) {
+          classTouched_[c] = true;
+          touched_.push_back(c);
+          std::fill_n(classUnions_.begin() + c * words, words, 0);
+          classAccepts_[c] = false;
+        }
+        for (std::size_t w = 0; w < words; ++w) {
+          classUnions_[c * words + w] |= setUnions_[set * words + w];
+        }
+        classAccepts_[c] = classAccepts_[c] || setAccepts_[set];
+      }
+    }
+    touchedSets_.clear();
+    std::sort(touched_.begin(), touched_.end());
+    for (const std::uint32_t c : touched_) {
+      classTouched_[c] = false;
+      closed_.clear();
+      for (std::size_t w = 0; w < words; ++w) {
+        for (std::uint64_t bits = classUnions_[c * words + w]; bits != 0;
+             bits &= bits - 1) {
+          closed_.push_back(static_cast<std::uint32_t>(
+              w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits))));
+        }
+      }
+      MakeKey(classAccepts_[c]);
+      if (!SetTarget(state, c)) return false;
+    }
+    touched_.clear();
+    return true;
+  }
+
+  // Adds to `mask` the Byte nodes that reading a byte at Byte node
+  // `number` reaches, and tells whether the accepting node is reached too.
+  // What each Byte node reaches is found once and kept, so a step
+  // is a union of masks; an expression that repeats many optional parts in
+  // a row would otherwise walk the same nodes at every step.
+  bool Join(std::uint64_t* mask, std::uint32_t number) {
+    const std::size_t words = followWords_;
+    if (!followKnown_[number]) {
+      seeds_.assign(1, nfa_.Nodes[byteNodes_[number]].Out);
+      followAccepts_[number] = Reach(false);
+      for (const std::uint32_t reached : closed_) {
+        follows_[number * words + reached / 64] |= 1ULL << (reached % 64);
+      }
+      followKnown_[number] = true;
+    }
+    const std::uint64_t* follow = follows_.data() + number * words;
+    for (std::size_t w = 0; w < words; ++w) mask[w] |= follow[w];
+    return followAccepts_[number];
+  }
+
+  // Makes key_'s state (a new one if none has it, 0 for an empty key) the
+  // target of `state` on class `c`; false when a new one would pass a
+  // bound.
+  bool SetTarget(std::uint32_t state, std::uint32_t c) {
+    std::uint32_t target = 0;
+    if (!key_.empty()) {
+      target = Find();
+      if (target == 0) {
+        if (!Add()) return false;
+        target = static_cast<std::uint32_t>(automaton_.StateCount());
+      }
+    }
+    automaton_.Next[static_cast<std::size_t>(state) * automaton_.ClassCount +
+                    c] = target;
+    return true;
+  }
   TRegexAutomaton Refusal() const {
     std::string text(subsetsFull_ ? kRegexSubsetsTooLarge : kRegexTooLarge);
     if (subsetsFull_ && bounds_.SubsetWords != kMaxSubsetWords) {
@@ -127,10 +232,14 @@ class TSubsetConstruction {
   }
 
   // Everything reachable from seeds_ without reading, into key_: empty when
-  // the run can only stop. Begin is passed only when `atStart`; what lies
-  // past an End is followed only to see whether it accepts, since no byte
-  // may come after it.
-  void Close(bool atStart) {
+  // the run can only stop.
+  void Close(bool atStart) { MakeKey(Reach(atStart)); }
+
+  // The Byte nodes reachable from seeds_ without reading, into closed_,
+  // and whether the accepting node is. Begin is passed only when
+  // `atStart`; what lies past an End is followed only to see whether it
+  // accepts, since no byte may come after it.
+  bool Reach(bool atStart) {
     if (++stamp_ == 0) {
       std::fill(stamps_.begin(), stamps_.end(), 0);
       stamp_ = 1;
@@ -167,6 +276,12 @@ class TSubsetConstruction {
         }
       }
     }
+    return accepts;
+  }
+
+  // The key of closed_ and `accepts` into key_; empty when the run can
+  // only stop.
+  void MakeKey(bool accepts) {
     key_.clear();
     if (closed_.empty() && !accepts) return;
     const bool asMask = closed_.size() >= maskWords_;
@@ -284,7 +399,17 @@ class TSubsetConstruction {
   std::vector<std::uint32_t> stamps_;
   std::uint32_t stamp_ = 0;
   std::vector<std::uint32_t> seeds_, afterEnd_, closed_, key_, touched_;
+  // By class: the nodes after the Byte nodes that read it.
   std::vector<std::vector<std::uint32_t>> buckets_;
+  // What each Byte node reaches, kept when there are few of them, and the
+  // unions of a step by byte set and by class, followWords_ words each.
+  bool followsKept_ = false;
+  std::size_t followWords_ = 0;
+  std::vector<std::uint64_t> follows_;
+  std::vector<bool> followKnown_, followAccepts_;
+  std::vector<std::uint64_t> setUnions_, classUnions_;
+  std::vector<bool> setAccepts_, setTouched_, classAccepts_, classTouched_;
+  std::vector<std::uint32_t> touchedSets_;
   std::vector<std::uint32_t> subsets_;  // every state's key, one after another
   std::vector<std::uint32_t> offsets_;  // state s's key: [offsets_[s], offsets_[s+1])
   std::vector<std::uint64_t> table_;    // states by key hash, 0 for free

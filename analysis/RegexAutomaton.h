@@ -41,10 +41,18 @@ inline constexpr std::string_view kRegexSubsetsTooLarge =
     "the expression's automaton is too large to build (its construction "
     "would keep more than 128 MiB)";
 
-// The bounds of one construction; tests lower them to reach them quickly.
+// The most Byte nodes (literals, brackets, dots written out) for which the
+// construction keeps what each one reaches, as a bit mask per node (2 MiB
+// at most), so that a step is a union of masks; beyond it, each step walks
+// the nodes afresh.
+inline constexpr std::size_t kMaxKeptFollows = 4096;
+
+// The bounds of one construction; tests lower them to reach them quickly,
+// or to take the walking steps on small expressions.
 struct TRegexBounds {
   std::size_t Cells = kMaxRegexCells;
   std::size_t SubsetWords = kMaxSubsetWords;
+  std::size_t KeptFollows = kMaxKeptFollows;
 };
 
 // The automaton of an expression, or why there is none.

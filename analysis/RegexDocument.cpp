@@ -38,27 +38,14 @@ TDfaDocument DocumentOver(const TByteAutomaton& automaton,
   return doc;
 }
 
-bool NamesALineBreak(const TDfaDocument& doc) {
-  for (const std::string& name : doc.Alphabet()) {
-    if (name == "\n" || name == "\r") return true;
-  }
-  return false;
-}
-
-// The entries of `doc` (DocumentOf's, which name a line break or a
-// carriage return) made fit for a file: those two entries dropped, the
-// line break's class given to a last "ASCII Character", and every byte
-// that would then take another class's cells given an entry of its
-// one-character name in front.
-TEntries LineBreakEntries(const TByteAutomaton& automaton,
-                          const TDfaDocument& doc) {
-  const std::uint32_t lineBreak = automaton.ClassOf['\n'];
+// The entries of `doc`, DocumentOf's document of `automaton`, each with
+// the class of the bytes it takes in a run.
+TEntries EntriesOf(const TByteAutomaton& automaton, const TDfaDocument& doc) {
   TEntries entries;
   std::bitset<256> taken;
   for (const std::string& name : doc.Alphabet()) {
     const std::bitset<256> bytes = SymbolSet(name) & ~taken;
     taken |= bytes;
-    if (name == "\n" || name == "\r" || name == kAsciiCharacter) continue;
     for (std::size_t b = 0; b < 256; ++b) {
       if (bytes.test(b)) {
         entries.emplace_back(name, automaton.ClassOf[b]);
@@ -66,6 +53,66 @@ TEntries LineBreakEntries(const TByteAutomaton& automaton,
       }
     }
   }
+  return entries;
+}
+
+bool NamesALineBreak(const TEntries& entries) {
+  return std::any_of(entries.begin(), entries.end(), [](const auto& entry) {
+    return entry.first == "\n" || entry.first == "\r";
+  });
+}
+
+// `automaton` with its states numbered as Renumber numbers a document's
+// over `entries`: breadth-first from state 1, trying the entries' columns
+// left to right. Every state of a minimal automaton is reached.
+TByteAutomaton NumberedByColumns(const TByteAutomaton& automaton,
+                                 const TEntries& entries) {
+  const std::size_t n = automaton.StateCount();
+  const std::size_t k = automaton.ClassCount;
+  std::vector<std::uint32_t> number(n + 1, 0);
+  std::vector<std::uint32_t> order = {1};
+  number[1] = 1;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    for (const auto& entry : entries) {
+      const std::uint32_t next = automaton.Next[order[i] * k + entry.second];
+      if (next != 0 && number[next] == 0) {
+        order.push_back(next);
+        number[next] = static_cast<std::uint32_t>(order.size());
+      }
+    }
+  }
+  for (std::uint32_t s = 1; s <= n; ++s) {
+    if (number[s] == 0) {
+      order.push_back(s);
+      number[s] = static_cast<std::uint32_t>(order.size());
+    }
+  }
+  TByteAutomaton numbered;
+  numbered.ClassOf = automaton.ClassOf;
+  numbered.ClassCount = automaton.ClassCount;
+  numbered.Next.assign((n + 1) * k, 0);
+  numbered.Accepting.assign(n + 1, false);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint32_t old = order[i];
+    for (std::size_t c = 0; c < k; ++c) {
+      numbered.Next[(i + 1) * k + c] = number[automaton.Next[old * k + c]];
+    }
+    numbered.Accepting[i + 1] = automaton.Accepting[old];
+  }
+  return numbered;
+}
+
+// `entries` (DocumentOf's, which name a line break or a carriage return)
+// made fit for a file: those two entries dropped, the
+// line break's class given to a last "ASCII Character", and every byte
+// that would then take another class's cells given an entry of its
+// one-character name in front.
+TEntries LineBreakEntries(const TByteAutomaton& automaton, TEntries entries) {
+  const std::uint32_t lineBreak = automaton.ClassOf['\n'];
+  std::erase_if(entries, [](const auto& entry) {
+    return entry.first == "\n" || entry.first == "\r" ||
+           entry.first == kAsciiCharacter;
+  });
   entries.emplace_back(std::string(kAsciiCharacter), lineBreak);
   // The bytes that would take another class's cells, the first entry that
   // covers a byte deciding.
@@ -127,17 +174,19 @@ TRegexDocument RegexDocument(std::string_view expression) {
   const TRegexAutomaton built = BuildRegexAutomaton(expression);
   if (!built.Automaton) return {std::nullopt, built.Error};
   const TByteAutomaton minimal = MinimizeByteAutomaton(*built.Automaton);
-  // States are numbered as a minimized file's are, by their columns.
-  TDfaDocument doc = DocumentOf(minimal);
-  if (doc.Alphabet().empty()) {
+  TEntries entries = EntriesOf(minimal, DocumentOf(minimal));
+  bool writable = true;
+  if (entries.empty()) {
     // One class leading nowhere, under the one entry that covers it.
-    return {DocumentOver(minimal, {{std::string(kAsciiCharacter), 0}}), {}};
+    entries.emplace_back(std::string(kAsciiCharacter), 0);
+  } else if (NamesALineBreak(entries)) {
+    writable = minimal.ClassOf['\r'] == minimal.ClassOf['\n'];
+    if (writable) entries = LineBreakEntries(minimal, std::move(entries));
   }
-  if (!NamesALineBreak(doc)) return {Renumber(doc), {}};
-  if (minimal.ClassOf['\r'] != minimal.ClassOf['\n']) {
-    return {Renumber(doc), {}, false};
-  }
-  return {Renumber(DocumentOver(minimal, LineBreakEntries(minimal, doc))), {}};
+  // States are numbered as a minimized file's are, by their columns.
+  return {DocumentOver(NumberedByColumns(minimal, entries), entries),
+          {},
+          writable};
 }
 
 }  // namespace morvane

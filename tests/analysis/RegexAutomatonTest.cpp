@@ -124,6 +124,13 @@ TEST(RegexAutomatonTest, BuildsTheExponentialFamilyUpToItsBound) {
   // The tenth byte from the end decides.
   EXPECT_TRUE(Accepts(*built.Automaton, "babbbbbbbbb"));
   EXPECT_FALSE(Accepts(*built.Automaton, "aabbbbbbbbbb"));
+  // Steps by walks build the same table as steps by kept follow masks.
+  TRegexBounds walking;
+  walking.KeptFollows = 0;
+  const TRegexAutomaton walked = BuildRegexAutomaton(Exponential(9), walking);
+  ASSERT_TRUE(walked.Automaton);
+  EXPECT_EQ(walked.Automaton->Next, built.Automaton->Next);
+  EXPECT_EQ(walked.Automaton->Accepting, built.Automaton->Accepting);
   // Three classes (a, b, the rest): 1,024 states take 3,072 cells.
   EXPECT_TRUE(BuildRegexAutomaton(Exponential(9), {3072}).Automaton);
   const TRegexAutomaton refused = BuildRegexAutomaton(Exponential(9), {3071});

@@ -4,7 +4,8 @@
 // the last expression), bytes written as hexadecimal, and answers each E
 // line with "ok" or "error LINE" and each S line with "1" (accepted) or "0"
 // by the expression's document (minimal, over its simplest alphabet), or
-// "differs" when the automaton of the subset construction says otherwise.
+// "differs" when the automaton of the subset construction says otherwise,
+// with its steps by kept follow masks or by walks.
 #include <iostream>
 #include <optional>
 #include <string>
@@ -35,7 +36,7 @@ bool Accepts(const morvane::TByteAutomaton& automaton, const std::string& input)
 }  // namespace
 
 int main() {
-  std::optional<morvane::TByteAutomaton> automaton;
+  std::optional<morvane::TByteAutomaton> automaton, walked;
   std::optional<morvane::TCompiledAutomaton> document;
   std::string line;
   while (std::getline(std::cin, line)) {
@@ -44,6 +45,9 @@ int main() {
     if (line[0] == 'E') {
       morvane::TRegexAutomaton built = morvane::BuildRegexAutomaton(bytes);
       automaton = std::move(built.Automaton);
+      morvane::TRegexBounds walking;
+      walking.KeptFollows = 0;
+      walked = morvane::BuildRegexAutomaton(bytes, walking).Automaton;
       const morvane::TRegexDocument regex = morvane::RegexDocument(bytes);
       document.reset();
       if (regex.Document) document.emplace(*regex.Document);
@@ -51,7 +55,10 @@ int main() {
                 << '\n';
     } else if (automaton && document) {
       const bool accepted = document->Verdict(bytes).Accepted();
-      std::cout << (accepted != Accepts(*automaton, bytes) ? "differs"
+      const bool exact = Accepts(*automaton, bytes);
+      std::cout << (accepted != exact || !walked ||
+                            Accepts(*walked, bytes) != exact
+                        ? "differs"
                     : accepted                            ? "1"
                                                           : "0")
                 << '\n';
