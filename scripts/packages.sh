@@ -8,8 +8,9 @@ MORVANE_BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libbenchmark-dev
   qt6-base-dev qt6-qpa-plugins qt6-svg-dev libgraphviz-dev fonts-dejavu-core)
 # The start-up test runs the real program on a virtual display; the DOT
 # test hands morvane-run's graphs to Graphviz; the JUnit report tests read
-# the report back with xmllint.
-MORVANE_TEST_PACKAGES=(xvfb xauth xdotool graphviz libxml2-utils)
+# the report back with xmllint; the regular-expression test holds the
+# automata to grep and to Python's re.
+MORVANE_TEST_PACKAGES=(xvfb xauth xdotool graphviz libxml2-utils grep python3)
 # Building the Debian package and checking it, installed and unpacked
 # (scripts/check_package.sh).
 MORVANE_PACKAGE_PACKAGES=(dpkg-dev lintian desktop-file-utils appstream

@@ -25,6 +25,7 @@
 #include "storage/DfaFile.h"
 #include "analysis/Minimize.h"
 #include "analysis/SimplestAlphabet.h"
+#include "analysis/RegexDocument.h"
 
 namespace morvane {
 namespace {
@@ -169,12 +170,48 @@ TCompiledAutomaton Minimal(const TCompiledAutomaton& automaton) {
       DocumentOf(MinimizeByteAutomaton(ByteAutomatonOf(automaton))));
 }
 
-TCommandOutcome Against(const TRunOptions& options, TLineWriter& out) {
-  const std::string& referenceFile = options.Reference;
-  const TGradable reference = LoadGradable(referenceFile);
-  if (!reference.Automaton) {
-    return {kExitTrouble, referenceFile + ": " + reference.Reason};
+// `expression` with its raw line breaks written as the escapes \n and \r,
+// which mean the same bytes, so a result naming it stays one line.
+std::string OneLine(std::string_view expression) {
+  std::string line;
+  for (const char c : expression) {
+    if (c == '\n') {
+      line += "\\n";
+    } else if (c == '\r') {
+      line += "\\r";
+    } else {
+      line.push_back(c);
+    }
   }
+  return line;
+}
+
+// The reference of --against (a file) or --against-regex (an expression,
+// named /RE/), or the error that ends the command.
+struct TReference {
+  std::string Name;
+  std::optional<TCompiledAutomaton> Automaton;
+  std::string Error;
+};
+
+TReference LoadReference(const TRunOptions& options) {
+  if (options.Mode == TRunMode::AgainstRegex) {
+    const TRegexDocument regex = RegexDocument(options.Regex);
+    if (!regex.Document) return {"", std::nullopt, RegexErrorLine(regex.Error)};
+    return {"/" + OneLine(options.Regex) + "/",
+            TCompiledAutomaton(*regex.Document), ""};
+  }
+  TGradable reference = LoadGradable(options.Reference);
+  if (!reference.Automaton) {
+    return {"", std::nullopt, options.Reference + ": " + reference.Reason};
+  }
+  return {options.Reference, std::move(reference.Automaton), ""};
+}
+
+TCommandOutcome Against(const TRunOptions& options, TLineWriter& out) {
+  const TReference reference = LoadReference(options);
+  if (!reference.Automaton) return {kExitTrouble, reference.Error};
+  const std::string& referenceFile = reference.Name;
   const TCompiledAutomaton minimalReference = Minimal(*reference.Automaton);
   const std::string caseName = "against " + referenceFile;
   const auto grade = [&](const std::string& file,
@@ -207,8 +244,10 @@ TCommandOutcome Against(const TRunOptions& options, TLineWriter& out) {
     if (report) report->AddError(caseName, "cannot be graded: " + why);
     return false;
   };
-  return GradeEach(options, "morvane-run --against " + referenceFile, caseName,
-                   out, grade);
+  const std::string command = options.Mode == TRunMode::AgainstRegex
+                                  ? "morvane-run --against-regex "
+                                  : "morvane-run --against ";
+  return GradeEach(options, command + referenceFile, caseName, out, grade);
 }
 
 // --- --check and --accepted -----------------------------------------------
@@ -337,22 +376,36 @@ std::string SizeOf(const TDfaDocument& doc) {
          ", " + Counted(doc.Alphabet().size(), "entry", "entries");
 }
 
+// The text a save writes, line by line: each of its lines ends in CR LF,
+// of which the writer adds the LF.
+void WriteDfaText(const TDfaDocument& doc, TLineWriter& out) {
+  const std::string text = FormatDfa(doc);
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    out.Line(std::string_view(text).substr(at, end - at));
+    at = end + 1;
+  }
+}
+
 TCommandOutcome MinimizeFile(const TRunOptions& options, TLineWriter& out) {
   const TSingleFile single = LoadSingle(options.File);
   if (!single.Document) return single.Trouble;
   const TDfaDocument& doc = *single.Document;
   const TDfaDocument minimal =
       options.KeepAlphabet ? MinimizeStates(doc) : Minimize(doc);
-  // The text a save writes, line by line: each of its lines ends in CR LF,
-  // of which the writer adds the LF.
-  const std::string text = FormatDfa(minimal);
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t end = std::min(text.find('\n', at), text.size());
-    out.Line(std::string_view(text).substr(at, end - at));
-    at = end + 1;
-  }
+  WriteDfaText(minimal, out);
   return {kExitSuccess, "",
           options.File + ": " + SizeOf(doc) + " -> " + SizeOf(minimal)};
+}
+
+// --- --from-regex -----------------------------------------------------------
+
+TCommandOutcome FromRegex(const TRunOptions& options, TLineWriter& out) {
+  const TRegexDocument regex = RegexDocument(options.Regex);
+  if (!regex.Document) return {kExitTrouble, RegexErrorLine(regex.Error)};
+  if (!regex.Writable) return {kExitTrouble, std::string(kRegexNotWritable)};
+  WriteDfaText(*regex.Document, out);
+  return {kExitSuccess, ""};
 }
 
 }  // namespace
@@ -360,7 +413,8 @@ TCommandOutcome MinimizeFile(const TRunOptions& options, TLineWriter& out) {
 bool IsAnalysisMode(TRunMode mode) {
   return mode == TRunMode::Expect || mode == TRunMode::Against ||
          mode == TRunMode::Check || mode == TRunMode::Accepted ||
-         mode == TRunMode::Minimize;
+         mode == TRunMode::Minimize || mode == TRunMode::FromRegex ||
+         mode == TRunMode::AgainstRegex;
 }
 
 TCommandOutcome RunAnalysisCommand(const TRunOptions& options,
@@ -369,7 +423,10 @@ TCommandOutcome RunAnalysisCommand(const TRunOptions& options,
     case TRunMode::Expect:
       return Expect(options, out);
     case TRunMode::Against:
+    case TRunMode::AgainstRegex:
       return Against(options, out);
+    case TRunMode::FromRegex:
+      return FromRegex(options, out);
     case TRunMode::Check:
       return Check(options, out);
     case TRunMode::Accepted:

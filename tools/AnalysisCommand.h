@@ -1,6 +1,7 @@
 // The commands of morvane-run that judge whole automata rather than trace
-// strings: --expect and --against grade files, --check and --accepted look
-// into one, --minimize rewrites one.
+// strings: --expect, --against and --against-regex grade files, --check and
+// --accepted look into one, --minimize rewrites one, --from-regex writes a
+// regular expression's automaton.
 #pragma once
 
 #include <string>

@@ -25,6 +25,10 @@ const char* ModeOption(TRunMode mode) {
       return "--accepted";
     case TRunMode::Minimize:
       return "--minimize";
+    case TRunMode::FromRegex:
+      return "--from-regex";
+    case TRunMode::AgainstRegex:
+      return "--against-regex";
     case TRunMode::Trace:
     case TRunMode::Help:
     case TRunMode::Version:
@@ -42,6 +46,9 @@ const char* ValueName(TRunMode mode) {
       return "a REFERENCE.dfa file";
     case TRunMode::Accepted:
       return "a count N";
+    case TRunMode::FromRegex:
+    case TRunMode::AgainstRegex:
+      return "a regular expression";
     default:
       return nullptr;
   }
@@ -99,6 +106,10 @@ TArgumentResult ParseRunArguments(const std::vector<std::string>& args) {
       mode = TRunMode::Accepted;
     } else if (arg == "--minimize") {
       mode = TRunMode::Minimize;
+    } else if (arg == "--from-regex") {
+      mode = TRunMode::FromRegex;
+    } else if (arg == "--against-regex") {
+      mode = TRunMode::AgainstRegex;
     } else if (arg == "--keep-alphabet") {
       options.KeepAlphabet = true;
       continue;
@@ -127,6 +138,9 @@ TArgumentResult ParseRunArguments(const std::vector<std::string>& args) {
       const std::string& value = args[i];
       if (mode == TRunMode::Expect) options.Cases = value;
       if (mode == TRunMode::Against) options.Reference = value;
+      if (mode == TRunMode::FromRegex || mode == TRunMode::AgainstRegex) {
+        options.Regex = value;  // "" is an expression too: the empty string
+      }
       if (mode == TRunMode::Accepted && !ParseCount(value, options.Count)) {
         return TArgumentResult::UsageError(
             "--accepted takes a count of 0 or more, not \"" + value + "\"");
@@ -134,14 +148,21 @@ TArgumentResult ParseRunArguments(const std::vector<std::string>& args) {
     }
   }
 
-  const bool grades =
-      options.Mode == TRunMode::Expect || options.Mode == TRunMode::Against;
+  const bool grades = options.Mode == TRunMode::Expect ||
+                      options.Mode == TRunMode::Against ||
+                      options.Mode == TRunMode::AgainstRegex;
   if (!options.JUnit.empty() && !grades) {
     return TArgumentResult::UsageError(
-        "--junit goes with --expect or --against");
+        "--junit goes with --expect, --against or --against-regex");
   }
   if (options.KeepAlphabet && options.Mode != TRunMode::Minimize) {
     return TArgumentResult::UsageError("--keep-alphabet goes with --minimize");
+  }
+  if (options.Mode == TRunMode::FromRegex) {
+    if (i < args.size()) {
+      return TArgumentResult::UsageError("--from-regex takes no file");
+    }
+    return TArgumentResult::Success(std::move(options));
   }
   if (i == args.size()) {
     return TArgumentResult::UsageError("no automaton file given");
@@ -183,6 +204,8 @@ const char* UsageText() {
        morvane-run --check FILE.dfa
        morvane-run --accepted N FILE.dfa
        morvane-run --minimize [--keep-alphabet] FILE.dfa
+       morvane-run --from-regex RE
+       morvane-run --against-regex RE [--junit REPORT.xml] FILE.dfa...
 
 Runs each STRING through the automaton in FILE.dfa from state 1 and prints
 its trace as the test page shows it, one line per step, with an empty line
@@ -190,7 +213,7 @@ between two runs. Without STRINGs the strings are read from standard input,
 one per line (a CR before the LF is dropped).
 
 Options come before FILE.dfa; every argument after it is a test string, or
-for --expect and --against another file to grade.
+for --expect, --against and --against-regex another file to grade.
   -q, --verdict  print only the closing line of each run, one line per run
       --table    print the state table (cells separated by tabs) and exit
       --dot      print the automaton as a Graphviz digraph and exit
@@ -205,8 +228,8 @@ for --expect and --against another file to grade.
                  in byte order, on which the two differ (a comparison
                  visits at most 4194304 pairs of states)
       --junit REPORT.xml
-                 with --expect or --against: also write the results as a
-                 JUnit XML report
+                 with --expect, --against or --against-regex: also write
+                 the results as a JUnit XML report
       --check    list what looks wrong in the table, one finding a line:
                  undefined-state, empty-cell, unreachable, dead,
                  unused-entry, no-accepting-state, equivalent-states
@@ -219,6 +242,14 @@ for --expect and --against another file to grade.
                  states, 2 entries"
       --keep-alphabet
                  with --minimize: keep the alphabet entries as they are
+      --from-regex RE
+                 print the minimal automaton that accepts exactly the
+                 strings the extended regular expression RE matches whole
+                 (as grep -xE in the C locale; also \xHH \t \n \r), as
+                 .dfa text
+      --against-regex RE
+                 as --against, with RE's automaton as the reference,
+                 named /RE/ in the results
   -h, --help     print this text and exit
       --version  print the version and exit
       --         end of the options, for a FILE.dfa that starts with '-'
@@ -228,11 +259,12 @@ Strings that --expect, --against and --accepted print are escaped as
 
 Exit status: 0 when every run ends with "String ACCEPTED!", every case
 passes, every file is equivalent, --check finds nothing, --accepted prints
-N strings or --minimize writes its automaton; 1 otherwise (also for a file
-that cannot be graded); 2 on a usage error, a CASES line that is not a
-case, a file that cannot be read, holds no automaton or is too large to
-open, an automaton without states, an --accepted search beyond its bound,
-or output or a report that cannot be written.)";
+N strings, or --minimize or --from-regex writes its automaton; 1
+otherwise (also for a file that cannot be graded); 2 on a usage error, a
+CASES line that is not a case, a regular expression that is refused, a
+file that cannot be read, holds no automaton or is too large to open, an
+automaton without states, an --accepted search beyond its bound, or output
+or a report that cannot be written.)";
 }
 
 }  // namespace morvane

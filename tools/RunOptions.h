@@ -16,23 +16,28 @@ enum class TRunMode {
   Check,     // list the table's findings
   Accepted,  // the first accepted strings
   Minimize,  // the minimal automaton as .dfa text
+  FromRegex,     // a regular expression's automaton as .dfa text
+  AgainstRegex,  // compare each file's language with an expression's
   Help,      // the usage text, then exit
   Version,   // the program's name and version, then exit
 };
 
 struct TRunOptions {
   TRunMode Mode = TRunMode::Trace;
-  // The automaton file; for --expect and --against the first of Files.
+  // The automaton file; for --expect, --against and --against-regex the
+  // first of Files; "" for --from-regex.
   std::string File;
   // The test strings, bytes as given; none means "read standard input".
   std::vector<std::string> Strings;
-  // The files --expect grades and --against compares, in the order given.
+  // The files --expect grades and --against and --against-regex compare,
+  // in the order given.
   std::vector<std::string> Files;
   std::string Cases;             // --expect CASES
   std::string Reference;         // --against REFERENCE.dfa
   unsigned long long Count = 0;  // --accepted N
   std::string JUnit;             // --junit REPORT.xml; "" for none
   bool KeepAlphabet = false;     // --keep-alphabet, with --minimize
+  std::string Regex;             // --from-regex RE, --against-regex RE
 };
 
 // The parsed command line, or the usage error to show.

@@ -110,6 +110,8 @@ int Main(const std::vector<std::string>& args) {
     case TRunMode::Check:
     case TRunMode::Accepted:
     case TRunMode::Minimize:
+    case TRunMode::FromRegex:
+    case TRunMode::AgainstRegex:
       break;
   }
   if (doc.StateCount() == 0) {

@@ -271,8 +271,8 @@ TEST_F(AnalysisCommandTest, CommandsOnFixtureFiles) {
        {"--junit", "r.xml", "--check", "identifier.dfa"},
        "",
        "",
-       "morvane-run: --junit goes with --expect or --against (see "
-       "morvane-run --help)\n",
+       "morvane-run: --junit goes with --expect, --against or "
+       "--against-regex (see morvane-run --help)\n",
        2},
       {"--check of two files",
        {"--check", "identifier.dfa", "odd.dfa"},
@@ -302,6 +302,9 @@ TEST_F(AnalysisCommandTest, HelpListsEveryCommandAndCause) {
         "morvane-run --against REFERENCE.dfa [--junit REPORT.xml] FILE.dfa...",
         "morvane-run --check FILE.dfa", "morvane-run --accepted N FILE.dfa",
         "morvane-run --minimize [--keep-alphabet] FILE.dfa",
+        "morvane-run --from-regex RE",
+        "morvane-run --against-regex RE [--junit REPORT.xml] FILE.dfa...",
+        "a regular expression that is refused",
         "is too large to open", "--accepted search beyond its bound",
         "or output or a report that cannot be written."}) {
     EXPECT_NE(flowing.find(text), std::string::npos) << text;

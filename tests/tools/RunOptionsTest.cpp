@@ -67,12 +67,41 @@ TEST(RunOptionsTest, UsageErrorsSayWhatIsWrong) {
           {{"--dot", "-q", "a.dfa"}, "--dot and --verdict cannot be combined"},
           {{"--table", "a.dfa", "x"}, "--table takes no test strings"},
           {{"--dot", "a.dfa", ""}, "--dot takes no test strings"},
+          {{"--from-regex"}, "--from-regex needs a regular expression"},
+          {{"--from-regex", "a", "a.dfa"}, "--from-regex takes no file"},
+          {{"--from-regex", "a", "--against-regex", "b", "a.dfa"},
+           "--from-regex and --against-regex cannot be combined"},
+          {{"--against", "r.dfa", "--against-regex", "b", "a.dfa"},
+           "--against and --against-regex cannot be combined"},
+          {{"--against-regex", "b"}, "no automaton file given"},
+          {{"--junit", "r.xml", "--from-regex", "a"},
+           "--junit goes with --expect, --against or --against-regex"},
       };
   for (const auto& [args, error] : cases) {
     SCOPED_TRACE(testing::PrintToString(args));
     const TArgumentResult result = ParseRunArguments(args);
     EXPECT_FALSE(result.ok());
     EXPECT_EQ(result.error(), error);
+  }
+}
+
+// An expression is the next argument, whatever it holds: empty, or
+// looking like an option.
+TEST(RunOptionsTest, RegexOptionsTakeAnyExpression) {
+  for (const std::string expression : {"", "-q", "--", "a|b", "\xff"}) {
+    SCOPED_TRACE(expression);
+    const TArgumentResult from = ParseRunArguments({"--from-regex", expression});
+    ASSERT_TRUE(from.ok()) << from.error();
+    EXPECT_EQ(from.options().Mode, TRunMode::FromRegex);
+    EXPECT_EQ(from.options().Regex, expression);
+    const TArgumentResult against = ParseRunArguments(
+        {"--against-regex", expression, "--junit", "r.xml", "a.dfa", "b.dfa"});
+    ASSERT_TRUE(against.ok()) << against.error();
+    EXPECT_EQ(against.options().Mode, TRunMode::AgainstRegex);
+    EXPECT_EQ(against.options().Regex, expression);
+    EXPECT_EQ(against.options().JUnit, "r.xml");
+    EXPECT_EQ(against.options().Files,
+              (std::vector<std::string>{"a.dfa", "b.dfa"}));
   }
 }
 

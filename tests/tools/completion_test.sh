@@ -45,6 +45,16 @@ expect_offer 'morvane-run --expect ' 'files'
 expect_offer 'morvane-run --against ' 'files .dfa'
 expect_offer 'morvane-run --expect c.txt --junit ' 'files .xml'
 expect_offer 'morvane-run --accepted ' 'nothing'
+expect_offer 'morvane-run --from' '--from-regex'
+expect_offer 'morvane-run --against' '--against --against-regex'
+# An expression is typed, not completed; --from-regex takes no file after
+# it, --against-regex the files to grade.
+expect_offer 'morvane-run --from-regex ' 'nothing'
+expect_offer 'morvane-run --against-regex ' 'nothing'
+expect_offer 'morvane-run --from-regex a ' 'nothing'
+expect_offer 'morvane-run --from-regex -q --ju' '--junit'
+expect_offer 'morvane-run --against-regex a ' 'files .dfa'
+expect_offer 'morvane-run --against-regex a --j' '--junit'
 # An option's value is no file: options still follow it.
 expect_offer 'morvane-run --expect c.txt --j' '--junit'
 expect_offer 'morvane-run --accepted 3 --ch' '--check'

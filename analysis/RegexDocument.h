@@ -1,0 +1,53 @@
+// The automaton of a regular expression as a document: what morvane-run
+// writes for --from-regex and grades against for --against-regex.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "core/DfaDocument.h"
+#include "analysis/RegexSyntax.h"
+
+namespace morvane {
+
+// Why a document cannot be written as .dfa text (see Writable below).
+inline constexpr std::string_view kRegexNotWritable =
+    "the expression's automaton cannot be written as a .dfa file: it tells "
+    "a line break (\\n) from a carriage return (\\r), and a .dfa file can "
+    "give neither an alphabet entry of its own (write [^\\n\\r] or (.|\\n) "
+    "for \".\", which takes \\r but not \\n)";
+
+// A document, or why an expression gives none.
+struct TRegexDocument {
+  std::optional<TDfaDocument> Document;
+  TRegexError Error;
+  // Whether a .dfa file can hold Document. A line break or a carriage
+  // return ends a line of the file, so neither can name an entry; both are
+  // then covered by "ASCII Character" alone, and an automaton that treats
+  // them differently can only be run, not saved.
+  bool Writable = true;
+};
+
+// The automaton that accepts exactly the strings `expression` matches
+// whole (RegexAutomaton.h), with the fewest states (MinimizeByteAutomaton)
+// over the fewest alphabet entries (DocumentOf), numbered as Renumber
+// numbers a file's states, so equivalent expressions give equal tables and
+// minimizing the document changes nothing. Cells read "State k" or
+// "Error", "EOS" cells "Accept" or "Error".
+//
+// Two exceptions keep the document fit for a file. When the fewest entries
+// would name a line break or a carriage return, those two entries go, the
+// line break's cells go to a last "ASCII Character", and each byte that
+// would then take other cells than its own gets an entry of its
+// one-character name in front (a few more entries than the fewest, not
+// searched for the fewest that a file can hold); if the carriage return
+// behaves otherwise than the line break, the document of the fewest
+// entries is given, not Writable. When no byte
+// leads anywhere (the expression matches only the empty string, or
+// nothing), the alphabet is "ASCII Character" alone, every cell "Error": a
+// file whose Alphabet section has no key holds no automaton.
+//
+// Refused as BuildRegexAutomaton refuses.
+[[nodiscard]] TRegexDocument RegexDocument(std::string_view expression);
+
+}  // namespace morvane
