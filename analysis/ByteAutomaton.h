@@ -28,9 +28,7 @@ struct TByteAutomaton {
   // Accepting[0] is false. Size StateCount() + 1.
   std::vector<bool> Accepting = std::vector<bool>(1, false);
 
-  [[nodiscard]] std::size_t StateCount() const {
-    return Accepting.size() - 1;
-  }
+  [[nodiscard]] std::size_t StateCount() const { return Accepting.size() - 1; }
   [[nodiscard]] std::uint32_t Step(std::uint32_t state,
                                    unsigned char byte) const {
     return Next[static_cast<std::size_t>(state) * ClassCount + ClassOf[byte]];

@@ -159,8 +159,9 @@ TByteAutomaton ByteAutomatonOf(const TCompiledAutomaton& automaton) {
         static_cast<std::uint32_t>(c);
   }
   for (int b = 0; b < 256; ++b) {
-    result.ClassOf[static_cast<std::size_t>(b)] = classOfColumn[
-        static_cast<std::size_t>(automaton.ColumnOf(static_cast<unsigned char>(b)))];
+    result.ClassOf[static_cast<std::size_t>(b)] =
+        classOfColumn[static_cast<std::size_t>(
+            automaton.ColumnOf(static_cast<unsigned char>(b)))];
   }
   const std::size_t k = classes.size();
   result.ClassCount = static_cast<std::uint32_t>(k);

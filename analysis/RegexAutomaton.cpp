@@ -214,16 +214,18 @@ class TSubsetConstruction {
         target = static_cast<std::uint32_t>(automaton_.StateCount());
       }
     }
-    automaton_.Next[static_cast<std::size_t>(state) * automaton_.ClassCount +
-                    c] = target;
+    automaton_
+        .Next[static_cast<std::size_t>(state) * automaton_.ClassCount + c] =
+        target;
     return true;
   }
   TRegexAutomaton Refusal() const {
     std::string text(subsetsFull_ ? kRegexSubsetsTooLarge : kRegexTooLarge);
     if (subsetsFull_ && bounds_.SubsetWords != kMaxSubsetWords) {
-      text = "the expression's automaton is too large to build (its "
-             "construction would keep more than " +
-             std::to_string(bounds_.SubsetWords) + " words)";
+      text =
+          "the expression's automaton is too large to build (its "
+          "construction would keep more than " +
+          std::to_string(bounds_.SubsetWords) + " words)";
     } else if (!subsetsFull_ && bounds_.Cells != kMaxRegexCells) {
       text = "the expression's automaton is too large (more than " +
              std::to_string(bounds_.Cells) + " cells)";
@@ -411,8 +413,9 @@ class TSubsetConstruction {
   std::vector<bool> setAccepts_, setTouched_, classAccepts_, classTouched_;
   std::vector<std::uint32_t> touchedSets_;
   std::vector<std::uint32_t> subsets_;  // every state's key, one after another
-  std::vector<std::uint32_t> offsets_;  // state s's key: [offsets_[s], offsets_[s+1])
-  std::vector<std::uint64_t> table_;    // states by key hash, 0 for free
+  std::vector<std::uint32_t>
+      offsets_;  // state s's key: [offsets_[s], offsets_[s+1])
+  std::vector<std::uint64_t> table_;  // states by key hash, 0 for free
   bool subsetsFull_ = false;
 };
 

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/AlphabetTemplate.h"
 #include "analysis/Minimize.h"
 #include "analysis/RegexAutomaton.h"
 #include "analysis/SimplestAlphabet.h"
+#include "core/AlphabetTemplate.h"
 
 namespace morvane {
 namespace {
@@ -28,9 +28,9 @@ TDfaDocument DocumentOver(const TByteAutomaton& automaton,
     for (std::size_t e = 0; e < entries.size(); ++e) {
       const std::uint32_t next =
           automaton.Next[s * automaton.ClassCount + entries[e].second];
-      (void)doc.SetTransition(row, static_cast<int>(e) + 1,
-                              next == 0 ? std::string(kError)
-                                        : StateName(static_cast<int>(next)));
+      (void)doc.SetTransition(
+          row, static_cast<int>(e) + 1,
+          next == 0 ? std::string(kError) : StateName(static_cast<int>(next)));
     }
     (void)doc.SetTransition(row, doc.EosColumn(),
                             automaton.Accepting[s] ? kAccept : kError);
@@ -184,9 +184,8 @@ TRegexDocument RegexDocument(std::string_view expression) {
     if (writable) entries = LineBreakEntries(minimal, std::move(entries));
   }
   // States are numbered as a minimized file's are, by their columns.
-  return {DocumentOver(NumberedByColumns(minimal, entries), entries),
-          {},
-          writable};
+  return {
+      DocumentOver(NumberedByColumns(minimal, entries), entries), {}, writable};
 }
 
 }  // namespace morvane

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string_view>
 
-#include "core/DfaDocument.h"
 #include "analysis/RegexSyntax.h"
+#include "core/DfaDocument.h"
 
 namespace morvane {
 

@@ -32,8 +32,8 @@ class TBuilder {
     for (std::size_t b = 0; b < 256; ++b) {
       if (node.Set.test(b)) key[b / 64] |= 1ULL << (b % 64);
     }
-    const auto [it, added] = ofSet_.try_emplace(
-        key, static_cast<std::uint32_t>(nfa_.Sets.size()));
+    const auto [it, added] =
+        ofSet_.try_emplace(key, static_cast<std::uint32_t>(nfa_.Sets.size()));
     if (added) nfa_.Sets.push_back(node.Set);
     ofNode_.emplace(&node, it->second);
     return it->second;

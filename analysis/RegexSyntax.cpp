@@ -170,15 +170,13 @@ class TReader {
         default:
           if (!Interval(at, min, max)) return {};
       }
-      const std::size_t copies =
-          max < 0 ? static_cast<std::size_t>(min) + 1
-                  : static_cast<std::size_t>(max);
+      const std::size_t copies = max < 0 ? static_cast<std::size_t>(min) + 1
+                                         : static_cast<std::size_t>(max);
       TRegexNode repeat;
       repeat.Kind = TKind::Repeat;
       repeat.Min = min;
       repeat.Max = max;
-      repeat.Size =
-          SaturatingAdd(SaturatingMultiply(copies, atom.Size + 1), 1);
+      repeat.Size = SaturatingAdd(SaturatingMultiply(copies, atom.Size + 1), 1);
       if (repeat.Size > kMaxExpressionNodes) {
         Fail(at,
              "the repetitions make the expression too large (more than "
@@ -322,8 +320,7 @@ class TReader {
         break;
     }
     if (c >= '1' && c <= '9') {
-      Fail(at, written +
-                   " is a back-reference, which no automaton can follow");
+      Fail(at, written + " is a back-reference, which no automaton can follow");
       return 0;
     }
     const auto byte = static_cast<unsigned char>(c);
@@ -448,8 +445,7 @@ class TReader {
         return {};
       }
       if (Peek() == '-' && pos_ + 1 < text_.size() && Peek(1) != ']') {
-        Fail(pos_, "\"-\" after the range \"" + written +
-                       "\" starts no range");
+        Fail(pos_, "\"-\" after the range \"" + written + "\" starts no range");
         return {};
       }
       set |= Range(low, high);

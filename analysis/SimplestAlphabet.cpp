@@ -50,8 +50,8 @@ TCost EntryCost(TNameKind kind, std::size_t bytes) {
 // The labels of an automaton: its distinct columns, numbered by
 // increasing least byte, with the stop column last when no byte has it.
 struct TLabels {
-  std::vector<std::uint32_t> LabelOf;       // per byte
-  std::vector<int> ClassOf;                 // per label; -1 for all stop
+  std::vector<std::uint32_t> LabelOf;  // per byte
+  std::vector<int> ClassOf;            // per label; -1 for all stop
   std::uint32_t Stop = 0;
   [[nodiscard]] std::size_t Count() const { return ClassOf.size(); }
 };
@@ -108,8 +108,8 @@ std::vector<TNode> SearchTree() {
   for (int b = 0; b < 256; ++b) {
     if (hasLeaf[static_cast<std::size_t>(b)]) continue;
     nodes.front().Children.push_back(nodes.size());
-    const TNameKind kind = b == '\n' || b == '\r' ? TNameKind::LineBreak
-                                                  : TNameKind::OneCharacter;
+    const TNameKind kind =
+        b == '\n' || b == '\r' ? TNameKind::LineBreak : TNameKind::OneCharacter;
     nodes.push_back({std::string(1, static_cast<char>(b)), kind, b, 1, {}});
   }
   return nodes;
@@ -153,10 +153,9 @@ class TAlphabetSearch {
     std::vector<TCost> leftOut(count, 0);
     for (std::uint32_t l = 0; l < count; ++l) {
       if (node.Byte >= 0) {
-        leftOut[l] =
-            labels_.LabelOf[static_cast<std::size_t>(node.Byte)] == l
-                ? 0
-                : kImpossible;
+        leftOut[l] = labels_.LabelOf[static_cast<std::size_t>(node.Byte)] == l
+                         ? 0
+                         : kImpossible;
         continue;
       }
       for (const std::size_t child : node.Children) {

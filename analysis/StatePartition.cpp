@@ -21,8 +21,7 @@ namespace {
 
 class TPartition {
  public:
-  explicit TPartition(std::size_t states)
-      : elements_(states), slots_(states) {}
+  explicit TPartition(std::size_t states) : elements_(states), slots_(states) {}
 
   // Makes the accepting states block 0 and the others block 1 (or one
   // block when either group is empty); the number of blocks.
@@ -129,7 +128,8 @@ std::vector<std::uint32_t> EquivalentStateBlocks(
   // backwards, which leaves each entry where its group starts.
   std::vector<std::uint32_t> first(k * n + 1, 0);
   for (std::size_t s = 0; s < n; ++s) {
-    for (std::size_t c = 0; c < k; ++c) ++first[automaton.Next[s * k + c] * k + c];
+    for (std::size_t c = 0; c < k; ++c)
+      ++first[automaton.Next[s * k + c] * k + c];
   }
   for (std::size_t i = 1; i < first.size(); ++i) first[i] += first[i - 1];
   std::vector<std::uint32_t> predecessors(k * n);

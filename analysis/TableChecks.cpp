@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <string>
 
-#include "core/CompiledAutomaton.h"
-#include "analysis/TransitionGraph.h"
 #include "analysis/EquivalentStates.h"
+#include "analysis/TransitionGraph.h"
+#include "core/CompiledAutomaton.h"
 
 namespace morvane {
 
@@ -76,7 +76,8 @@ std::vector<TFinding> CheckTable(const TDfaDocument& doc) {
   }
   if (!anyAccepting) findings.push_back({TFindingKind::NoAcceptingState});
   for (std::vector<int>& group : EquivalentStateGroups(automaton)) {
-    findings.push_back({TFindingKind::EquivalentStates, 0, 0, std::move(group)});
+    findings.push_back(
+        {TFindingKind::EquivalentStates, 0, 0, std::move(group)});
   }
   return findings;
 }

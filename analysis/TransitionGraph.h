@@ -30,10 +30,12 @@ class TTransitionGraph {
 
   // The states with an edge into `state`, once for each such edge.
   [[nodiscard]] const std::uint32_t* PredecessorsBegin(int state) const {
-    return predecessors_.data() + firstPredecessor_[static_cast<std::size_t>(state)];
+    return predecessors_.data() +
+           firstPredecessor_[static_cast<std::size_t>(state)];
   }
   [[nodiscard]] const std::uint32_t* PredecessorsEnd(int state) const {
-    return predecessors_.data() + firstPredecessor_[static_cast<std::size_t>(state) + 1];
+    return predecessors_.data() +
+           firstPredecessor_[static_cast<std::size_t>(state) + 1];
   }
   // The states `state` has an edge to, once for each used column.
   [[nodiscard]] std::vector<int> Successors(int state) const;

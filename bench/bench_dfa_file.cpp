@@ -27,8 +27,8 @@ namespace fs = std::filesystem;
 fs::path BenchFolder() {
   std::error_code error;
   const fs::path shm = "/dev/shm";
-  const fs::path base = fs::is_directory(shm, error) ? shm
-                                                     : fs::temp_directory_path();
+  const fs::path base =
+      fs::is_directory(shm, error) ? shm : fs::temp_directory_path();
   fs::path folder = base / ("morvane-bench-" + std::to_string(::getpid()));
   fs::create_directories(folder);
   return folder;
@@ -50,8 +50,10 @@ TDfaDocument MakeAutomaton(int states, int symbols) {
     doc.AddState();
     for (int c = 1; c <= symbols; ++c) {
       next = next * 1103515245u + 12345u;
-      (void)doc.SetTransition(r, c,
-                        morvane::StateName(1 + static_cast<int>(next % static_cast<unsigned>(states))));
+      (void)doc.SetTransition(
+          r, c,
+          morvane::StateName(
+              1 + static_cast<int>(next % static_cast<unsigned>(states))));
     }
     (void)doc.SetTransition(r, symbols + 1, r % 2 ? "Accept" : "Error");
   }

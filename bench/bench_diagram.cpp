@@ -26,17 +26,17 @@
 #include <chrono>
 #include <string>
 
+#include "bench/WindowBenchmarks.h"
 #include "core/DfaDocument.h"
+#include "core/StateGraph.h"
 #include "ui/DfaForm.h"
 #include "ui/DiagramForm.h"
 #include "ui/diagram/DiagramLayout.h"
 #include "ui/diagram/DiagramLayoutProcess.h"
 #include "ui/diagram/DiagramScene.h"
 #include "ui/diagram/DiagramView.h"
-#include "ui/widgets/ImageList.h"
 #include "ui/grid/SelectState.h"
-#include "core/StateGraph.h"
-#include "bench/WindowBenchmarks.h"
+#include "ui/widgets/ImageList.h"
 
 namespace {
 
@@ -203,8 +203,7 @@ void BM_EditToPainted(benchmark::State& state) {
     bench.Edit(3, 2, round++ % 2 ? 7 : 40);
     bench.WaitForPicture();
     benchmark::DoNotOptimize(bench.diagram.grab());
-    state.SetIterationTime(
-        MillisecondsBetween(start, TClock::now()) / 1000);
+    state.SetIterationTime(MillisecondsBetween(start, TClock::now()) / 1000);
   }
 }
 BENCHMARK(BM_EditToPainted)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -219,14 +218,13 @@ void BM_ShapeEditToPainted(benchmark::State& state) {
     bench.Edit(2, 2, round++ % 2 ? 1 : 3);
     bench.WaitForPicture();
     benchmark::DoNotOptimize(bench.diagram.grab());
-    state.SetIterationTime(
-        MillisecondsBetween(start, TClock::now()) / 1000);
+    state.SetIterationTime(MillisecondsBetween(start, TClock::now()) / 1000);
   }
   const auto* line = bench.diagram.findChild<QWidget*>("quickLayout_");
   state.counters["quick"] = line != nullptr && !line->isHidden() ? 1 : 0;
   state.counters["first_ms"] = bench.firstMilliseconds;
-  state.counters["edges"] = double(
-      morvane::BuildStateGraph(bench.dfa.Document()).Edges.size());
+  state.counters["edges"] =
+      double(morvane::BuildStateGraph(bench.dfa.Document()).Edges.size());
 }
 BENCHMARK(BM_ShapeEditToPainted)
     ->ArgsProduct({{kChain, kDense}, {20, 40, 60, 100, 150}})
@@ -259,13 +257,12 @@ void BM_StallAtLimit(benchmark::State& state) {
     benchmark::DoNotOptimize(bench.diagram.grab());
     QApplication::processEvents();
     ticks.stop();
-    state.SetIterationTime(
-        MillisecondsBetween(start, TClock::now()) / 1000);
+    state.SetIterationTime(MillisecondsBetween(start, TClock::now()) / 1000);
   }
   state.counters["longest_stall_ms"] = longest;
   state.counters["states"] = states;
-  state.counters["edges"] = double(
-      morvane::BuildStateGraph(bench.dfa.Document()).Edges.size());
+  state.counters["edges"] =
+      double(morvane::BuildStateGraph(bench.dfa.Document()).Edges.size());
 }
 BENCHMARK(BM_StallAtLimit)
     ->UseManualTime()

@@ -13,14 +13,14 @@
 
 #include <cstdint>
 #include <random>
-#include <vector>
 #include <string>
+#include <vector>
 
+#include "analysis/Minimize.h"
+#include "bench/CountingAllocator.h"
 #include "core/AlphabetTemplate.h"
 #include "core/CompiledAutomaton.h"
-#include "bench/CountingAllocator.h"
 #include "core/DfaDocument.h"
-#include "analysis/Minimize.h"
 
 namespace {
 
@@ -56,14 +56,13 @@ TDfaDocument Table(int states, int entries, int copies) {
     for (int e = 0; e < entries; ++e) {
       const int target = next[original][e];
       const int copy = static_cast<int>(rng() % copies);
-      (void)doc.SetTransition(
-          s, e + 1,
-          target == 0 ? std::string(morvane::kError)
-                      : morvane::StateName(target + copy * core));
+      (void)doc.SetTransition(s, e + 1,
+                              target == 0
+                                  ? std::string(morvane::kError)
+                                  : morvane::StateName(target + copy * core));
     }
-    (void)doc.SetTransition(s, entries + 1,
-                            accepts[original] ? morvane::kAccept
-                                              : morvane::kError);
+    (void)doc.SetTransition(
+        s, entries + 1, accepts[original] ? morvane::kAccept : morvane::kError);
   }
   return doc;
 }
@@ -104,8 +103,8 @@ void BM_MinimizeByteAutomaton(benchmark::State& state) {
   for (auto _ : state) {
     const morvane::bench::TPeakMeter meter;
     {
-      const morvane::TByteAutomaton minimal = morvane::MinimizeByteAutomaton(
-          morvane::ByteAutomatonOf(automaton));
+      const morvane::TByteAutomaton minimal =
+          morvane::MinimizeByteAutomaton(morvane::ByteAutomatonOf(automaton));
       states = minimal.StateCount();
     }
     peak = meter.Peak();

@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/CountingAllocator.h"
 #include "core/AlphabetTemplate.h"
 #include "core/CompiledAutomaton.h"
-#include "bench/CountingAllocator.h"
 #include "core/DfaDocument.h"
 #include "core/RunTrace.h"
 
@@ -43,7 +43,8 @@ const TDfaDocument& Automaton() {
     for (int i = 0; i < kStates; ++i) d.AddState();
     for (int r = 1; r <= kStates; ++r) {
       for (int c = 1; c < d.EosColumn(); ++c) {
-        (void)d.SetTransition(r, c, morvane::StateName((r * 3 + c * 7) % 10 + 1));
+        (void)d.SetTransition(r, c,
+                              morvane::StateName((r * 3 + c * 7) % 10 + 1));
       }
       (void)d.SetTransition(r, d.EosColumn(), "Accept");
     }
@@ -80,7 +81,8 @@ std::vector<int> NextStateTable(const TDfaDocument& doc) {
       for (int c = 1; c < doc.EosColumn(); ++c) {
         if (morvane::SymbolMatches(static_cast<unsigned char>(b),
                                    doc.Cell(0, c))) {
-          next[static_cast<std::size_t>(s) * 256 + static_cast<std::size_t>(b)] =
+          next[static_cast<std::size_t>(s) * 256 +
+               static_cast<std::size_t>(b)] =
               morvane::ParseStateNumber(doc.Cell(s, c));
           break;
         }
@@ -165,7 +167,8 @@ void BM_ShortStringsWalk(benchmark::State& state) {
   const std::vector<int> next = NextStateTable(Automaton());
   std::vector<char> accepts(kStates + 1);
   for (int s = 1; s <= kStates; ++s) {
-    accepts[static_cast<std::size_t>(s)] = !morvane::IsErrorCell(Automaton().Cell(s, Automaton().EosColumn()));
+    accepts[static_cast<std::size_t>(s)] =
+        !morvane::IsErrorCell(Automaton().Cell(s, Automaton().EosColumn()));
   }
   for (auto _ : state) {
     std::size_t accepted = 0;
@@ -220,8 +223,9 @@ void BM_ShortStringsClosingLines(benchmark::State& state) {
 void BM_Compile(benchmark::State& state) {
   const auto cells = static_cast<int>(state.range(0));
   TDfaDocument doc;
-  for (const char* name : {"Uppercase", "Lowercase", "Digit", "Other", "Extended",
-                           "[", "]", "^", "_", "`", ":", ";", "<", "="}) {
+  for (const char* name :
+       {"Uppercase", "Lowercase", "Digit", "Other", "Extended", "[", "]", "^",
+        "_", "`", ":", ";", "<", "="}) {
     doc.AppendAlphabetItem(name);
   }
   const int states = cells / 16 - 1;
@@ -229,8 +233,9 @@ void BM_Compile(benchmark::State& state) {
   for (int r = 1; r <= states; ++r) {
     for (int c = 1; c <= doc.EosColumn(); ++c) {
       (void)doc.SetTransition(
-          r, c, c == doc.EosColumn() ? "Accept"
-                                     : morvane::StateName((r * 7 + c) % states + 1));
+          r, c,
+          c == doc.EosColumn() ? "Accept"
+                               : morvane::StateName((r * 7 + c) % states + 1));
     }
   }
   for (auto _ : state) {

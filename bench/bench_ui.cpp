@@ -27,17 +27,17 @@
 #include <memory>
 #include <string>
 
-#include "ui/text/CodePage.h"
+#include "bench/WindowBenchmarks.h"
 #include "core/DfaDocument.h"
+#include "core/RunTrace.h"
 #include "storage/DfaFile.h"
 #include "ui/DfaForm.h"
+#include "ui/MainForm.h"
 #include "ui/history/DfaHistory.h"
+#include "ui/text/CodePage.h"
+#include "ui/trace/TraceList.h"
 #include "ui/widgets/FileDialog.h"
 #include "ui/widgets/ImageList.h"
-#include "ui/MainForm.h"
-#include "core/RunTrace.h"
-#include "ui/trace/TraceList.h"
-#include "bench/WindowBenchmarks.h"
 
 namespace {
 
@@ -62,7 +62,8 @@ TDfaDocument MakeAutomaton() {
     doc.AddState();
     for (int c = 1; c <= kSymbols; ++c) {
       next = next * 1103515245u + 12345u;
-      (void)doc.SetTransition(r, c, morvane::StateName(1 + int(next % kStates)));
+      (void)doc.SetTransition(r, c,
+                              morvane::StateName(1 + int(next % kStates)));
     }
     (void)doc.SetTransition(r, kSymbols + 1, r % 2 ? "Accept" : "Error");
   }
@@ -154,8 +155,7 @@ void BM_TestOneMiBIntoTrace(benchmark::State& state) {
   form.TakeDocument(*morvane::ReadDfaFile(AutomatonFile()));
   form.ShowTestPage();
   form.show();
-  Child<QLineEdit>(&form, "txtString")
-      ->setText(FromCodePage(MakeInput()));
+  Child<QLineEdit>(&form, "txtString")->setText(FromCodePage(MakeInput()));
   auto* test = Child<QPushButton>(&form, "cmdTest");
   auto* trace = Child<TTraceList>(&form, "lstResult");
   benchmark::DoNotOptimize(form.grab());

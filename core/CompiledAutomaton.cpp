@@ -55,7 +55,9 @@ TCompiledAutomaton::TCompiledAutomaton(const TDfaDocument& doc)
     const std::bitset<256> fresh = SymbolSet(doc.Cell(0, col)) & ~resolved;
     if (fresh.none()) continue;
     for (int b = 0; b < 256; ++b) {
-      if (fresh[static_cast<std::size_t>(b)]) slotOf_[static_cast<std::size_t>(b)] = static_cast<std::uint32_t>(col - 1);
+      if (fresh[static_cast<std::size_t>(b)])
+        slotOf_[static_cast<std::size_t>(b)] =
+            static_cast<std::uint32_t>(col - 1);
     }
     resolved |= fresh;
   }
@@ -72,8 +74,8 @@ TCompiledAutomaton::TCompiledAutomaton(const TDfaDocument& doc)
       if (IsErrorCell(cell)) continue;  // already kErrorCode
       const int k = ParseStateNumber(cell);
       if (k >= 1 && k <= stateCount_) {
-        row[col - 1] = static_cast<std::int32_t>(
-            static_cast<std::uint32_t>(k) << shift_);
+        row[col - 1] =
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(k) << shift_);
       } else {
         row[col - 1] = kFirstUndefinedCode -
                        static_cast<std::int32_t>(undefinedNumbers_.size());
@@ -94,17 +96,16 @@ int TCompiledAutomaton::ColumnOf(unsigned char byte) const {
 }
 
 TCellTarget TCompiledAutomaton::Target(int state, int column) const {
-  if (state < 1 || state > stateCount_ || column < 1 ||
-      column > columnCount_) {
+  if (state < 1 || state > stateCount_ || column < 1 || column > columnCount_) {
     return {};
   }
-  const std::int32_t code =
-      cells_[(static_cast<std::size_t>(state) << shift_) + static_cast<std::size_t>(column - 1)];
+  const std::int32_t code = cells_[(static_cast<std::size_t>(state) << shift_) +
+                                   static_cast<std::size_t>(column - 1)];
   if (code >= 1) return {TCellAction::GoTo, code >> shift_};
   if (code == kErrorCode) return {};
-  return {TCellAction::UndefinedState,
-          undefinedNumbers_[static_cast<std::size_t>(kFirstUndefinedCode -
-                                                     code)]};
+  return {
+      TCellAction::UndefinedState,
+      undefinedNumbers_[static_cast<std::size_t>(kFirstUndefinedCode - code)]};
 }
 
 TEndVerdict TCompiledAutomaton::EndOf(int state) const {
@@ -133,8 +134,7 @@ std::int32_t TCompiledAutomaton::Walk(const unsigned char*& at,
   return 1;
 }
 
-TRunOutcome TCompiledAutomaton::Outcome(std::int32_t code,
-                                        std::size_t position,
+TRunOutcome TCompiledAutomaton::Outcome(std::int32_t code, std::size_t position,
                                         std::int32_t row,
                                         unsigned char byte) const {
   const std::int32_t state = row >> shift_;

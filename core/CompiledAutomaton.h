@@ -116,8 +116,7 @@ class TCompiledAutomaton {
   // The outcome of a run that stopped with `code` on `byte` at `position`
   // in the state of `row`, or, with code 1, that read all `position` bytes.
   [[nodiscard]] TRunOutcome Outcome(std::int32_t code, std::size_t position,
-                                    std::int32_t row,
-                                    unsigned char byte) const;
+                                    std::int32_t row, unsigned char byte) const;
   template <typename TWord>
   [[nodiscard]] TRunOutcome TraceInto(std::string_view input,
                                       TStateTrail& trail) const;

@@ -45,9 +45,8 @@ void TDfaDocument::AppendAlphabetItem(std::string name) {
 
 int TDfaDocument::FindAlphabetItem(std::string_view name) const {
   auto found = std::find(alphabet_.begin(), alphabet_.end(), name);
-  return found == alphabet_.end()
-             ? -1
-             : static_cast<int>(found - alphabet_.begin());
+  return found == alphabet_.end() ? -1
+                                  : static_cast<int>(found - alphabet_.begin());
 }
 
 void TDfaDocument::RemoveComponentItems(const TTemplateNode& node) {
@@ -120,7 +119,8 @@ void TDfaDocument::RebuildStateTable(bool clearAllRows) {
   const int n = static_cast<int>(alphabet_.size());
   Resize(stateCount_ + 1, n + 2);
   At(0, 0).clear();
-  for (int c = 1; c <= n; ++c) At(0, c) = alphabet_[static_cast<std::size_t>(c - 1)];
+  for (int c = 1; c <= n; ++c)
+    At(0, c) = alphabet_[static_cast<std::size_t>(c - 1)];
   At(0, n + 1) = kEndOfString;
   for (int r = clearAllRows ? 1 : stateCount_; r <= stateCount_; ++r) {
     for (int c = 1; c <= n + 1; ++c) At(r, c).clear();
@@ -136,9 +136,9 @@ std::vector<std::string> TDfaDocument::StateCells(int k) const {
 TEditResult TDfaDocument::InsertState(int k, std::vector<std::string> cells) {
   // Without states the table is the single cell; the first state's row is
   // as wide as the alphabet makes it.
-  const std::size_t width =
-      stateCount_ == 0 ? alphabet_.size() + 1
-                       : static_cast<std::size_t>(colCount_ - 1);
+  const std::size_t width = stateCount_ == 0
+                                ? alphabet_.size() + 1
+                                : static_cast<std::size_t>(colCount_ - 1);
   if (k < 1 || k > stateCount_ + 1 || cells.size() != width) {
     return TEditResult::Refusal(
         "A state is put back where it was, with a row of the table's width.");
@@ -169,7 +169,8 @@ std::vector<std::string> TDfaDocument::TransitionCells() const {
     return false;
   };
   if (!anyText()) return cells;
-  cells.reserve(static_cast<std::size_t>(stateCount_) * static_cast<std::size_t>(colCount_ - 1));
+  cells.reserve(static_cast<std::size_t>(stateCount_) *
+                static_cast<std::size_t>(colCount_ - 1));
   for (int r = 1; r <= stateCount_; ++r) {
     for (int c = 1; c < colCount_; ++c) cells.push_back(Cell(r, c));
   }
@@ -217,12 +218,15 @@ const std::string& TDfaDocument::Cell(int row, int col) const {
 // StateCount() however the table grew.
 void TDfaDocument::Resize(int rows, int cols) {
   if (cols == colCount_) {
-    cells_.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
+    cells_.resize(static_cast<std::size_t>(rows) *
+                  static_cast<std::size_t>(cols));
   } else {
-    std::vector<std::string> resized(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
+    std::vector<std::string> resized(static_cast<std::size_t>(rows) *
+                                     static_cast<std::size_t>(cols));
     for (int r = 0; r < std::min(rows, rowCount_); ++r) {
       for (int c = 0; c < std::min(cols, colCount_); ++c) {
-        resized[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(c)] = std::move(At(r, c));
+        resized[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) +
+                static_cast<std::size_t>(c)] = std::move(At(r, c));
       }
     }
     cells_ = std::move(resized);

@@ -166,9 +166,7 @@ class TDfaDocument {
 
  private:
   void Resize(int rows, int cols);
-  std::string& At(int row, int col) {
-    return cells_[CellIndex(row, col)];
-  }
+  std::string& At(int row, int col) { return cells_[CellIndex(row, col)]; }
   [[nodiscard]] std::size_t CellIndex(int row, int col) const {
     return static_cast<std::size_t>(row) * static_cast<std::size_t>(colCount_) +
            static_cast<std::size_t>(col);

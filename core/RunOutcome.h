@@ -7,11 +7,11 @@
 namespace morvane {
 
 enum class TRunEnding {
-  Accepted,          // String ACCEPTED!
-  RejectedAtEnd,     // ERROR at end of string (REJECTED)
-  ErrorTransition,   // ERROR at State s, symbol 'c'
-  NotInAlphabet,     // Fatal: the symbol 'c' is not part of the alphabet!
-  UndefinedState,    // Fatal: pointer to undefined state 'k'
+  Accepted,         // String ACCEPTED!
+  RejectedAtEnd,    // ERROR at end of string (REJECTED)
+  ErrorTransition,  // ERROR at State s, symbol 'c'
+  NotInAlphabet,    // Fatal: the symbol 'c' is not part of the alphabet!
+  UndefinedState,   // Fatal: pointer to undefined state 'k'
 };
 
 // Everything a finished run's closing line and end-of-input line need,

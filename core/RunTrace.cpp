@@ -69,11 +69,11 @@ std::string TTestRun::Line(std::size_t i) const {
   const std::string_view input = input_;
   if (outcome_.ReachedEnd() && i == input.size()) {
     const bool single = outcome_.EndCellIsError;
-    return Joined({"[", input, single ? " (" : " ((", state,
-                   single ? ") ]" : ")) ]"});
+    return Joined(
+        {"[", input, single ? " (" : " ((", state, single ? ") ]" : ")) ]"});
   }
-  return Joined({"[", input.substr(0, i), " (", state, ") ", input.substr(i),
-                 "]"});
+  return Joined(
+      {"[", input.substr(0, i), " (", state, ") ", input.substr(i), "]"});
 }
 
 std::string TTestRun::ClosingLine() const { return outcome_.ClosingLine(); }

@@ -3,7 +3,9 @@
 namespace morvane {
 
 TStateTrail::TStateTrail(int stateCount)
-    : width_(stateCount <= 0xFF ? 1 : stateCount <= 0xFFFF ? 2 : 4) {}
+    : width_(stateCount <= 0xFF     ? 1
+             : stateCount <= 0xFFFF ? 2
+                                    : 4) {}
 
 int TStateTrail::At(std::size_t step) const {
   std::uint32_t value = 0;

@@ -14,8 +14,8 @@
 #include <string_view>
 
 #include "core/CompiledAutomaton.h"
-#include "storage/DfaFile.h"
 #include "core/RunTrace.h"
+#include "storage/DfaFile.h"
 
 namespace {
 
@@ -26,8 +26,7 @@ void Check(bool condition) {
 void RunStrings(const morvane::TDfaDocument& doc, std::string_view data) {
   std::string everyByte;
   for (int c = 0; c < 256; ++c) everyByte += static_cast<char>(c);
-  const std::string inputs[] = {"", std::string(data.substr(0, 32)),
-                                everyByte};
+  const std::string inputs[] = {"", std::string(data.substr(0, 32)), everyByte};
   const morvane::TCompiledAutomaton automaton(doc);
   for (const std::string& input : inputs) {
     const morvane::TTestRun run = morvane::TestString(automaton, input);

@@ -101,8 +101,7 @@ mode_t TakeOverAccessList(const std::string& earlier, int to,
   }
   const int group = OwningGroupBits(list);
   if (group < 0) return earlierMode;
-  return (earlierMode & ~static_cast<mode_t>(070)) |
-         static_cast<mode_t>(group);
+  return (earlierMode & ~static_cast<mode_t>(070)) | static_cast<mode_t>(group);
 #else
   (void)earlier, (void)to;
   return earlierMode;

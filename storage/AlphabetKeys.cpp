@@ -41,7 +41,8 @@ TReadResult<std::vector<std::size_t>> FindBlankAlphabetKeys(
 
 TReadResult<std::vector<std::size_t>> ReadBlankAlphabetKeys(
     const std::filesystem::path& path) {
-  const TReadResult<std::string> bytes = ReadFileBytes(path, kMaxIniText, kIniTextTooLarge);
+  const TReadResult<std::string> bytes =
+      ReadFileBytes(path, kMaxIniText, kIniTextTooLarge);
   if (!bytes) return bytes.error();
   return FindBlankAlphabetKeys(*bytes);
 }

@@ -83,7 +83,8 @@ struct TTarget {
 // only the right to pass through it is needed.
 TDescriptor OpenFolder(int from, const fs::path& folder) {
   const char* name = folder.empty() ? "." : folder.c_str();
-  return TDescriptor(::openat(from, name, kFolderOnly | O_DIRECTORY | O_CLOEXEC));
+  return TDescriptor(
+      ::openat(from, name, kFolderOnly | O_DIRECTORY | O_CLOEXEC));
 }
 
 // The folder and name at the end of the chain of symbolic links that
@@ -91,8 +92,8 @@ TDescriptor OpenFolder(int from, const fs::path& folder) {
 // in, and only its last part becomes the new name.
 TTarget FindTarget(const fs::path& path) {
   if (path.empty()) return {TDescriptor(), {}, SystemReason(ENOENT)};
-  TTarget target{OpenFolder(AT_FDCWD, path.parent_path()),
-                 path.filename().string(), {}};
+  TTarget target{
+      OpenFolder(AT_FDCWD, path.parent_path()), path.filename().string(), {}};
   for (int step = 0;; ++step) {
     if (!target.Folder.Valid()) return {TDescriptor(), {}, LastReason()};
     if (target.Name.empty() || target.Name == "." || target.Name == "..") {
@@ -338,8 +339,8 @@ std::string ReadEarlierFile(const TTarget& target, TEarlierFile& earlier) {
 // The system's own answer for this process's user: permission bits, access
 // lists, a read-only file system. Root may write any file.
 std::string MayWrite(const TTarget& target) {
-  if (::faccessat(target.Folder.Get(), target.Name.c_str(), W_OK,
-                  AT_EACCESS) == 0) {
+  if (::faccessat(target.Folder.Get(), target.Name.c_str(), W_OK, AT_EACCESS) ==
+      0) {
     return {};
   }
   return LastReason();

@@ -50,8 +50,8 @@ std::uint64_t ThisProcess() { return GetCurrentProcessId(); }
 
 void RemoveLeftovers(const fs::path& folder) {
   std::error_code error;
-  for (fs::directory_iterator entry(folder, error), end;
-       !error && entry != end; entry.increment(error)) {
+  for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error)) {
     const std::uint64_t writer =
         detail::WriterOf(entry->path().filename().string());
     std::error_code ignored;
@@ -93,12 +93,12 @@ std::string SaveThroughNamed(const fs::path& folder, const fs::path& target,
       ok = false;
       error = GetLastError();
     }
-    if (ok && (earlierExists
-                   ? ReplaceFileW(target.c_str(), temp.c_str(), nullptr,
-                                  REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                                  nullptr) == 0
-                   : MoveFileExW(temp.c_str(), target.c_str(),
-                                 MOVEFILE_WRITE_THROUGH) == 0)) {
+    if (ok &&
+        (earlierExists ? ReplaceFileW(target.c_str(), temp.c_str(), nullptr,
+                                      REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                                      nullptr) == 0
+                       : MoveFileExW(temp.c_str(), target.c_str(),
+                                     MOVEFILE_WRITE_THROUGH) == 0)) {
       ok = false;
       error = GetLastError();
     }

@@ -61,9 +61,9 @@ std::string FromUtf8(std::string_view text) {
     char32_t c = lead & (0x7F >> length);
     bool whole = true;
     for (int k = 1; k < length; ++k) {
-      const bool continues =
-          i < text.size() && static_cast<unsigned char>(text[i]) >= low &&
-          static_cast<unsigned char>(text[i]) <= high;
+      const bool continues = i < text.size() &&
+                             static_cast<unsigned char>(text[i]) >= low &&
+                             static_cast<unsigned char>(text[i]) <= high;
       if (!continues) {
         whole = false;
         break;
@@ -81,7 +81,8 @@ std::string FromUtf8(std::string_view text) {
 
 std::string FromUtf16(std::string_view text, bool bigEndian) {
   const auto unitAt = [&](std::size_t i) -> char32_t {
-    const auto first = static_cast<char32_t>(static_cast<unsigned char>(text[i]));
+    const auto first =
+        static_cast<char32_t>(static_cast<unsigned char>(text[i]));
     const auto second =
         static_cast<char32_t>(static_cast<unsigned char>(text[i + 1]));
     return bigEndian ? (first << 8) | second : (second << 8) | first;

@@ -49,7 +49,8 @@ std::size_t TableCells(std::size_t states, std::size_t columns) {
 }
 
 TDfaReadResult ReadDocument(std::string_view text) {
-  if (text.size() > kMaxIniText) return AsDfaRefusal(TooLargeRefusal(kIniTextTooLarge));
+  if (text.size() > kMaxIniText)
+    return AsDfaRefusal(TooLargeRefusal(kIniTextTooLarge));
   const TIniFile ini = TIniFile::Parse(text);
   const TIniSection* alphabet = ini.FindSection(kAlphabetSection);
   if (alphabet == nullptr || alphabet->KeyCount() == 0) {
@@ -149,7 +150,8 @@ std::string FormatDfa(const TDfaDocument& doc) {
 }
 
 TDfaReadResult ReadDfaFile(const std::filesystem::path& path) {
-  const TReadResult<std::string> bytes = ReadFileBytes(path, kMaxIniText, kIniTextTooLarge);
+  const TReadResult<std::string> bytes =
+      ReadFileBytes(path, kMaxIniText, kIniTextTooLarge);
   if (!bytes) return AsDfaRefusal(bytes.error());
   return ParseDfa(*bytes);
 }

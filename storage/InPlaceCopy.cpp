@@ -112,7 +112,8 @@ TKeptCopy KeepCopyBeforeSave(const fs::path& origin, std::string_view earlier) {
     return {{}, {}, std::move(reason)};
   }
   // The new names themselves must be on disk before the save goes on.
-  const int fd = ::open(folder.Path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd =
+      ::open(folder.Path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0 || ::fsync(fd) != 0) {
     reason = std::strerror(errno);
     if (fd >= 0) ::close(fd);

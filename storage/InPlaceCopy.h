@@ -25,9 +25,9 @@ namespace morvane {
 
 // A kept copy's two files, or the reason there is none.
 struct TKeptCopy {
-  std::filesystem::path Dfa;   // empty when there is none
+  std::filesystem::path Dfa;  // empty when there is none
   std::filesystem::path Info;
-  std::string Reason;          // why there is none; empty when Dfa is set
+  std::string Reason;  // why there is none; empty when Dfa is set
   explicit operator bool() const { return !Dfa.empty(); }
 };
 

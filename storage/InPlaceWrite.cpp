@@ -46,8 +46,9 @@ bool Holds(int fd, std::string_view bytes) {
     const std::size_t want = std::min(sizeof chunk, bytes.size() - at);
     const ssize_t got = ::pread(fd, chunk, want, static_cast<off_t>(at));
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0 || bytes.substr(at, static_cast<std::size_t>(got)) !=
-                        std::string_view(chunk, static_cast<std::size_t>(got))) {
+    if (got <= 0 ||
+        bytes.substr(at, static_cast<std::size_t>(got)) !=
+            std::string_view(chunk, static_cast<std::size_t>(got))) {
       return false;
     }
     at += static_cast<std::size_t>(got);
@@ -71,7 +72,8 @@ std::string Overwrite(int fd, std::string_view bytes) {
       ::fsync(fd) != 0) {
     return std::strerror(errno);
   }
-  if (!Holds(fd, bytes)) return "the file read back differs from what was written";
+  if (!Holds(fd, bytes))
+    return "the file read back differs from what was written";
   return {};
 }
 

@@ -113,8 +113,8 @@ class TStopScanner {
     const __m128i equals = _mm_set1_epi8('=');
     std::uint64_t mask = 0;
     for (int part = 0; part < 4; ++part) {
-      const __m128i bytes = _mm_loadu_si128(
-          reinterpret_cast<const __m128i*>(block + 16 * part));
+      const __m128i bytes =
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * part));
       const __m128i stops = _mm_or_si128(
           _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
           _mm_cmpeq_epi8(bytes, equals));

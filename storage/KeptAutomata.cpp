@@ -11,12 +11,13 @@
 #include "storage/AtomicSave.h"
 
 #ifdef _WIN32
-#include <windows.h>
 #include <process.h>
+#include <windows.h>
 #else
-#include <csignal>
-#include <cerrno>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #endif
 
 namespace morvane {
@@ -49,8 +50,8 @@ std::string_view ReasonText(TKeepReason reason) {
 }
 
 std::optional<TKeepReason> ReasonOf(std::string_view text) {
-  for (TKeepReason reason : {TKeepReason::Closed, TKeepReason::Unsaved,
-                             TKeepReason::BeforeSave}) {
+  for (TKeepReason reason :
+       {TKeepReason::Closed, TKeepReason::Unsaved, TKeepReason::BeforeSave}) {
     if (text == ReasonText(reason)) return reason;
   }
   return std::nullopt;
@@ -193,7 +194,8 @@ std::optional<std::int64_t> RunningWriterOf(std::string_view name) {
   const auto milliseconds = WholeNumber<std::int64_t>(name.substr(0, first));
   const auto pid =
       WholeNumber<std::int64_t>(name.substr(first + 1, second - first - 1));
-  if (!milliseconds || !pid || !WholeNumber<unsigned long>(name.substr(second + 1)))
+  if (!milliseconds || !pid ||
+      !WholeNumber<unsigned long>(name.substr(second + 1)))
     return std::nullopt;
   // This process's own id may have been an ended one's too: the start
   // time below tells them apart.
@@ -214,8 +216,14 @@ fs::path KeptDfaPath(const fs::path& folder, std::string_view name) {
 
 std::string FormatKeptInfo(const TKeptAutomaton& entry) {
   std::string text;
-  text.append(kKept).append("=").append(std::to_string(entry.Kept)).append("\n");
-  text.append(kReason).append("=").append(ReasonText(entry.Reason)).append("\n");
+  text.append(kKept)
+      .append("=")
+      .append(std::to_string(entry.Kept))
+      .append("\n");
+  text.append(kReason)
+      .append("=")
+      .append(ReasonText(entry.Reason))
+      .append("\n");
   text.append(kCaption).append("=").append(entry.Caption).append("\n");
   text.append(kOrigin).append("=").append(entry.Origin).append("\n");
   return text;
@@ -224,11 +232,11 @@ std::string FormatKeptInfo(const TKeptAutomaton& entry) {
 std::optional<TKeptAutomaton> ParseKeptInfo(std::string_view name,
                                             std::string_view text) {
   const std::size_t firstBreak = text.find('\n');
-  const std::string_view lineEnd =
-      firstBreak != std::string_view::npos && firstBreak > 0 &&
-              text[firstBreak - 1] == '\r'
-          ? "\r\n"
-          : "\n";
+  const std::string_view lineEnd = firstBreak != std::string_view::npos &&
+                                           firstBreak > 0 &&
+                                           text[firstBreak - 1] == '\r'
+                                       ? "\r\n"
+                                       : "\n";
   std::array<std::optional<std::string>, kKeys.size()> values;
   std::optional<std::string>* current = nullptr;
   while (!text.empty()) {
@@ -237,7 +245,8 @@ std::optional<TKeptAutomaton> ParseKeptInfo(std::string_view name,
     text.remove_prefix(end == std::string_view::npos ? text.size()
                                                      : end + lineEnd.size());
     const std::size_t equals = line.find('=');
-    const auto key = std::find(kKeys.begin(), kKeys.end(), line.substr(0, equals));
+    const auto key =
+        std::find(kKeys.begin(), kKeys.end(), line.substr(0, equals));
     if (equals != std::string_view::npos && key != kKeys.end() &&
         !values[static_cast<std::size_t>(key - kKeys.begin())]) {
       current = &values[static_cast<std::size_t>(key - kKeys.begin())];
@@ -272,7 +281,8 @@ std::string KeepAutomaton(const fs::path& folder, const TKeptAutomaton& entry,
 std::vector<TKeptAutomaton> ListKeptAutomata(const fs::path& folder) {
   std::vector<TKeptAutomaton> entries;
   std::error_code error;
-  for (const fs::directory_entry& file : fs::directory_iterator(folder, error)) {
+  for (const fs::directory_entry& file :
+       fs::directory_iterator(folder, error)) {
     const std::string fileName = file.path().filename().string();
     if (!EndsWith(fileName, kInfoSuffix)) continue;
     const std::string name =
@@ -311,7 +321,8 @@ void PurgeKeptAutomata(const fs::path& folder, std::int64_t now) {
   };
   std::vector<fs::path> doomed;
   std::error_code error;
-  for (const fs::directory_entry& file : fs::directory_iterator(folder, error)) {
+  for (const fs::directory_entry& file :
+       fs::directory_iterator(folder, error)) {
     const std::string fileName = file.path().filename().string();
     const bool isInfo = EndsWith(fileName, kInfoSuffix);
     if (!isInfo && !EndsWith(fileName, kDfaSuffix)) continue;

@@ -16,8 +16,7 @@ std::string MakeOwnFolder(const std::filesystem::path& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error)
-    return "cannot make the folder " + folder.string() + ": " +
-           error.message();
+    return "cannot make the folder " + folder.string() + ": " + error.message();
   return {};
 #else
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)

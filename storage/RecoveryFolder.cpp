@@ -35,8 +35,9 @@ TRecoveryFolder RecoveryFolder() {
   std::error_code error;
   fs::create_directories(stateHome, error);
   if (error)
-    return {{}, "cannot make the folder " + stateHome.string() + ": " +
-                    error.message()};
+    return {{},
+            "cannot make the folder " + stateHome.string() + ": " +
+                error.message()};
   fs::path folder = stateHome / "morvane";
   for (const fs::path& step : {folder, folder / "recovery"}) {
     std::string reason = MakeOwnFolder(step);

@@ -11,21 +11,21 @@
 #include <vector>
 
 #include "analysis/AcceptedStrings.h"
+#include "analysis/LanguageComparison.h"
+#include "analysis/Minimize.h"
+#include "analysis/RegexDocument.h"
+#include "analysis/SimplestAlphabet.h"
+#include "analysis/TableChecks.h"
+#include "core/CompiledAutomaton.h"
+#include "core/RunTrace.h"
 #include "storage/AlphabetKeys.h"
 #include "storage/AtomicSave.h"
+#include "storage/DfaFile.h"
 #include "tools/AutomatonFile.h"
 #include "tools/CasesFile.h"
-#include "core/CompiledAutomaton.h"
 #include "tools/EscapedText.h"
 #include "tools/ExitStatus.h"
 #include "tools/JUnitReport.h"
-#include "analysis/LanguageComparison.h"
-#include "core/RunTrace.h"
-#include "analysis/TableChecks.h"
-#include "storage/DfaFile.h"
-#include "analysis/Minimize.h"
-#include "analysis/SimplestAlphabet.h"
-#include "analysis/RegexDocument.h"
 
 namespace morvane {
 namespace {
@@ -73,7 +73,8 @@ TCommandOutcome Finish(const TRunOptions& options,
                        const std::optional<TJUnitReport>& report,
                        bool allPassed) {
   if (report) {
-    if (const TWriteResult saved = SaveAtomically(options.JUnit, report->Text());
+    if (const TWriteResult saved =
+            SaveAtomically(options.JUnit, report->Text());
         !saved) {
       return {kExitTrouble, options.JUnit + ": cannot write the report: " +
                                 saved.error().Reason};
@@ -291,8 +292,8 @@ std::string FindingLine(const TDfaDocument& doc, const TFinding& finding) {
     }
     case TFindingKind::LooseEos:
       return line + ": " + state + " on " + column(finding.Column) + ": " +
-             Quoted(doc.Cell(finding.State, finding.Column)) +
-             " is read as " + Quoted(kAccept);
+             Quoted(doc.Cell(finding.State, finding.Column)) + " is read as " +
+             Quoted(kAccept);
     case TFindingKind::Unreachable:
     case TFindingKind::Dead:
       return line + ": " + state;
@@ -359,9 +360,9 @@ TCommandOutcome Accepted(const TRunOptions& options, TLineWriter& out) {
       break;
   }
   return {kExitTrouble, options.File +
-                        ": the search for further accepted strings would "
-                        "hold more than " +
-                        std::to_string(kMaxSearchEntries) + " prefixes"};
+                            ": the search for further accepted strings would "
+                            "hold more than " +
+                            std::to_string(kMaxSearchEntries) + " prefixes"};
 }
 
 // --- --minimize ------------------------------------------------------------

@@ -31,7 +31,9 @@ void WriteDotGraph(const TDfaDocument& doc, TLineWriter& out) {
     out.Line("  start [shape=point, style=invis];");
     for (int r = 1; r <= graph.StateCount; ++r) {
       const std::string number = std::to_string(r);
-      const char* shape = graph.Accepting[static_cast<std::size_t>(r - 1)] ? "doublecircle" : "circle";
+      const char* shape = graph.Accepting[static_cast<std::size_t>(r - 1)]
+                              ? "doublecircle"
+                              : "circle";
       out.Line("  " + number + " [label=\"" + number + "\", shape=" + shape +
                "];");
     }

@@ -78,7 +78,8 @@ bool TLineReader::NextPiece(TPiece& piece) {
     return true;
   }
   const std::size_t available = end_ - begin_;
-  const auto* lf = static_cast<const char*>(std::memchr(start, '\n', available));
+  const auto* lf =
+      static_cast<const char*>(std::memchr(start, '\n', available));
   if (lf != nullptr) {
     std::size_t length = static_cast<std::size_t>(lf - start);
     begin_ += length + 1;

@@ -56,7 +56,7 @@ class TLineReader {
   std::unique_ptr<char[]> block_;
   std::size_t begin_ = 0;  // the unread bytes of block_: [begin_, end_)
   std::size_t end_ = 0;
-  bool ended_ = false;       // the stream reached its end or failed
+  bool ended_ = false;        // the stream reached its end or failed
   bool lineStarted_ = false;  // a piece of an unfinished line was handed out
   bool heldCr_ = false;  // a CR ended the last block: dropped if LF follows
   int errorNumber_ = 0;

@@ -7,19 +7,19 @@
 namespace morvane {
 
 enum class TRunMode {
-  Trace,     // every trace line of each run
-  Verdict,   // only the closing line of each run
-  Table,     // the state table, then exit
-  Dot,       // the automaton as a Graphviz digraph, then exit
-  Expect,    // grade each file against the verdicts of a CASES file
-  Against,   // compare each file's language with a reference automaton's
-  Check,     // list the table's findings
-  Accepted,  // the first accepted strings
-  Minimize,  // the minimal automaton as .dfa text
+  Trace,         // every trace line of each run
+  Verdict,       // only the closing line of each run
+  Table,         // the state table, then exit
+  Dot,           // the automaton as a Graphviz digraph, then exit
+  Expect,        // grade each file against the verdicts of a CASES file
+  Against,       // compare each file's language with a reference automaton's
+  Check,         // list the table's findings
+  Accepted,      // the first accepted strings
+  Minimize,      // the minimal automaton as .dfa text
   FromRegex,     // a regular expression's automaton as .dfa text
   AgainstRegex,  // compare each file's language with an expression's
-  Help,      // the usage text, then exit
-  Version,   // the program's name and version, then exit
+  Help,          // the usage text, then exit
+  Version,       // the program's name and version, then exit
 };
 
 struct TRunOptions {

@@ -11,17 +11,17 @@
 #include <string_view>
 #include <vector>
 
+#include "MorvaneVersion.h"
+#include "core/RunTrace.h"
 #include "tools/AnalysisCommand.h"
 #include "tools/AutomatonFile.h"
 #include "tools/DotGraph.h"
 #include "tools/ExitStatus.h"
 #include "tools/LineReader.h"
 #include "tools/LineWriter.h"
-#include "MorvaneVersion.h"
 #include "tools/RunOptions.h"
 #include "tools/RunPrinter.h"
 #include "tools/StateTableText.h"
-#include "core/RunTrace.h"
 
 namespace morvane {
 namespace {
@@ -61,8 +61,7 @@ int RunStrings(const TDfaDocument& doc, const TRunOptions& options,
       return status;
     }
   }
-  return FinishOutput(out,
-                      printer.AllAccepted() ? kExitSuccess : kExitFailure);
+  return FinishOutput(out, printer.AllAccepted() ? kExitSuccess : kExitFailure);
 }
 
 int Main(const std::vector<std::string>& args) {

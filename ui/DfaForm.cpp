@@ -14,25 +14,25 @@
 #include <QVBoxLayout>
 #include <limits>
 
+#include "core/RunTrace.h"
+#include "ui/Application.h"
 #include "ui/alphabet/AddCharacter.h"
 #include "ui/alphabet/AlphabetList.h"
 #include "ui/alphabet/AlphabetModel.h"
-#include "ui/widgets/AnchorLayout.h"
-#include "ui/Application.h"
-#include "ui/text/CodePage.h"
+#include "ui/alphabet/TemplateTree.h"
+#include "ui/grid/SelectState.h"
+#include "ui/grid/StateGrid.h"
+#include "ui/grid/StateTableModel.h"
 #include "ui/history/DfaHistory.h"
+#include "ui/text/CodePage.h"
+#include "ui/text/WindowTitle.h"
+#include "ui/trace/TraceList.h"
+#include "ui/trace/TraceModel.h"
+#include "ui/widgets/AnchorLayout.h"
 #include "ui/widgets/FirstShow.h"
 #include "ui/widgets/Fonts.h"
 #include "ui/widgets/KeyboardHabits.h"
 #include "ui/widgets/MessageBox.h"
-#include "ui/grid/SelectState.h"
-#include "ui/grid/StateGrid.h"
-#include "ui/grid/StateTableModel.h"
-#include "ui/alphabet/TemplateTree.h"
-#include "core/RunTrace.h"
-#include "ui/trace/TraceList.h"
-#include "ui/trace/TraceModel.h"
-#include "ui/text/WindowTitle.h"
 
 namespace {
 
@@ -55,8 +55,8 @@ TWidget* Named(TWidget* widget, const char* name) {
 // The selection stays drawn as selected when the view loses the focus.
 void KeepSelectionVisible(QAbstractItemView* view) {
   QPalette palette = view->palette();
-  for (QPalette::ColorRole role : {QPalette::Highlight,
-                                   QPalette::HighlightedText}) {
+  for (QPalette::ColorRole role :
+       {QPalette::Highlight, QPalette::HighlightedText}) {
     palette.setBrush(QPalette::Inactive, role,
                      palette.brush(QPalette::Active, role));
   }
@@ -76,9 +76,8 @@ QFont BoldTahoma(int pixelSize) {
 // wider than the one asked for, it is made smaller a pixel at a time.
 void FitTextToWidth(QLabel* label, int width) {
   QFont font = label->font();
-  while (font.pixelSize() > 8 &&
-         QFontMetrics(font).horizontalAdvance(label->text().remove('&')) >
-             width) {
+  while (font.pixelSize() > 8 && QFontMetrics(font).horizontalAdvance(
+                                     label->text().remove('&')) > width) {
     font.setPixelSize(font.pixelSize() - 1);
   }
   label->setFont(font);
@@ -150,11 +149,12 @@ TfrmDfa::TfrmDfa(const TImageList& images, QWidget* parent)
   // hundred nodes waits until the alphabet page is looked at.
   RunOnFirstShow(TabSheet1, [this] { FillTemplateTree(); });
   UpdateControls();
-  connect(history_, &QUndoStack::cleanChanged, this,
-          &TfrmDfa::ModifiedChanged);
+  connect(history_, &QUndoStack::cleanChanged, this, &TfrmDfa::ModifiedChanged);
 }
 
-const morvane::TTestRun* TfrmDfa::TraceRun() const { return traceModel_->Run(); }
+const morvane::TTestRun* TfrmDfa::TraceRun() const {
+  return traceModel_->Run();
+}
 
 int TfrmDfa::TraceRow() const {
   const QModelIndex current = lstResult->selectionModel()->currentIndex();
@@ -207,7 +207,8 @@ QWidget* TfrmDfa::BuildAlphabetPage() {
   cmdAdd = Named(new QPushButton(QStringLiteral("< &Add"), Panel3), "cmdAdd");
   cmdRemove =
       Named(new QPushButton(QStringLiteral("&Remove >"), Panel3), "cmdRemove");
-  cmdClear = Named(new QPushButton(QStringLiteral("&Clear"), Panel3), "cmdClear");
+  cmdClear =
+      Named(new QPushButton(QStringLiteral("&Clear"), Panel3), "cmdClear");
   auto* buttons = new TAnchorLayout(QSize(73, 93), Panel3);
   buttons->AddWidget(cmdAdd, QRect(0, 0, 69, 23), kLeftTop);
   buttons->AddWidget(cmdRemove, QRect(0, 35, 69, 23), kLeftTop);
@@ -250,11 +251,12 @@ QWidget* TfrmDfa::BuildTransitionsPage() {
   Panel1 = Named(new QWidget(page), "Panel1");
   cmdAddState = Named(new QPushButton(QStringLiteral("&Add State"), Panel1),
                       "cmdAddState");
-  cmdRemoveState = Named(
-      new QPushButton(QStringLiteral("&Remove State"), Panel1), "cmdRemoveState");
-  Label4 = Named(new QLabel(QStringLiteral("[Double-click to change transition]"),
-                            Panel1),
-                 "Label4");
+  cmdRemoveState =
+      Named(new QPushButton(QStringLiteral("&Remove State"), Panel1),
+            "cmdRemoveState");
+  Label4 = Named(
+      new QLabel(QStringLiteral("[Double-click to change transition]"), Panel1),
+      "Label4");
   auto* places = TopPanelPlaces(Panel1, 29);
   places->AddWidget(cmdAddState, QRect(3, 2, 85, 23), kLeftTop);
   places->AddWidget(cmdRemoveState, QRect(95, 2, 85, 23), kLeftTop);
@@ -281,8 +283,8 @@ QWidget* TfrmDfa::BuildTestPage() {
   auto* page = Named(new QWidget(PageControl1), "TabSheet3");
 
   Panel2 = Named(new QWidget(page), "Panel2");
-  Label3 = Named(new QLabel(QStringLiteral("&String to Test:"), Panel2),
-                 "Label3");
+  Label3 =
+      Named(new QLabel(QStringLiteral("&String to Test:"), Panel2), "Label3");
   Label3->setFont(BoldTahoma(13));
   Label3->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   FitTextToWidth(Label3, 97);
@@ -509,12 +511,12 @@ void TfrmDfa::cmdAddStateClick() {
 
 void TfrmDfa::cmdRemoveStateClick() {
   if (PressedRow < 1 || PressedRow > doc_.StateCount()) return;
-  const TMessageAnswer answer = ShowMessage(
-      this,
-      QStringLiteral("Are you sure you want to remove State %1?")
-          .arg(PressedRow),
-      QString::fromLatin1(kApplicationTitle), TMessageIcon::Question,
-      TMessageButtons::YesNo);
+  const TMessageAnswer answer =
+      ShowMessage(this,
+                  QStringLiteral("Are you sure you want to remove State %1?")
+                      .arg(PressedRow),
+                  QString::fromLatin1(kApplicationTitle),
+                  TMessageIcon::Question, TMessageButtons::YesNo);
   if (answer != TMessageAnswer::Yes) return;
   const int state = PressedRow;
   std::vector<std::string> cells = doc_.StateCells(state);

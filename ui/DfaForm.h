@@ -14,8 +14,8 @@
 #include <functional>
 
 #include "core/AlphabetTemplate.h"
-#include "ui/history/DfaSteps.h"
 #include "core/DfaDocument.h"
+#include "ui/history/DfaSteps.h"
 
 class QAction;
 class QCloseEvent;

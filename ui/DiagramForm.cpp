@@ -16,16 +16,16 @@
 #include <utility>
 #include <vector>
 
-#include "ui/Application.h"
+#include "core/RunStep.h"
 #include "storage/AtomicSave.h"
+#include "ui/Application.h"
 #include "ui/DfaForm.h"
 #include "ui/diagram/DiagramLayoutProcess.h"
 #include "ui/diagram/DiagramScene.h"
 #include "ui/diagram/DiagramView.h"
+#include "ui/text/PathText.h"
 #include "ui/widgets/FileDialog.h"
 #include "ui/widgets/MessageBox.h"
-#include "ui/text/PathText.h"
-#include "core/RunStep.h"
 
 namespace {
 
@@ -65,9 +65,7 @@ int SecondsOf(std::chrono::milliseconds budget) {
 }  // namespace
 
 TfrmDiagram::TfrmDiagram(TfrmDfa* dfa, QWidget* parent)
-    : QWidget(parent),
-      dfa_(dfa),
-      scene_(new TDiagramScene(this)) {
+    : QWidget(parent), dfa_(dfa), scene_(new TDiagramScene(this)) {
   setObjectName(QStringLiteral("frmDiagram"));
   setAttribute(Qt::WA_DeleteOnClose);
 
@@ -117,8 +115,7 @@ TfrmDiagram::TfrmDiagram(TfrmDfa* dfa, QWidget* parent)
   EnablePictureCommands(false);
 
   connect(dfa, &TfrmDfa::DocumentChanged, this, &TfrmDiagram::RedrawAfterEdit);
-  connect(dfa, &TfrmDfa::TraceRowSelected, this,
-          &TfrmDiagram::ShowTraceStep);
+  connect(dfa, &TfrmDfa::TraceRowSelected, this, &TfrmDiagram::ShowTraceStep);
   connect(dfa, &QWidget::windowTitleChanged, this, &TfrmDiagram::Follow);
   Follow(dfa->windowTitle());
 
@@ -288,8 +285,7 @@ void TfrmDiagram::SavePicture() {
   request.AcceptMode = QFileDialog::AcceptSave;
   request.FileMode = QFileDialog::AnyFile;
   request.Title = QStringLiteral("Save Picture...");
-  request.Filter =
-      QStringLiteral("SVG Pictures (*.svg);;PNG Pictures (*.png)");
+  request.Filter = QStringLiteral("SVG Pictures (*.svg);;PNG Pictures (*.png)");
   request.SelectedFilter = QStringLiteral("SVG Pictures (*.svg)");
   request.DefaultSuffix = QStringLiteral("svg");
   request.FileName = QStringLiteral("Diagram.svg");
@@ -306,11 +302,11 @@ void TfrmDiagram::SavePicture() {
                 std::string_view(bytes.constData(),
                                  static_cast<std::size_t>(bytes.size())));
   if (!saved) {
-    ShowMessage(this,
-                QString::fromLocal8Bit(
-                    ErrorBoxText(saved.error().TextWithReason())),
-                QString::fromLatin1(kApplicationTitle), TMessageIcon::Error,
-                TMessageButtons::Ok);
+    ShowMessage(
+        this,
+        QString::fromLocal8Bit(ErrorBoxText(saved.error().TextWithReason())),
+        QString::fromLatin1(kApplicationTitle), TMessageIcon::Error,
+        TMessageButtons::Ok);
   }
 }
 
@@ -319,15 +315,14 @@ QByteArray TfrmDiagram::PictureBytes(const QString& path) const {
   file.open(QIODevice::WriteOnly);
   const QRectF area = scene_->sceneRect();
   if (QFileInfo(path).suffix().compare(QLatin1String("png"),
-                                        Qt::CaseInsensitive) == 0) {
+                                       Qt::CaseInsensitive) == 0) {
     const double scale = std::min(
         kPngScale, kMaxPngSide / std::max({area.width(), area.height(), 1.0}));
     QImage image((area.size() * scale).toSize().expandedTo(QSize(1, 1)),
                  QImage::Format_ARGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    painter.setRenderHints(QPainter::Antialiasing |
-                           QPainter::TextAntialiasing);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     scene_->render(&painter, QRectF(), area);
     painter.end();
     if (!image.save(&file, "PNG")) return {};

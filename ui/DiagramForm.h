@@ -22,8 +22,8 @@
 #include <memory>
 #include <optional>
 
-#include "ui/diagram/DiagramLayout.h"
 #include "core/StateGraph.h"
+#include "ui/diagram/DiagramLayout.h"
 
 class QAction;
 class QContextMenuEvent;
@@ -116,7 +116,7 @@ class TfrmDiagram : public QWidget {
   QAction* zoomOut_ = nullptr;
   QAction* fitToWindow_ = nullptr;
 
-  morvane::TStateGraph wanted_;  // the automaton as last read
+  morvane::TStateGraph wanted_;             // the automaton as last read
   std::unique_ptr<TDiagramLayoutRun> run_;  // laying out wanted_
   TLayoutStyle runStyle_ = TLayoutStyle::Ranked;
   TBudgets budgets_;

@@ -8,10 +8,10 @@
 #include <QStatusBar>
 #include <system_error>
 
-#include "ui/Application.h"
 #include "storage/DfaFile.h"
-#include "ui/DfaForm.h"
 #include "storage/RecoveryFolder.h"
+#include "ui/Application.h"
+#include "ui/DfaForm.h"
 #include "ui/WindowKeeper.h"
 #include "ui/text/WindowTitle.h"
 
@@ -24,7 +24,8 @@ const QKeySequence kReopenKeys(Qt::CTRL | Qt::SHIFT | Qt::Key_T);
 // a save still running in another one.
 bool Offerable(const morvane::TKeptAutomaton& entry) {
   if (entry.Reason == morvane::TKeepReason::Closed) return true;
-  const std::optional<std::int64_t> writer = morvane::RunningWriterOf(entry.Name);
+  const std::optional<std::int64_t> writer =
+      morvane::RunningWriterOf(entry.Name);
   if (!writer) return true;
   // This program's own saves are over by now; a copy left is a failed one.
   return *writer == QCoreApplication::applicationPid() &&
@@ -62,10 +63,9 @@ QString ReasonNote(morvane::TKeepReason reason) {
 
 // "kept 26 Dec 2026 03:40" and, when it came from a file, " from PATH".
 QString KeptNote(const morvane::TKeptAutomaton& entry) {
-  QString note =
-      QStringLiteral("kept %1")
-          .arg(QDateTime::fromSecsSinceEpoch(entry.Kept)
-                   .toString(QStringLiteral("d MMM yyyy hh:mm")));
+  QString note = QStringLiteral("kept %1").arg(
+      QDateTime::fromSecsSinceEpoch(entry.Kept)
+          .toString(QStringLiteral("d MMM yyyy hh:mm")));
   if (!entry.Origin.empty()) {
     note += QStringLiteral(" from ") + VisibleTitle(OriginOf(entry));
   }
@@ -164,7 +164,8 @@ void TKeptWork::Refresh() {
     RebuildMenu();
     return;
   }
-  for (morvane::TKeptAutomaton& entry : morvane::ListKeptAutomata(folder.Path)) {
+  for (morvane::TKeptAutomaton& entry :
+       morvane::ListKeptAutomata(folder.Path)) {
     if (Offerable(entry)) offered_.push_back(std::move(entry));
   }
   const auto count = static_cast<int>(offered_.size());
@@ -187,9 +188,9 @@ void TKeptWork::RebuildMenu() {
       std::min(offered_.size(), static_cast<std::size_t>(kMenuEntries));
   for (std::size_t i = 0; i < shown; ++i) {
     const morvane::TKeptAutomaton& entry = offered_[i];
-    QAction* action = mnuReopen->addAction(
-        NumberedText(static_cast<int>(i) + 1,
-                     MenuItemText(CaptionOf(entry)) + ReasonNote(entry.Reason)));
+    QAction* action = mnuReopen->addAction(NumberedText(
+        static_cast<int>(i) + 1,
+        MenuItemText(CaptionOf(entry)) + ReasonNote(entry.Reason)));
     action->setObjectName(QStringLiteral("mnuReopen%1").arg(i + 1));
     action->setStatusTip(KeptNote(entry));
     if (i == 0) action->setShortcut(kReopenKeys);
@@ -205,7 +206,8 @@ TfrmDfa* TKeptWork::Reopen(const morvane::TKeptAutomaton& entry) {
     ShowErrorBox(folder.Reason);
     return nullptr;
   }
-  const std::filesystem::path kept = morvane::KeptDfaPath(folder.Path, entry.Name);
+  const std::filesystem::path kept =
+      morvane::KeptDfaPath(folder.Path, entry.Name);
   morvane::TDfaReadResult read = morvane::ReadDfaFile(kept);
   if (!read) {
     ShowErrorBox(kept.string() + ": " + read.error().Text + ".");
@@ -223,7 +225,8 @@ TfrmDfa* TKeptWork::Reopen(const morvane::TKeptAutomaton& entry) {
   keeper->KeepNow();
   if (keeper->HasEntry()) morvane::RemoveKeptAutomaton(folder.Path, entry.Name);
   Refresh();
-  status_->showMessage(QStringLiteral("Reopened %1, %2")
-                           .arg(VisibleTitle(CaptionOf(entry)), KeptNote(entry)));
+  status_->showMessage(
+      QStringLiteral("Reopened %1, %2")
+          .arg(VisibleTitle(CaptionOf(entry)), KeptNote(entry)));
   return form;
 }

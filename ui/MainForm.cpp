@@ -1,27 +1,26 @@
 #include "ui/MainForm.h"
 
-#include <algorithm>
-
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QUndoGroup>
+#include <algorithm>
 
+#include "MorvaneVersion.h"
+#include "storage/DfaFile.h"
 #include "ui/Application.h"
 #include "ui/DfaForm.h"
-#include "storage/DfaFile.h"
-#include "ui/history/DfaHistory.h"
 #include "ui/DiagramForm.h"
+#include "ui/KeptWork.h"
+#include "ui/WindowMenu.h"
 #include "ui/diagram/DiagramView.h"
+#include "ui/history/DfaHistory.h"
+#include "ui/text/PathText.h"
 #include "ui/widgets/FileDialog.h"
 #include "ui/widgets/Fonts.h"
-#include "ui/KeptWork.h"
 #include "ui/widgets/KeyboardHabits.h"
 #include "ui/widgets/MessageBox.h"
-#include "MorvaneVersion.h"
-#include "ui/text/PathText.h"
-#include "ui/WindowMenu.h"
 
 namespace {
 
@@ -31,8 +30,7 @@ constexpr QSize kDefaultSize(900, 460);
 constexpr QSize kDfaWindowSize(436, 380);
 constexpr QSize kDiagramWindowSize(480, 360);
 
-const QString kDfaFilter =
-    QStringLiteral("DFA Files (*.dfa);;All Files (*.*)");
+const QString kDfaFilter = QStringLiteral("DFA Files (*.dfa);;All Files (*.*)");
 const QString kDfaFilterFirst = QStringLiteral("DFA Files (*.dfa)");
 
 QAction* AddAction(QMenu* menu, const char* name, const QString& caption,
@@ -101,15 +99,16 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   menuBar()->setObjectName(QStringLiteral("MainMenu1"));
   File1 = menuBar()->addMenu(QStringLiteral("File"));
   File1->setObjectName(QStringLiteral("File1"));
-  mnuNew = AddAction(File1, "mnuNew", QStringLiteral("New DFA"),
-                     ImageList1.Icon(kIconNew), QKeySequence(Qt::CTRL | Qt::Key_N));
+  mnuNew =
+      AddAction(File1, "mnuNew", QStringLiteral("New DFA"),
+                ImageList1.Icon(kIconNew), QKeySequence(Qt::CTRL | Qt::Key_N));
   N1 = AddSeparator(File1, "N1");
-  mnuOpen = AddAction(File1, "mnuOpen", QStringLiteral("Open DFA..."),
-                      ImageList1.Icon(kIconOpen),
-                      QKeySequence(Qt::CTRL | Qt::Key_O));
-  mnuSave = AddAction(File1, "mnuSave", QStringLiteral("Save DFA..."),
-                      ImageList1.Icon(kIconSave),
-                      QKeySequence(Qt::CTRL | Qt::Key_S));
+  mnuOpen =
+      AddAction(File1, "mnuOpen", QStringLiteral("Open DFA..."),
+                ImageList1.Icon(kIconOpen), QKeySequence(Qt::CTRL | Qt::Key_O));
+  mnuSave =
+      AddAction(File1, "mnuSave", QStringLiteral("Save DFA..."),
+                ImageList1.Icon(kIconSave), QKeySequence(Qt::CTRL | Qt::Key_S));
   N2 = AddSeparator(File1, "N2");
   Exit1 = AddAction(File1, "Exit1", QStringLiteral("Exit"), QIcon(),
                     QKeySequence());
@@ -132,8 +131,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
            QKeySequence(key).toString(QKeySequence::NativeText);
   };
   mnuZoomIn = AddAction(View1, "mnuZoomIn",
-                        "Zoom &In" + keyText(Qt::CTRL | Qt::Key_Plus),
-                        QIcon(), QKeySequence());
+                        "Zoom &In" + keyText(Qt::CTRL | Qt::Key_Plus), QIcon(),
+                        QKeySequence());
   mnuZoomOut = AddAction(View1, "mnuZoomOut",
                          "Zoom &Out" + keyText(Qt::CTRL | Qt::Key_Minus),
                          QIcon(), QKeySequence());
@@ -342,8 +341,8 @@ void TfrmMain::mnuAboutClick() {
                              "Version %1. Copyright (c) the Morvane "
                              "developers.")
                   .arg(QString::fromLatin1(kMorvaneVersion)),
-              QString::fromLatin1(kApplicationTitle),
-              TMessageIcon::Information, TMessageButtons::Ok);
+              QString::fromLatin1(kApplicationTitle), TMessageIcon::Information,
+              TMessageButtons::Ok);
 }
 
 void TfrmMain::Exit1Click() { close(); }

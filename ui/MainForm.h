@@ -9,8 +9,8 @@
 #pragma once
 
 #include <QMainWindow>
-#include <filesystem>
 #include <QStringList>
+#include <filesystem>
 #include <vector>
 
 #include "ui/widgets/ImageList.h"
@@ -46,9 +46,9 @@ class TfrmMain : public QMainWindow {
   // too large, which the error box reports.
   // The path is the system's own bytes, so a name that is not UTF-8 opens
   // too; the caption shows it as ShownPath does.
-  TfrmDfa* OpenDfaFile(const std::filesystem::path& path,
-                       TNoAutomatonNotice noAutomaton =
-                           TNoAutomatonNotice::Silent);
+  TfrmDfa* OpenDfaFile(
+      const std::filesystem::path& path,
+      TNoAutomatonNotice noAutomaton = TNoAutomatonNotice::Silent);
   // Opens each file as OpenDfaFile does, in order, each failure reported
   // as it happens, so the files after it still open.
   void OpenDfaFiles(const std::vector<std::filesystem::path>& paths);

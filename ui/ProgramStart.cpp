@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <exception>
 
-#include "ui/Application.h"
-#include "ui/start/InstanceLink.h"
-#include "ui/MainForm.h"
 #include "MorvaneVersion.h"
+#include "ui/Application.h"
+#include "ui/MainForm.h"
+#include "ui/start/InstanceLink.h"
 #include "ui/start/StartArguments.h"
 
 namespace {
@@ -65,8 +65,10 @@ int RunMorvane(int& argc, char** argv) {
 
   const TInstanceSocket socket = InstanceSocket();
   if (socket.Name.isEmpty()) {
-    Print(stderr, "morvane: runs on its own, without handing files over or "
-                  "taking them: " + socket.Reason);
+    Print(stderr,
+          "morvane: runs on its own, without handing files over or "
+          "taking them: " +
+              socket.Reason);
   }
   TInstanceLink link(socket.Name);
   if (link.HandOver(start.Files)) return 0;

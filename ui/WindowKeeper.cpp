@@ -4,8 +4,8 @@
 #include <QTimer>
 
 #include "storage/DfaFile.h"
-#include "ui/DfaForm.h"
 #include "storage/RecoveryFolder.h"
+#include "ui/DfaForm.h"
 
 TWindowKeeper::TWindowKeeper(TfrmDfa& form)
     : QObject(&form), form_(form), timer_(new QTimer(this)) {
@@ -25,10 +25,9 @@ TWindowKeeper::TWindowKeeper(TfrmDfa& form)
 }
 
 TWindowKeeper* TWindowKeeper::Of(const TfrmDfa* form) {
-  return form == nullptr
-             ? nullptr
-             : form->findChild<TWindowKeeper*>(QString(),
-                                               Qt::FindDirectChildrenOnly);
+  return form == nullptr ? nullptr
+                         : form->findChild<TWindowKeeper*>(
+                               QString(), Qt::FindDirectChildrenOnly);
 }
 
 void TWindowKeeper::Saved(std::filesystem::path path) {
@@ -79,9 +78,8 @@ void TWindowKeeper::Write(morvane::TKeepReason reason) {
   }
   if (name_.empty()) name_ = morvane::NewKeptName();
   const QByteArray caption = form_.Caption().toUtf8();
-  const morvane::TKeptAutomaton entry{
-      name_, reason, caption.toStdString(), origin_.string(),
-      morvane::SecondsNow()};
+  const morvane::TKeptAutomaton entry{name_, reason, caption.toStdString(),
+                                      origin_.string(), morvane::SecondsNow()};
   const std::string failure = morvane::KeepAutomaton(
       folder.Path, entry, morvane::FormatDfa(form_.Document()));
   if (!failure.empty()) {

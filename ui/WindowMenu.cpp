@@ -69,8 +69,8 @@ void TWindowMenu::mnuTileClick() {
     size = size.expandedTo(windows[i]->minimumSizeHint());
     windows[i]->setGeometry(
         std::max(0, std::min(left, room.width() - size.width())),
-        std::max(0, std::min(top, room.height() - size.height())),
-        size.width(), size.height());
+        std::max(0, std::min(top, room.height() - size.height())), size.width(),
+        size.height());
   }
 }
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "analysis/AcceptedStrings.h"
-#include "tests/support/AutomatonBuilder.h"
 #include "core/CompiledAutomaton.h"
+#include "tests/support/AutomatonBuilder.h"
 #include "tests/support/FailureText.h"
 #include "tests/support/RandomAutomata.h"
 
@@ -206,8 +206,8 @@ TEST(AcceptedStringsTest, LongChainsCostTheirLength) {
   constexpr int kChain = 8192;
   std::vector<std::vector<std::string>> rows;
   for (int s = 1; s <= kChain; ++s) {
-    rows.push_back({StateName(std::min(s + 1, kChain)),
-                    s == kChain ? "Accept" : "Error"});
+    rows.push_back(
+        {StateName(std::min(s + 1, kChain)), s == kChain ? "Accept" : "Error"});
   }
   const TCompiledAutomaton automaton(Automaton({"ASCII Character"}, rows));
   std::vector<std::size_t> lengths;

@@ -11,8 +11,8 @@
 
 #include "analysis/ByteClasses.h"
 #include "core/CompiledAutomaton.h"
-#include "tests/support/FailureText.h"
 #include "tests/analysis/PlainReading.h"
+#include "tests/support/FailureText.h"
 #include "tests/support/RandomAutomata.h"
 
 namespace morvane {

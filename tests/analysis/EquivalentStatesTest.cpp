@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/AutomatonBuilder.h"
-#include "core/CompiledAutomaton.h"
 #include "analysis/EquivalentStates.h"
+#include "analysis/TableChecks.h"
+#include "core/CompiledAutomaton.h"
+#include "tests/analysis/StateModel.h"
+#include "tests/support/AutomatonBuilder.h"
 #include "tests/support/FailureText.h"
 #include "tests/support/RandomAutomata.h"
-#include "tests/analysis/StateModel.h"
-#include "analysis/TableChecks.h"
 
 namespace morvane {
 namespace {
@@ -54,13 +54,13 @@ TEST(EquivalentStatesTest, AgreesWithBruteForceOnRandomAutomata) {
 TEST(EquivalentStatesTest, FindingsComeLast) {
   // States 2 and 4 accept the strings of an even number of letters; 3 and
   // 5 accept nothing; 6 is equivalent to 2 but no run reaches it.
-  const TDfaDocument doc = Automaton(
-      {"Letter", "Digit"}, {{"State 2", "State 3", "Error"},
-                            {"State 4", "State 5", "Accept"},
-                            {"State 5", "Error", "Error"},
-                            {"State 2", "State 5", "Accept"},
-                            {"State 5", "Error", "Error"},
-                            {"State 4", "State 5", "Accept"}});
+  const TDfaDocument doc =
+      Automaton({"Letter", "Digit"}, {{"State 2", "State 3", "Error"},
+                                      {"State 4", "State 5", "Accept"},
+                                      {"State 5", "Error", "Error"},
+                                      {"State 2", "State 5", "Accept"},
+                                      {"State 5", "Error", "Error"},
+                                      {"State 4", "State 5", "Accept"}});
   const std::vector<TFinding> findings = CheckTable(doc);
   // Dead 3 and 5, unreachable 6, then the groups.
   ASSERT_EQ(findings.size(), 5u);

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/AutomatonBuilder.h"
-#include "core/CompiledAutomaton.h"
-#include "tests/support/FailureText.h"
 #include "analysis/LanguageComparison.h"
-#include "tests/support/RandomAutomata.h"
+#include "core/CompiledAutomaton.h"
 #include "core/RunTrace.h"
+#include "tests/support/AutomatonBuilder.h"
+#include "tests/support/FailureText.h"
+#include "tests/support/RandomAutomata.h"
 
 namespace morvane {
 namespace {

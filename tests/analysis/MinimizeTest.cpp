@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/AutomatonBuilder.h"
-#include "core/CompiledAutomaton.h"
 #include "analysis/LanguageComparison.h"
 #include "analysis/Minimize.h"
+#include "core/CompiledAutomaton.h"
+#include "tests/analysis/StateModel.h"
+#include "tests/support/AutomatonBuilder.h"
 #include "tests/support/FailureText.h"
 #include "tests/support/RandomAutomata.h"
-#include "tests/analysis/StateModel.h"
 
 namespace morvane {
 namespace {
@@ -91,9 +91,8 @@ TEST(MinimizeTest, AgreesWithBruteForceOnRandomAutomata) {
     }
     SCOPED_TRACE("document " + std::to_string(i) + "\n" + Shown(doc));
     const int minimal = BruteForceMinimalStates(doc);
-    const bool emptyLanguage =
-        test::AcceptsNothing(test::Signature(doc, 1, test::ClassBytes({&doc}),
-                                             doc.StateCount()));
+    const bool emptyLanguage = test::AcceptsNothing(
+        test::Signature(doc, 1, test::ClassBytes({&doc}), doc.StateCount()));
     const TDfaDocument m = Minimize(doc);
     const TDfaDocument kept = MinimizeStates(doc);
     for (const TDfaDocument* result : {&m, &kept}) {
@@ -299,12 +298,12 @@ TEST(MinimizeTest, Examples) {
        Automaton({"b", "a"}, {{"State 1", "State 2", "Error"},
                               {"State 2", "State 2", "Accept"}})},
       {"a class inside the root comes first",
-       Automaton({"Letter", "ASCII Character"},
-                 {{"State 2", "State 1", "Error"},
-                  {"State 2", "State 1", "Accept"}}),
-       Automaton({"Letter", "ASCII Character"},
-                 {{"State 2", "State 1", "Error"},
-                  {"State 2", "State 1", "Accept"}}),
+       Automaton(
+           {"Letter", "ASCII Character"},
+           {{"State 2", "State 1", "Error"}, {"State 2", "State 1", "Accept"}}),
+       Automaton(
+           {"Letter", "ASCII Character"},
+           {{"State 2", "State 1", "Error"}, {"State 2", "State 1", "Accept"}}),
        Automaton({"Letter", "ASCII Character"},
                  {{"State 2", "State 1", "Error"},
                   {"State 2", "State 1", "Accept"}})},
@@ -322,13 +321,12 @@ TEST(MinimizeTest, RenumberAndRemoveUnreachableStates) {
   // State 4 is reached first on "a" (the left column), state 2 on "b",
   // state 3 from 2; state 5 is reached by nothing; "State 9" and "" name
   // no state, and the unused column's "State 5" is left to the rule.
-  const TDfaDocument doc = Automaton(
-      {"a", "b", "a"},
-      {{"State 04", "State 2", "State 5", "Error"},
-       {"State 3", "", "Error", "Accept"},
-       {"State 9", "State 1", "Error", "Error"},
-       {"State 4", "State 2", "Error", "Accept"},
-       {"State 1", "State 1", "Error", "Accept"}});
+  const TDfaDocument doc =
+      Automaton({"a", "b", "a"}, {{"State 04", "State 2", "State 5", "Error"},
+                                  {"State 3", "", "Error", "Accept"},
+                                  {"State 9", "State 1", "Error", "Error"},
+                                  {"State 4", "State 2", "Error", "Accept"},
+                                  {"State 1", "State 1", "Error", "Accept"}});
   EXPECT_EQ(Shown(Renumber(doc)),
             Shown(Automaton({"a", "b", "a"},
                             {{"State 2", "State 3", "State 5", "Error"},

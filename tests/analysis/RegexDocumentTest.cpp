@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "core/CompiledAutomaton.h"
 #include "analysis/Minimize.h"
 #include "analysis/RegexAutomaton.h"
 #include "analysis/RegexDocument.h"
 #include "analysis/TableChecks.h"
+#include "core/CompiledAutomaton.h"
 
 namespace morvane {
 namespace {
@@ -81,7 +81,8 @@ TEST(RegexDocumentTest, IsAlreadyMinimal) {
         "", "a^"}) {
     SCOPED_TRACE(expression);
     const TDfaDocument doc = *RegexDocument(expression).Document;
-    if (!doc.Alphabet().empty() && doc.Alphabet().front() != "ASCII Character") {
+    if (!doc.Alphabet().empty() &&
+        doc.Alphabet().front() != "ASCII Character") {
       EXPECT_EQ(Minimize(doc).Dump(), doc.Dump());
     }
     EXPECT_EQ(MinimizeStates(doc).Dump(), doc.Dump());

@@ -31,7 +31,8 @@ TEST(RegexSyntaxTest, RefusesWithTheTextAndPosition) {
       {"[\\x]", 2, R"~("\x" needs two hexadecimal digits)~"},
       {"(a)\\1", 4,
        R"~("\1" is a back-reference, which no automaton can follow)~"},
-      {"\\9", 1, R"~("\9" is a back-reference, which no automaton can follow)~"},
+      {"\\9", 1,
+       R"~("\9" is a back-reference, which no automaton can follow)~"},
       {"a\\b", 2,
        R"~("\b" is a word or boundary operator, which a whole string does not have)~"},
       {"\\B", 1,
@@ -76,7 +77,8 @@ TEST(RegexSyntaxTest, RefusesWithTheTextAndPosition) {
        R"~("{" starts no repetition (write {m}, {m,}, {,n} or {m,n}, or \{ for the character))~"},
       {"a{ 1}", 2,
        R"~("{" starts no repetition (write {m}, {m,}, {,n} or {m,n}, or \{ for the character))~"},
-      {"a{3,2}", 2, R"~(the repetition "{3,2}" asks for more at least than at most)~"},
+      {"a{3,2}", 2,
+       R"~(the repetition "{3,2}" asks for more at least than at most)~"},
       {"a{1001}", 3, "the repetition count 1001 is above 1,000"},
       {"a{2,1001}", 5, "the repetition count 1001 is above 1,000"},
       {"a{99999999999999999999}", 3,
@@ -121,12 +123,36 @@ TEST(RegexSyntaxTest, ErrorLineNamesThePosition) {
 // What grep takes as literal characters, brackets' literal places, and the
 // largest counts: read, not refused.
 TEST(RegexSyntaxTest, ReadsTheLiteralPlacesAndTheBounds) {
-  for (const std::string expression :
-       {"a}", "]", "[]a]", "[^]a]", "[a-]", "[-a]", "[%--]", "[--/]",
-        "[a\\]", "[[]", "[a[]", "[[:alpha:][:digit:]_]", "\\{\\}\\[\\]",
-        "\\.\\*\\+\\?\\(\\)\\|\\^\\$\\\\", "\\-\\/", "a{,}", "a{,3}",
-        "a{0}", "a{1000}", "a{2,1000}", "()", "a|", "|", "(^)*", "($)+",
-        "a**", "a+?{2}", "(a{1000}){1000}", "[:a]", "x[:]"}) {
+  for (const std::string expression : {"a}",
+                                       "]",
+                                       "[]a]",
+                                       "[^]a]",
+                                       "[a-]",
+                                       "[-a]",
+                                       "[%--]",
+                                       "[--/]",
+                                       "[a\\]",
+                                       "[[]",
+                                       "[a[]",
+                                       "[[:alpha:][:digit:]_]",
+                                       "\\{\\}\\[\\]",
+                                       "\\.\\*\\+\\?\\(\\)\\|\\^\\$\\\\",
+                                       "\\-\\/",
+                                       "a{,}",
+                                       "a{,3}",
+                                       "a{0}",
+                                       "a{1000}",
+                                       "a{2,1000}",
+                                       "()",
+                                       "a|",
+                                       "|",
+                                       "(^)*",
+                                       "($)+",
+                                       "a**",
+                                       "a+?{2}",
+                                       "(a{1000}){1000}",
+                                       "[:a]",
+                                       "x[:]"}) {
     SCOPED_TRACE(expression);
     const TRegexParse parse = ParseRegex(expression);
     EXPECT_TRUE(parse.Root) << RegexErrorLine(parse.Error);

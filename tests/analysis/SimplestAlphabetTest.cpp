@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "core/AlphabetTemplate.h"
 #include "analysis/ByteClasses.h"
+#include "analysis/SimplestAlphabet.h"
+#include "core/AlphabetTemplate.h"
 #include "core/CompiledAutomaton.h"
 #include "tests/support/FailureText.h"
 #include "tests/support/RandomAutomata.h"
-#include "analysis/SimplestAlphabet.h"
 
 namespace morvane {
 namespace {
@@ -187,8 +187,8 @@ TEST(SimplestAlphabetTest, NoShorterAlphabetExists) {
     automaton.Next = {0, 0, 0, 0, 1, 0, 0, 0, 1};
     automaton.Accepting = {false, true, false};
     const TDfaDocument doc = DocumentOf(automaton);
-    SCOPED_TRACE("made of " + std::to_string(made.size()) + " entries, gives\n" +
-                 test::Escaped(doc.Dump()));
+    SCOPED_TRACE("made of " + std::to_string(made.size()) +
+                 " entries, gives\n" + test::Escaped(doc.Dump()));
     ExpectSameCells(automaton, doc);
     ASSERT_LE(doc.Alphabet().size(), made.size());
     for (const std::string& name : doc.Alphabet()) {
@@ -242,9 +242,10 @@ TEST(SimplestAlphabetTest, Examples) {
        {":", "ASCII Character"}},
       {"a line break, which a file cannot name, shares the root's column",
        {{0, 255, 1}, {'\t', '\t', 2}, {'\v', '\f', 2}, {0x0e, ' ', 2}},
-       {"\t", "\v", "\f", "\x0e", "\x0f", "\x10", "\x11", "\x12", "\x13",
-        "\x14", "\x15", "\x16", "\x17", "\x18", "\x19", "\x1a", "\x1b",
-        "\x1c", "\x1d", "\x1e", "\x1f", " ", "ASCII Character"}},
+       {"\t",   "\v",   "\f",   "\x0e", "\x0f",           "\x10",
+        "\x11", "\x12", "\x13", "\x14", "\x15",           "\x16",
+        "\x17", "\x18", "\x19", "\x1a", "\x1b",           "\x1c",
+        "\x1d", "\x1e", "\x1f", " ",    "ASCII Character"}},
       {"and gets an entry, as any byte would, only when nothing else will do",
        {{0, 255, 2}, {'\n', '\n', 1}, {'\r', '\r', 0}},
        {"\n", "\r", "ASCII Character"}},

@@ -79,8 +79,8 @@ inline bool AcceptsNothing(const std::string& signature) {
 
 // The states a run from state 1 reaches, by the model, in order of first
 // meeting.
-inline std::vector<int> ModelReachable(const TDfaDocument& doc,
-                                       const std::vector<unsigned char>& bytes) {
+inline std::vector<int> ModelReachable(
+    const TDfaDocument& doc, const std::vector<unsigned char>& bytes) {
   std::vector<int> reached;
   if (doc.StateCount() == 0) return reached;
   std::vector<bool> met(static_cast<std::size_t>(doc.StateCount()) + 1, false);

@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/TableChecks.h"
+#include "tests/analysis/PlainReading.h"
 #include "tests/support/AutomatonBuilder.h"
 #include "tests/support/FailureText.h"
-#include "tests/analysis/PlainReading.h"
 #include "tests/support/RandomAutomata.h"
-#include "analysis/TableChecks.h"
 
 namespace morvane {
 namespace {
@@ -30,8 +30,8 @@ constexpr std::size_t kKinds = 8;
 // kind.
 std::string Shown(const TFinding& finding) {
   static const std::array<const char*, kKinds> kNames = {
-      "undefined state", "empty cell", "loose state",
-      "loose eos",       "unreachable", "dead",
+      "undefined state", "empty cell",        "loose state",
+      "loose eos",       "unreachable",       "dead",
       "unused entry",    "no accepting state"};  // TFindingKind order
   return std::string(kNames[static_cast<std::size_t>(finding.Kind)]) + " " +
          std::to_string(finding.State) + "," + std::to_string(finding.Column);
@@ -67,7 +67,8 @@ std::vector<TFinding> PlainFindings(const TDfaDocument& doc) {
       } else if (reading.Undefined(s, c)) {
         findings.push_back({TFindingKind::UndefinedState, s, c});
       } else if (text != "Error" &&
-                 text != "State " + std::to_string(reading.NextOnColumn(s, c))) {
+                 text !=
+                     "State " + std::to_string(reading.NextOnColumn(s, c))) {
         findings.push_back({TFindingKind::LooseState, s, c});
       }
     }

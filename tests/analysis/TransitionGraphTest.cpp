@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "core/CompiledAutomaton.h"
-#include "tests/support/FailureText.h"
-#include "tests/analysis/PlainReading.h"
-#include "tests/support/RandomAutomata.h"
 #include "analysis/TransitionGraph.h"
+#include "core/CompiledAutomaton.h"
+#include "tests/analysis/PlainReading.h"
+#include "tests/support/FailureText.h"
+#include "tests/support/RandomAutomata.h"
 
 namespace morvane {
 namespace {

@@ -10,21 +10,23 @@
 #include <optional>
 #include <string>
 
-#include "core/CompiledAutomaton.h"
 #include "analysis/RegexAutomaton.h"
 #include "analysis/RegexDocument.h"
+#include "core/CompiledAutomaton.h"
 
 namespace {
 
 std::string FromHex(const std::string& hex) {
   std::string bytes;
   for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-    bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    bytes.push_back(
+        static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
   }
   return bytes;
 }
 
-bool Accepts(const morvane::TByteAutomaton& automaton, const std::string& input) {
+bool Accepts(const morvane::TByteAutomaton& automaton,
+             const std::string& input) {
   std::uint32_t state = 1;
   for (const char c : input) {
     state = automaton.Step(state, static_cast<unsigned char>(c));
@@ -51,7 +53,8 @@ int main() {
       const morvane::TRegexDocument regex = morvane::RegexDocument(bytes);
       document.reset();
       if (regex.Document) document.emplace(*regex.Document);
-      std::cout << (automaton ? "ok" : "error " + morvane::RegexErrorLine(built.Error))
+      std::cout << (automaton ? "ok"
+                              : "error " + morvane::RegexErrorLine(built.Error))
                 << '\n';
     } else if (automaton && document) {
       const bool accepted = document->Verdict(bytes).Accepted();
@@ -59,8 +62,8 @@ int main() {
       std::cout << (accepted != exact || !walked ||
                             Accepts(*walked, bytes) != exact
                         ? "differs"
-                    : accepted                            ? "1"
-                                                          : "0")
+                    : accepted ? "1"
+                               : "0")
                 << '\n';
     } else {
       std::cout << "0\n";

@@ -1,11 +1,11 @@
-#include "core/AlphabetTemplate.h"
-
 #include <gtest/gtest.h>
 
 #include <bitset>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "core/AlphabetTemplate.h"
 
 namespace morvane {
 namespace {
@@ -100,7 +100,8 @@ TEST(AlphabetTemplate, ClassesAndTheirChildrenInOrder) {
   const TAlphabetTemplate tree;
   auto leaves = [](int low, int high) {
     std::vector<std::string> names;
-    for (int c = low; c <= high; ++c) names.emplace_back(1, static_cast<char>(c));
+    for (int c = low; c <= high; ++c)
+      names.emplace_back(1, static_cast<char>(c));
     return names;
   };
   struct Case {
@@ -182,7 +183,8 @@ TEST(AlphabetTemplate, AncestorsNearestFirst) {
     const TTemplateNode* node = tree.Find(name);
     ASSERT_NE(node, nullptr);
     std::vector<std::string> ancestors;
-    for (const TTemplateNode* a : Ancestors(*node)) ancestors.push_back(a->Name);
+    for (const TTemplateNode* a : Ancestors(*node))
+      ancestors.push_back(a->Name);
     EXPECT_EQ(ancestors, expected);
     EXPECT_EQ(node->Level, static_cast<int>(expected.size()));
   }

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "core/AlphabetTemplate.h"
-#include "tests/support/AutomatonBuilder.h"
 #include "core/CompiledAutomaton.h"
+#include "core/RunTrace.h"
+#include "tests/support/AutomatonBuilder.h"
 #include "tests/support/FailureText.h"
 #include "tests/support/RandomAutomata.h"
-#include "core/RunTrace.h"
 
 namespace morvane {
 namespace {
@@ -107,8 +107,8 @@ TRunOutcome FedInPieces(const TCompiledAutomaton& automaton,
   TVerdictRun run(automaton);
   std::size_t at = 0;
   while (at < input.size()) {
-    const std::size_t piece = std::uniform_int_distribution<std::size_t>(
-        0, input.size() - at)(rng);
+    const std::size_t piece =
+        std::uniform_int_distribution<std::size_t>(0, input.size() - at)(rng);
     run.Feed(input.substr(at, piece));
     at += piece;
   }
@@ -136,7 +136,8 @@ TEST(CompiledAutomaton, AgreesWithTestStringOnRandomAutomata) {
       reused.Restart();
       reused.Feed(input);
       EXPECT_EQ(Describe(reused.Finish()), expected) << "restarted run";
-      EXPECT_EQ(reused.Stopped(), !run.Refused() && !run.Outcome().ReachedEnd());
+      EXPECT_EQ(reused.Stopped(),
+                !run.Refused() && !run.Outcome().ReachedEnd());
       EXPECT_EQ(Describe(TestString(automaton, input).Outcome()), expected)
           << "TestString on the compiled automaton";
       if (::testing::Test::HasFailure()) {

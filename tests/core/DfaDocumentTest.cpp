@@ -1,10 +1,10 @@
-#include "core/DfaDocument.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
 #include <vector>
+
+#include "core/DfaDocument.h"
 
 namespace morvane {
 namespace {
@@ -68,7 +68,9 @@ class DfaDocumentTest : public ::testing::Test {
     ASSERT_EQ(doc_.RowCount(), doc_.StateCount() + 1);
     ASSERT_EQ(doc_.ColCount(), n + 2);
     for (int c = 1; c <= n; ++c) {
-      EXPECT_EQ(doc_.Cell(0, c), doc_.Alphabet()[static_cast<std::size_t>(c - 1)]) << "header " << c;
+      EXPECT_EQ(doc_.Cell(0, c),
+                doc_.Alphabet()[static_cast<std::size_t>(c - 1)])
+          << "header " << c;
     }
     EXPECT_EQ(doc_.Cell(0, n + 1), "EOS");
     for (int r = 1; r <= doc_.StateCount(); ++r) {
@@ -319,8 +321,8 @@ TEST_F(DfaDocumentTest, SetTransitionOnlyInsideStateRowsAndColumns) {
     bool set;
   };
   const std::vector<Case> cases = {
-      {1, 1, true},  {2, 3, true},   {2, 2, true},  {0, 1, false},
-      {1, 0, false}, {0, 0, false},  {3, 1, false}, {1, 4, false},
+      {1, 1, true},   {2, 3, true},   {2, 2, true},        {0, 1, false},
+      {1, 0, false},  {0, 0, false},  {3, 1, false},       {1, 4, false},
       {-1, 1, false}, {1, -1, false}, {INT_MAX, 1, false},
   };
   for (const Case& c : cases) {
@@ -338,8 +340,12 @@ TEST_F(DfaDocumentTest, SetTransitionOnlyInsideStateRowsAndColumns) {
 TEST_F(DfaDocumentTest, CellOutsideTableIsEmpty) {
   Add({"Digit"});
   AddStates(1);
-  for (auto [row, col] : {std::pair{-1, 0}, {0, -1}, {2, 0}, {0, 3},
-                          {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}}) {
+  for (auto [row, col] : {std::pair{-1, 0},
+                          {0, -1},
+                          {2, 0},
+                          {0, 3},
+                          {INT_MIN, INT_MIN},
+                          {INT_MAX, INT_MAX}}) {
     EXPECT_EQ(doc_.Cell(row, col), "") << row << "," << col;
   }
 }
@@ -375,8 +381,8 @@ TEST_F(DfaDocumentTest, FindAlphabetItemFirstExactMatch) {
     doc_.AppendAlphabetItem(name);
   }
   const std::vector<std::pair<std::string, int>> cases = {
-      {"a", 0}, {"Letter", 1}, {"\xe9", 3},
-      {"letter", -1}, {"A", -1}, {"", -1}, {"Letter ", -1},
+      {"a", 0},  {"Letter", 1}, {"\xe9", 3},     {"letter", -1},
+      {"A", -1}, {"", -1},      {"Letter ", -1},
   };
   for (const auto& [name, index] : cases) {
     EXPECT_EQ(doc_.FindAlphabetItem(name), index) << "\"" << name << "\"";
@@ -446,7 +452,8 @@ TEST_F(DfaDocumentTest, AlphabetChangeUndoneFromTheCellsItCleared) {
     const std::string before = doc_.Dump();
     const std::vector<std::string> alphabet = doc_.Alphabet();
     std::vector<std::string> cleared = doc_.TransitionCells();
-    EXPECT_EQ(cleared.size(), c.filled ? static_cast<unsigned>(c.states) * 3u : 0u)
+    EXPECT_EQ(cleared.size(),
+              c.filled ? static_cast<unsigned>(c.states) * 3u : 0u)
         << "cells without text are not kept";
 
     c.change(doc_, tree_);

@@ -1,10 +1,9 @@
-#include "core/RunStep.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "core/RunStep.h"
 #include "tests/support/AutomatonBuilder.h"
 
 namespace morvane {
@@ -41,14 +40,13 @@ TEST(StepAt, WalksEveryLine) {
   };
   const std::vector<Case> cases = {
       {"a1",
-       {Step(1, 0), Step(2, 1), Step(2, 2),
-        Closing(2, TRunEnding::Accepted)}},
+       {Step(1, 0), Step(2, 1), Step(2, 2), Closing(2, TRunEnding::Accepted)}},
       {"", {Step(1, 0), Closing(1, TRunEnding::RejectedAtEnd)}},
       {"1a", {Step(1, 0), Closing(1, TRunEnding::ErrorTransition, "1")}},
-      {"a-", {Step(1, 0), Step(2, 1),
-              Closing(2, TRunEnding::NotInAlphabet, "-")}},
-      {"a_", {Step(1, 0), Step(2, 1),
-              Closing(2, TRunEnding::ErrorTransition, "_")}},
+      {"a-",
+       {Step(1, 0), Step(2, 1), Closing(2, TRunEnding::NotInAlphabet, "-")}},
+      {"a_",
+       {Step(1, 0), Step(2, 1), Closing(2, TRunEnding::ErrorTransition, "_")}},
       {"_", {Step(1, 0), Closing(1, TRunEnding::UndefinedState, "", 9)}},
   };
   for (const auto& [input, steps] : cases) {

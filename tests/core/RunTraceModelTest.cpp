@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "core/RunTrace.h"
 #include "tests/support/FailureText.h"
 #include "tests/support/RandomAutomata.h"
 #include "tests/support/RunChecks.h"
-#include "core/RunTrace.h"
 
 namespace morvane {
 namespace {
@@ -46,10 +46,10 @@ ModelRun Model(const TDfaDocument& doc, const std::string& input) {
     run.states.push_back(state);
     if (i >= input.size()) {
       const std::string& end = doc.Cell(state, eos);
-      run.lines.push_back("[" + input +
-                          (end == "Error" ? " (" + number + ") "
-                                          : " ((" + number + ")) ") +
-                          "]");
+      run.lines.push_back(
+          "[" + input +
+          (end == "Error" ? " (" + number + ") " : " ((" + number + ")) ") +
+          "]");
       run.lines.push_back(end == "Error" || end.empty()
                               ? "ERROR at end of string (REJECTED)"
                               : "String ACCEPTED!");

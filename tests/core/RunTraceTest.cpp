@@ -1,11 +1,10 @@
-#include "core/RunTrace.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
 #include <vector>
 
+#include "core/RunTrace.h"
 #include "tests/support/AutomatonBuilder.h"
 #include "tests/support/RunChecks.h"
 
@@ -17,9 +16,9 @@ using test::ExpectConsistentRun;
 using Lines = std::vector<std::string>;
 
 TEST(TestString, WorkedExample) {
-  const TDfaDocument doc = Automaton({"Letter", "Digit"},
-                                     {{"State 2", "Error", "Error"},
-                                      {"State 2", "State 2", "Accept"}});
+  const TDfaDocument doc = Automaton(
+      {"Letter", "Digit"},
+      {{"State 2", "Error", "Error"}, {"State 2", "State 2", "Accept"}});
   const std::vector<std::pair<std::string, Lines>> cases = {
       {"a1", {"[ (1) a1]", "[a (2) 1]", "[a1 ((2)) ]", "String ACCEPTED!"}},
       {"1a", {"[ (1) 1a]", "ERROR at State 1, symbol '1'"}},
@@ -47,80 +46,146 @@ TEST(TestString, EdgeCases) {
   };
   const std::string nul(1, '\0');
   const std::vector<Case> cases = {
-      {"empty input, Accept", {"Letter"}, {{"Error", "Accept"}}, "",
+      {"empty input, Accept",
+       {"Letter"},
+       {{"Error", "Accept"}},
+       "",
        {"[ ((1)) ]", "String ACCEPTED!"}},
-      {"empty input, empty EOS cell", {"Letter"}, {{"", ""}}, "",
+      {"empty input, empty EOS cell",
+       {"Letter"},
+       {{"", ""}},
+       "",
        {"[ ((1)) ]", "ERROR at end of string (REJECTED)"}},
-      {"empty input, Error", {"Letter"}, {{"", "Error"}}, "",
+      {"empty input, Error",
+       {"Letter"},
+       {{"", "Error"}},
+       "",
        {"[ (1) ]", "ERROR at end of string (REJECTED)"}},
-      {"odd EOS cell accepts", {"Letter"}, {{"", "maybe"}}, "",
+      {"odd EOS cell accepts",
+       {"Letter"},
+       {{"", "maybe"}},
+       "",
        {"[ ((1)) ]", "String ACCEPTED!"}},
-      {"EOS cell compares exactly", {"Letter"}, {{"", "error"}}, "",
+      {"EOS cell compares exactly",
+       {"Letter"},
+       {{"", "error"}},
+       "",
        {"[ ((1)) ]", "String ACCEPTED!"}},
-      {"EOS cell with a trailing blank", {"Letter"}, {{"", "Error "}}, "",
+      {"EOS cell with a trailing blank",
+       {"Letter"},
+       {{"", "Error "}},
+       "",
        {"[ ((1)) ]", "String ACCEPTED!"}},
-      {"empty alphabet", {}, {{"Accept"}}, "x",
+      {"empty alphabet",
+       {},
+       {{"Accept"}},
+       "x",
        {"[ (1) x]", "Fatal: the symbol 'x' is not part of the alphabet!"}},
-      {"names that are no entry match nothing", {"letter", "", "ab"},
-       {{"State 1", "State 1", "State 1", "Accept"}}, "a",
+      {"names that are no entry match nothing",
+       {"letter", "", "ab"},
+       {{"State 1", "State 1", "State 1", "Accept"}},
+       "a",
        {"[ (1) a]", "Fatal: the symbol 'a' is not part of the alphabet!"}},
-      {"Accept in a symbol column", {"Letter"}, {{"Accept", "Accept"}}, "a",
+      {"Accept in a symbol column",
+       {"Letter"},
+       {{"Accept", "Accept"}},
+       "a",
        {"[ (1) a]", "Fatal: pointer to undefined state '0'"}},
-      {"empty transition", {"Letter", "Digit"},
-       {{"State 2", "State 1", "Error"}, {"Error", "", "Accept"}}, "a1",
+      {"empty transition",
+       {"Letter", "Digit"},
+       {{"State 2", "State 1", "Error"}, {"Error", "", "Accept"}},
+       "a1",
        {"[ (1) a1]", "[a (2) 1]", "ERROR at State 2, symbol '1'"}},
-      {"Error transition", {"Letter", "Digit"},
-       {{"State 2", "State 1", "Error"}, {"Error", "", "Accept"}}, "aa",
+      {"Error transition",
+       {"Letter", "Digit"},
+       {{"State 2", "State 1", "Error"}, {"Error", "", "Accept"}},
+       "aa",
        {"[ (1) aa]", "[a (2) a]", "ERROR at State 2, symbol 'a'"}},
-      {"blank in the input", {"Letter"}, {{"State 1", "Accept"}}, "a a",
+      {"blank in the input",
+       {"Letter"},
+       {{"State 1", "Accept"}},
+       "a a",
        {"[ (1) a a]", "[a (1)  a]",
         "Fatal: the symbol ' ' is not part of the alphabet!"}},
-      {"number beyond int", {"Letter"}, {{"State 99999999999", "Accept"}}, "a",
+      {"number beyond int",
+       {"Letter"},
+       {{"State 99999999999", "Accept"}},
+       "a",
        {"[ (1) a]", "Fatal: pointer to undefined state '2147483647'"}},
-      {"number below int", {"Letter"}, {{"State -99999999999", "Accept"}},
-       "a", {"[ (1) a]", "Fatal: pointer to undefined state '-2147483648'"}},
-      {"negative state", {"Letter"}, {{"State -3", "Accept"}}, "a",
+      {"number below int",
+       {"Letter"},
+       {{"State -99999999999", "Accept"}},
+       "a",
+       {"[ (1) a]", "Fatal: pointer to undefined state '-2147483648'"}},
+      {"negative state",
+       {"Letter"},
+       {{"State -3", "Accept"}},
+       "a",
        {"[ (1) a]", "Fatal: pointer to undefined state '-3'"}},
-      {"state 0", {"Letter"}, {{"State 0", "Accept"}}, "a",
+      {"state 0",
+       {"Letter"},
+       {{"State 0", "Accept"}},
+       "a",
        {"[ (1) a]", "Fatal: pointer to undefined state '0'"}},
-      {"cell shorter than the prefix", {"Letter"}, {{"Stat", "Accept"}}, "a",
+      {"cell shorter than the prefix",
+       {"Letter"},
+       {{"Stat", "Accept"}},
+       "a",
        {"[ (1) a]", "Fatal: pointer to undefined state '0'"}},
-      {"cell of the prefix alone", {"Letter"}, {{"State ", "Accept"}}, "a",
+      {"cell of the prefix alone",
+       {"Letter"},
+       {{"State ", "Accept"}},
+       "a",
        {"[ (1) a]", "Fatal: pointer to undefined state '0'"}},
-      {"prefix not examined", {"Letter"},
-       {{"Xxxxxx2", "Error"}, {"State 2", "Accept"}}, "ab",
+      {"prefix not examined",
+       {"Letter"},
+       {{"Xxxxxx2", "Error"}, {"State 2", "Accept"}},
+       "ab",
        {"[ (1) ab]", "[a (2) b]", "[ab ((2)) ]", "String ACCEPTED!"}},
-      {"bytes 128-255", {"Extended"}, {{"State 1", "Accept"}}, "\x80\xff{",
+      {"bytes 128-255",
+       {"Extended"},
+       {{"State 1", "Accept"}},
+       "\x80\xff{",
        {"[ (1) \x80\xff{]", "[\x80 (1) \xff{]", "[\x80\xff (1) {]",
         "[\x80\xff{ ((1)) ]", "String ACCEPTED!"}},
-      {"high byte outside the alphabet", {"Letter"}, {{"State 1", "Accept"}},
+      {"high byte outside the alphabet",
+       {"Letter"},
+       {{"State 1", "Accept"}},
        "\xe9",
        {"[ (1) \xe9]",
         "Fatal: the symbol '\xe9' is not part of the alphabet!"}},
-      {"byte 0 in the input", {"ASCII Character"}, {{"State 1", "Accept"}},
+      {"byte 0 in the input",
+       {"ASCII Character"},
+       {{"State 1", "Accept"}},
        "a" + nul + "b",
-       {"[ (1) a" + nul + "b]", "[a (1) " + nul + "b]",
-        "[a" + nul + " (1) b]", "[a" + nul + "b ((1)) ]",
-        "String ACCEPTED!"}},
-      {"single-character entries 233 and 0", {"\xe9", nul},
+       {"[ (1) a" + nul + "b]", "[a (1) " + nul + "b]", "[a" + nul + " (1) b]",
+        "[a" + nul + "b ((1)) ]", "String ACCEPTED!"}},
+      {"single-character entries 233 and 0",
+       {"\xe9", nul},
        {{"State 2", "State 1", "Error"}, {"Error", "State 1", "Accept"}},
        "\xe9" + nul,
        {"[ (1) \xe9" + nul + "]", "[\xe9 (2) " + nul + "]",
         "[\xe9" + nul + " (1) ]", "ERROR at end of string (REJECTED)"}},
-      {"byte 0 outside the alphabet", {"Letter"}, {{"State 1", "Accept"}},
+      {"byte 0 outside the alphabet",
+       {"Letter"},
+       {{"State 1", "Accept"}},
        nul,
        {"[ (1) " + nul + "]",
         "Fatal: the symbol '" + nul + "' is not part of the alphabet!"}},
-      {"first matching column wins: the character", {"a", "Letter", "a"},
+      {"first matching column wins: the character",
+       {"a", "Letter", "a"},
        {{"State 2", "State 3", "State 1", "Error"},
         {"Error", "Error", "Error", "Accept"},
         {"Error", "Error", "Error", "Error"}},
-       "a", {"[ (1) a]", "[a ((2)) ]", "String ACCEPTED!"}},
-      {"first matching column wins: the class", {"a", "Letter", "a"},
+       "a",
+       {"[ (1) a]", "[a ((2)) ]", "String ACCEPTED!"}},
+      {"first matching column wins: the class",
+       {"a", "Letter", "a"},
        {{"State 2", "State 3", "State 1", "Error"},
         {"Error", "Error", "Error", "Accept"},
         {"Error", "Error", "Error", "Error"}},
-       "b", {"[ (1) b]", "[b (3) ]", "ERROR at end of string (REJECTED)"}},
+       "b",
+       {"[ (1) b]", "[b (3) ]", "ERROR at end of string (REJECTED)"}},
       {"first matching column wins: duplicate classes",
        {"Digit", "Letter", "Lowercase", "ASCII Character"},
        {{"State 1", "State 2", "Error", "Error", "Error"},
@@ -142,12 +207,13 @@ TEST(TestString, TransitionToStateTwelveNeedsTwelveStates) {
   for (int states : {11, 12, 13}) {
     SCOPED_TRACE(std::to_string(states) + " states");
     std::vector<std::vector<std::string>> rows(static_cast<std::size_t>(states),
-                                                {"Error", "Accept"});
+                                               {"Error", "Accept"});
     rows[0][0] = "State 12";
     const TTestRun run = TestString(Automaton({"Digit"}, rows), "7");
     const Lines expected =
-        states < 12 ? Lines{"[ (1) 7]", "Fatal: pointer to undefined state '12'"}
-                    : Lines{"[ (1) 7]", "[7 ((12)) ]", "String ACCEPTED!"};
+        states < 12
+            ? Lines{"[ (1) 7]", "Fatal: pointer to undefined state '12'"}
+            : Lines{"[ (1) 7]", "[7 ((12)) ]", "String ACCEPTED!"};
     EXPECT_EQ(run.Lines(), expected);
   }
 }
@@ -157,7 +223,8 @@ TEST(TestString, TransitionToStateTwelveNeedsTwelveStates) {
 TEST(TestString, LargeStateNumbersSurviveTheTrail) {
   for (int states : {255, 256, 65535, 65536, 70000}) {
     SCOPED_TRACE(std::to_string(states) + " states");
-    std::vector<std::vector<std::string>> rows(static_cast<std::size_t>(states));
+    std::vector<std::vector<std::string>> rows(
+        static_cast<std::size_t>(states));
     const int last = states;
     const int middle = states / 2 + 1;
     rows[0] = {StateName(last), "Error"};
@@ -194,15 +261,14 @@ TEST(TestString, LongInputKeepsEveryStep) {
     ASSERT_EQ(run.StateAt(i), states[i]) << "line " << i;
   }
   const std::size_t middle = input.size() / 2;
-  EXPECT_EQ(run.Line(middle),
-            "[" + input.substr(0, middle) + " (" +
-                std::to_string(states[middle]) + ") " + input.substr(middle) +
-                "]");
+  EXPECT_EQ(run.Line(middle), "[" + input.substr(0, middle) + " (" +
+                                  std::to_string(states[middle]) + ") " +
+                                  input.substr(middle) + "]");
   const std::string last = std::to_string(states.back());
   const bool accepted = states.back() == 1;
   EXPECT_EQ(run.Line(input.size()),
-            "[" + input + (accepted ? " ((" + last + ")) " : " (" + last + ") ") +
-                "]");
+            "[" + input +
+                (accepted ? " ((" + last + ")) " : " (" + last + ") ") + "]");
   EXPECT_EQ(run.ClosingLine(), accepted ? "String ACCEPTED!"
                                         : "ERROR at end of string (REJECTED)");
 }
@@ -211,9 +277,9 @@ TEST(TestString, StaleTransitionAfterStateRemoval) {
   TDfaDocument doc = Automaton(
       {"Digit"},
       {{"State 3", "Error"}, {"Error", "Error"}, {"State 3", "Accept"}});
-  EXPECT_EQ(TestString(doc, "12").Lines(),
-            (Lines{"[ (1) 12]", "[1 (3) 2]", "[12 ((3)) ]",
-                   "String ACCEPTED!"}));
+  EXPECT_EQ(
+      TestString(doc, "12").Lines(),
+      (Lines{"[ (1) 12]", "[1 (3) 2]", "[12 ((3)) ]", "String ACCEPTED!"}));
   doc.RemoveState(2);
   EXPECT_EQ(TestString(doc, "12").Lines(),
             (Lines{"[ (1) 12]", "Fatal: pointer to undefined state '3'"}));
@@ -277,7 +343,10 @@ TEST(ParseStateNumber, ReadsTheNumberAfterSixCharacters) {
       {"", 0},
       {"Error", 0},
       {"Accept", 0},
-      {std::string("State \0" "3", 8), 0},
+      {std::string("State \0"
+                   "3",
+                   8),
+       0},
       {"State 2147483647", INT_MAX},
       {"State 2147483648", INT_MAX},
       {"State 99999999999999999999999999", INT_MAX},

@@ -1,10 +1,9 @@
-#include "core/StateGraph.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "core/StateGraph.h"
 #include "tests/support/AutomatonBuilder.h"
 
 namespace morvane {
@@ -29,10 +28,10 @@ TEST(BuildStateGraph, EdgesJoinTheColumnsOfOneTarget) {
 TEST(BuildStateGraph, CellsAreReadAsTheTestReadsThem) {
   // Cells that stop a run draw nothing; cells naming no state draw an edge
   // to the number they name, kept once in UndefinedTargets.
-  const TDfaDocument doc = Automaton(
-      {"a", "b", "c", "d", "e"},
-      {{"", "Error", "State 7", "Accept", "State 007", "maybe"},
-       {"State 0", "State 7", "State  2", "", "", ""}});
+  const TDfaDocument doc =
+      Automaton({"a", "b", "c", "d", "e"},
+                {{"", "Error", "State 7", "Accept", "State 007", "maybe"},
+                 {"State 0", "State 7", "State  2", "", "", ""}});
   const TStateGraph graph = BuildStateGraph(doc);
   EXPECT_EQ(graph.Accepting, (std::vector<bool>{true, false}));
   const std::vector<TStateEdge> edges = {

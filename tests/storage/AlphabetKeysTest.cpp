@@ -1,13 +1,12 @@
 // The Alphabet keys that name nothing, found in the text as the reader
 // reads it: each case is checked against the reader as well, which makes
 // exactly one entry for every other key.
-#include "storage/AlphabetKeys.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "storage/AlphabetKeys.h"
 #include "storage/DfaFile.h"
 
 namespace morvane {
@@ -35,9 +34,13 @@ TEST(AlphabetKeys, FoundAsTheReaderDropsThem) {
       {"missing key", "[Alphabet]\n0=a\n1=b\n3=c\n", {2}, 3},
       {"01 is not key 1", "[Alphabet]\n0=a\n01=b\n", {1}, 2},
       {"a later Alphabet section is dropped",
-       "[alphabet]\n0=\n[Alphabet]\n0=a\n", {0}, 1},
-      {"after a byte-order mark", "\xEF\xBB\xBF[Alphabet]\r\n0=\r\n1=b\r\n",
-       {0}, 2},
+       "[alphabet]\n0=\n[Alphabet]\n0=a\n",
+       {0},
+       1},
+      {"after a byte-order mark",
+       "\xEF\xBB\xBF[Alphabet]\r\n0=\r\n1=b\r\n",
+       {0},
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

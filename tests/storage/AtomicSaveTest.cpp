@@ -10,12 +10,12 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include <climits>
 #include <array>
 #include <chrono>
+#include <climits>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
-#include <csignal>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,8 +38,8 @@ using test::Listing;
 using test::OutOfOrdinaryReach;
 
 TDfaDocument StatesDocument(int states) {
-  std::vector<std::vector<std::string>> rows(
-      static_cast<std::size_t>(states), {"State 1", "Accept"});
+  std::vector<std::vector<std::string>> rows(static_cast<std::size_t>(states),
+                                             {"State 1", "Accept"});
   return Automaton({"a"}, rows);
 }
 
@@ -83,10 +83,11 @@ TEST_F(AtomicSaveTest, KeepsPermissionsAndReplacesWhatALinkPointsTo) {
 
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(Contents(file), FormatDfa(ExampleDocument()));
-  EXPECT_EQ(fs::status(file).permissions(),
-            fs::perms::owner_read | fs::perms::owner_write |
-                fs::perms::group_read);
-  EXPECT_EQ(Listing(folder_), (std::vector<std::string>{"link.dfa", "real.dfa"}));
+  EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read |
+                                                fs::perms::owner_write |
+                                                fs::perms::group_read);
+  EXPECT_EQ(Listing(folder_),
+            (std::vector<std::string>{"link.dfa", "real.dfa"}));
 }
 
 struct TRefusedPathCase {
@@ -122,8 +123,8 @@ TEST_F(AtomicSaveTest, RefusesPathsThatCannotBeWrittenSayingWhy) {
     }
   }
   EXPECT_EQ(Listing(folder_),
-            (std::vector<std::string>{"folder.dfa", "loop.dfa",
-                                      "to-device.dfa", "to-folder.dfa"}));
+            (std::vector<std::string>{"folder.dfa", "loop.dfa", "to-device.dfa",
+                                      "to-folder.dfa"}));
   EXPECT_TRUE(fs::is_empty(folder_ / "folder.dfa"));
 }
 
@@ -134,14 +135,14 @@ TEST_F(AtomicSaveTest, FileSizeLimitFailsTheSaveAndKeepsTheEarlierFile) {
   ASSERT_TRUE(WriteDfaFile(StatesDocument(1), path));
   const std::string earlier = Contents(path);
 
-  EXPECT_EQ(test::WithFileSizeLimit(4096,
-                                    [&] {
-                                      return RefusalMismatch(
-                                          WriteDfaFile(StatesDocument(1000),
-                                                       path),
-                                          path, "File too large");
-                                    }),
-            "");
+  EXPECT_EQ(
+      test::WithFileSizeLimit(4096,
+                              [&] {
+                                return RefusalMismatch(
+                                    WriteDfaFile(StatesDocument(1000), path),
+                                    path, "File too large");
+                              }),
+      "");
   EXPECT_EQ(Contents(path), earlier);
   EXPECT_EQ(Listing(folder_), std::vector<std::string>{"a.dfa"});
 }
@@ -151,24 +152,23 @@ TEST_F(AtomicSaveTest, FullDiskFailsTheSaveAndKeepsTheEarlierFile) {
   fs::create_directory(small);
   const fs::path path = small / "a.dfa";
   const std::string earlier = FormatDfa(StatesDocument(1));
-  const std::string report = test::OnSmallDisk(small, 64 << 10,
-                              [&]() -> std::string {
-                                if (!SaveAtomically(path, earlier)) {
-                                  return "the first save failed";
-                                }
-                                const std::string failure = RefusalMismatch(
-                                    WriteDfaFile(StatesDocument(20000), path),
-                                    path, "No space left on device");
-                                if (!failure.empty()) return failure;
-                                if (Contents(path) != earlier) {
-                                  return "the earlier file changed";
-                                }
-                                if (Listing(small) !=
-                                    std::vector<std::string>{"a.dfa"}) {
-                                  return "the new file was left behind";
-                                }
-                                return "";
-                              });
+  const std::string report =
+      test::OnSmallDisk(small, 64 << 10, [&]() -> std::string {
+        if (!SaveAtomically(path, earlier)) {
+          return "the first save failed";
+        }
+        const std::string failure =
+            RefusalMismatch(WriteDfaFile(StatesDocument(20000), path), path,
+                            "No space left on device");
+        if (!failure.empty()) return failure;
+        if (Contents(path) != earlier) {
+          return "the earlier file changed";
+        }
+        if (Listing(small) != std::vector<std::string>{"a.dfa"}) {
+          return "the new file was left behind";
+        }
+        return "";
+      });
   if (test::CouldNotMount(report)) GTEST_SKIP() << report;
   EXPECT_EQ(report, "");
 }
@@ -241,17 +241,19 @@ TEST_F(AtomicSaveTest, KeepsTheAccessListAndUserAttributes) {
                    list.size(), 0) != 0 ||
         ::setxattr(path.c_str(), "user.course", "automata", 8, 0) != 0) {
       GTEST_SKIP() << "the file system takes no access list or user "
-                      "attribute: " << std::strerror(errno);
+                      "attribute: "
+                   << std::strerror(errno);
     }
 
-    ASSERT_TRUE(detail::SaveAtomically(path, FormatDfa(ExampleDocument()), way));
+    ASSERT_TRUE(
+        detail::SaveAtomically(path, FormatDfa(ExampleDocument()), way));
 
     EXPECT_EQ(Contents(path), FormatDfa(ExampleDocument()));
     EXPECT_EQ(Attribute(path, "system.posix_acl_access"), list);
     EXPECT_EQ(Attribute(path, "user.course"), "automata");
-    EXPECT_EQ(Permissions(path), fs::perms::owner_read | fs::perms::owner_write |
-                                     fs::perms::group_read |
-                                     fs::perms::group_write);
+    EXPECT_EQ(Permissions(path),
+              fs::perms::owner_read | fs::perms::owner_write |
+                  fs::perms::group_read | fs::perms::group_write);
   }
 }
 
@@ -317,12 +319,12 @@ class NewFileTest : public AtomicSaveTest,
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    BothWays, NewFileTest,
-    ::testing::Values(TNewFile::Unnamed, TNewFile::Named),
-    [](const ::testing::TestParamInfo<TNewFile>& way) {
-      return way.param == TNewFile::Unnamed ? "Unnamed" : "Named";
-    });
+INSTANTIATE_TEST_SUITE_P(BothWays, NewFileTest,
+                         ::testing::Values(TNewFile::Unnamed, TNewFile::Named),
+                         [](const ::testing::TestParamInfo<TNewFile>& way) {
+                           return way.param == TNewFile::Unnamed ? "Unnamed"
+                                                                 : "Named";
+                         });
 
 TEST_P(NewFileTest, SavesUnderAnyNameTheSystemAccepts) {
   std::string cjk;

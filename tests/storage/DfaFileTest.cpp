@@ -1,13 +1,12 @@
 // Reading and writing the .dfa layout, without the disk except where a
 // fixture file is the point.
-#include "storage/DfaFile.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "storage/DfaFile.h"
 #include "tests/storage/DocumentBuilder.h"
 #include "tests/storage/OnDisk.h"
 #include "tests/support/OversizedTable.h"
@@ -54,7 +53,8 @@ TEST(DfaFileTest, ReadsFixtures) {
       {"missing_keys.dfa",
        "a|b|c\n|a|b|c|EOS\nState 1|State 1||Error|Accept\nState 2||||Error\n"},
       // State 3 lists no key, so state 4 is never read.
-      {"state_gap.dfa", "a\n|a|EOS\nState 1|State 2|Error\nState 2|State 4|Accept\n"},
+      {"state_gap.dfa",
+       "a\n|a|EOS\nState 1|State 2|Error\nState 2|State 4|Accept\n"},
       // Entries kept in file order, the first of two keys "1" found; the
       // four keys listed ask for key 3, which is missing.
       {"duplicates.dfa",
@@ -62,8 +62,7 @@ TEST(DfaFileTest, ReadsFixtures) {
        "State 1|State 1|State 1|Error|Accept\n"},
       // "name" and "01" count, so keys 0 to 3 are read; state keys past
       // the table (4 and 5) are dropped.
-      {"other_key_names.dfa",
-       "a|b\n|a|b|EOS\nState 1|State 1|Error|Accept\n"},
+      {"other_key_names.dfa", "a|b\n|a|b|EOS\nState 1|State 1|Error|Accept\n"},
       {"empty_alphabet_values.dfa", "b\n|b|EOS\nState 1|State 1|Accept\n"},
       {"high_bytes.dfa",
        "\x85|\xa0|\xff|Extended\n|\x85|\xa0|\xff|Extended|EOS\n"
@@ -101,8 +100,7 @@ TEST(DfaFileTest, ReadsFixtures) {
 
 TEST(DfaFileTest, ReadsNothingFromWhatIsNoRegularFile) {
   for (const std::filesystem::path& path :
-       {kFixtures / "does_not_exist.dfa", kFixtures,
-        std::filesystem::path()}) {
+       {kFixtures / "does_not_exist.dfa", kFixtures, std::filesystem::path()}) {
     SCOPED_TRACE(path);
     const TDfaReadResult read = ReadDfaFile(path);
     ASSERT_FALSE(read);
@@ -114,8 +112,7 @@ TEST(DfaFileTest, AMarkIsOnlyAMarkAtTheStart) {
   const TDfaReadResult read =
       ParseDfa("[Alphabet]\r\n0=\xEF\xBB\xBF\xE9\r\n1=\xFF\xFE");
   ASSERT_TRUE(read);
-  EXPECT_EQ(read->Dump(),
-            "\xEF\xBB\xBF\xE9|\xFF\xFE\n\n");
+  EXPECT_EQ(read->Dump(), "\xEF\xBB\xBF\xE9|\xFF\xFE\n\n");
 }
 
 TEST(DfaFileTest, WritesTheExampleByteForByte) {
@@ -124,8 +121,9 @@ TEST(DfaFileTest, WritesTheExampleByteForByte) {
 
 TEST(DfaFileTest, WritesEmptyCellsAsEmptyValues) {
   const TDfaDocument doc = Automaton({"a", "b"}, {{"State 1"}});
-  EXPECT_EQ(FormatDfa(doc),
-            "[Alphabet]\r\n0=a\r\n1=b\r\n[State 1]\r\n1=State 1\r\n2=\r\n3=\r\n");
+  EXPECT_EQ(
+      FormatDfa(doc),
+      "[Alphabet]\r\n0=a\r\n1=b\r\n[State 1]\r\n1=State 1\r\n2=\r\n3=\r\n");
 }
 
 TEST(DfaFileTest, DocumentWithoutStatesWritesTheAlphabetAlone) {
@@ -141,8 +139,8 @@ TEST(DfaFileTest, EveryTextReadsBackAsWritten) {
   // Texts a hand-edited file can bring in, which the reading rules would
   // change if they were written as they stand.
   const std::vector<std::string> odd = {
-      " x", "x ", "'ab'", "\"\"", "''", "\"", "'", "\x1a", "\t", "a=b",
-      ";c", "[State 1]", "\x85\xa0\xff", "N\0L"s};
+      " x",   "x ", "'ab'", "\"\"", "''",        "\"",           "'",
+      "\x1a", "\t", "a=b",  ";c",   "[State 1]", "\x85\xa0\xff", "N\0L"s};
   std::vector<std::vector<std::string>> rows;
   for (const std::string& text : odd) {
     rows.push_back({text, "State 1", "Accept"});
@@ -190,7 +188,8 @@ TEST(DfaFileTest, TextBeyondMemoryIsTooLarge) {
   EXPECT_EQ(test::WithLittleMemory(16 << 20,
                                    [&] {
                                      return test::RefusalMismatch(
-                                         ParseDfa(text), TDfaReadFailure::TooLarge,
+                                         ParseDfa(text),
+                                         TDfaReadFailure::TooLarge,
                                          "the automaton is too large to open "
                                          "(it does not fit in memory)");
                                    }),

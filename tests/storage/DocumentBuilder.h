@@ -1,8 +1,8 @@
 // Small documents for the storage tests.
 #pragma once
 
-#include "tests/support/AutomatonBuilder.h"
 #include "core/DfaDocument.h"
+#include "tests/support/AutomatonBuilder.h"
 
 namespace morvane {
 

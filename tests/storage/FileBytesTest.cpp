@@ -1,7 +1,5 @@
 // Reading whole files on the real disk, and the reason given for each file
 // that cannot be read.
-#include "storage/FileBytes.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "storage/DfaFile.h"
+#include "storage/FileBytes.h"
 #include "tests/storage/DocumentBuilder.h"
 #include "tests/storage/OnDisk.h"
 
@@ -31,7 +30,8 @@ TEST_F(FileBytesTest, ReadsEveryByte) {
   for (const std::string& content : {std::string(), bytes}) {
     SCOPED_TRACE(content.size());
     WriteBytes(folder_ / "a.dfa", content);
-    const TReadResult<std::string> read = ReadFileBytes(folder_ / "a.dfa", kLimit, kBeyond);
+    const TReadResult<std::string> read =
+        ReadFileBytes(folder_ / "a.dfa", kLimit, kBeyond);
     ASSERT_TRUE(read);
     EXPECT_EQ(*read, content);
   }
@@ -59,7 +59,8 @@ TEST_F(FileBytesTest, SaysWhyAFileCannotBeRead) {
   };
   for (const TRefusalCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const TReadResult<std::string> read = ReadFileBytes(c.path, kLimit, kBeyond);
+    const TReadResult<std::string> read =
+        ReadFileBytes(c.path, kLimit, kBeyond);
     ASSERT_FALSE(read);
     EXPECT_EQ(read.error().Kind, TReadFailure::CannotRead);
     EXPECT_EQ(read.error().Text, c.text);

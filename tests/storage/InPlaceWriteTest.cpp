@@ -4,10 +4,10 @@
 // the test's own. What is checked: the earlier bytes are never lost, and a
 // copy stays behind only when the file may no longer hold them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -34,8 +34,8 @@ using test::GiveToOrdinaryUser;
 using test::Listing;
 
 std::string StatesText(int states) {
-  std::vector<std::vector<std::string>> rows(
-      static_cast<std::size_t>(states), {"State 1", "Accept"});
+  std::vector<std::vector<std::string>> rows(static_cast<std::size_t>(states),
+                                             {"State 1", "Accept"});
   return FormatDfa(test::Automaton({"a"}, rows));
 }
 
@@ -139,7 +139,8 @@ TEST_F(InPlaceWriteTest, RefusedReservationTouchesNothing) {
               if (std::string failure = LimitFileSize(4096); !failure.empty()) {
                 return failure;
               }
-              const TWriteResult saved = SaveAtomically(path_, StatesText(1000));
+              const TWriteResult saved =
+                  SaveAtomically(path_, StatesText(1000));
               return saved ? "saved" : saved.error().Reason;
             }),
             "File too large");
@@ -161,8 +162,8 @@ TEST_F(InPlaceWriteTest, NoCopyNoSave) {
             }),
             ::geteuid() == 0
                 ? ("no copy of the earlier file can be kept: cannot make the "
-                  "folder " + (closed / "morvane").string() +
-                      ": Permission denied")
+                   "folder " +
+                   (closed / "morvane").string() + ": Permission denied")
                 : std::string("saved"));
   if (::geteuid() == 0) {
     EXPECT_EQ(Contents(path_), earlier);
@@ -171,8 +172,8 @@ TEST_F(InPlaceWriteTest, NoCopyNoSave) {
 
 struct TFailingWriteCase {
   const char* name;
-  std::size_t disk;   // bytes of the ext2 file system
-  rlim_t fileLimit;   // the file-size limit, or RLIM_INFINITY
+  std::size_t disk;  // bytes of the ext2 file system
+  rlim_t fileLimit;  // the file-size limit, or RLIM_INFINITY
   std::string reason;
 };
 

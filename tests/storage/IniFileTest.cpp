@@ -1,10 +1,10 @@
 // The reading rules of the initialization-file layer, one case per rule.
-#include "storage/IniFile.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "storage/IniFile.h"
 
 namespace morvane {
 namespace {
@@ -55,8 +55,8 @@ TEST(IniFileTest, ReadingRules) {
       {"blanks are space, tab, VT, FF, CR and Ctrl-Z",
        " \t[\v A \f]\x1a \r\n\t 0 \t=\x1a x  y \v\f\n", "[A]0=x  y\n",
        "x  y;;;"},
-      {"0x85 and 0xA0 are not blanks", "[A]\n0=\x85x\xa0\n",
-       "[A]0=\x85x\xa0\n", "\x85x\xa0;;;"},
+      {"0x85 and 0xA0 are not blanks", "[A]\n0=\x85x\xa0\n", "[A]0=\x85x\xa0\n",
+       "\x85x\xa0;;;"},
       {"matching quotes of two or more bytes are stripped",
        "[A]\n0=\"x\"\n1='y'\n2=\" q \"\n", "[A]0=x|1=y|2= q \n", "x;y; q ;"},
       {"lone and unmatched quotes are kept, \"\" gives empty",
@@ -68,8 +68,7 @@ TEST(IniFileTest, ReadingRules) {
        "[A]\n;0=x\n  ;1=y\n#0=z\n0=v ; kept\n", "[A]#0=z|0=v ; kept\n",
        "v ; kept;;;"},
       {"section name runs to the last ']' and is trimmed",
-       "  [ A ] trailing\n0=x\n[B]c] d\n0=y\n", "[A]0=x\n[B]c]0=y\n",
-       "x;;;"},
+       "  [ A ] trailing\n0=x\n[B]c] d\n0=y\n", "[A]0=x\n[B]c]0=y\n", "x;;;"},
       {"'[' without ']' is no head", "[A]\n0=x\n[B\n1=y\n", "[A]0=x|1=y\n",
        "x;y;;"},
       {"lines without '=' or key, and keys before a head, carry nothing",
@@ -80,8 +79,8 @@ TEST(IniFileTest, ReadingRules) {
        "a=b;c\0d;"s + longValue + ";"},
       {"numbered keys compare as text: 01 and +1 are not key 1",
        "[A]\n01=x\n+1=y\n 1 =z\n", "[A]01=x|+1=y|1=z\n", ";z;;"},
-      {"a key named twice: both listed, the first found",
-       "[A]\n0=x\n0=y\n", "[A]0=x|0=y\n", "x;;;"},
+      {"a key named twice: both listed, the first found", "[A]\n0=x\n0=y\n",
+       "[A]0=x|0=y\n", "x;;;"},
       {"a section named twice in any case: only the first counts",
        "[A]\n0=x\n[a]\n0=y\n1=z\n[ A ]\n2=w\n[B]\n0=b\n", "[A]0=x\n[B]0=b\n",
        "x;;;"},
@@ -120,8 +119,8 @@ TEST(IniFileTest, WriterQuotesOnlyValuesTheReaderWouldChange) {
   TIniWriter writer;
   writer.Section("S");
   const std::vector<std::string> values = {
-      "State 1", "", "\"", "'", " x", "x\t", "'ab'", "\"\"", "\"x'", "\x1a",
-      "\x85", "a=b", ";c"};
+      "State 1", "",     "\"",   "'",    " x",  "x\t", "'ab'",
+      "\"\"",    "\"x'", "\x1a", "\x85", "a=b", ";c"};
   for (std::size_t i = 0; i < values.size(); ++i) {
     writer.Key(std::to_string(i), values[i]);
   }

@@ -2,18 +2,17 @@
 // rules, which entries are listed and in what order, removal and the
 // 30-day purge, and telling an entry of a running process from one whose
 // process is gone.
-#include "storage/KeptAutomata.h"
-
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <csignal>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <string>
 #include <vector>
 
 #include "storage/DfaFile.h"
+#include "storage/KeptAutomata.h"
 #include "tests/storage/DocumentBuilder.h"
 #include "tests/storage/OnDisk.h"
 
@@ -51,8 +50,8 @@ std::vector<std::string> NamesOf(const std::vector<TKeptAutomaton>& entries) {
 
 // Gives `path` a modification time `age` seconds before kNow.
 void Age(const fs::path& path, std::int64_t age) {
-  const auto when = std::chrono::system_clock::time_point(
-      std::chrono::seconds(kNow - age));
+  const auto when =
+      std::chrono::system_clock::time_point(std::chrono::seconds(kNow - age));
   fs::last_write_time(path, std::chrono::file_clock::from_sys(when));
 }
 
@@ -87,11 +86,12 @@ TEST(KeptInfoTest, ReadsBackWhatItWrites) {
 TEST(KeptInfoTest, ReadsOtherOrdersAndLineEnds) {
   const TKeptAutomaton want =
       Entry("n", TKeepReason::BeforeSave, 42, "/tmp/x.dfa", "/tmp/x.dfa");
-  for (const std::string& text :
-       {"origin=/tmp/x.dfa\nreason=before-save\ncaption=/tmp/x.dfa\nkept=42\n"s,
-        "reason=before-save\r\ncaption=/tmp/x.dfa\r\norigin=/tmp/x.dfa\r\n"
-        "kept=42\r\n"s,
-        "kept=42\nreason=before-save\ncaption=/tmp/x.dfa\norigin=/tmp/x.dfa"s}) {
+  for (
+      const std::string& text :
+      {"origin=/tmp/x.dfa\nreason=before-save\ncaption=/tmp/x.dfa\nkept=42\n"s,
+       "reason=before-save\r\ncaption=/tmp/x.dfa\r\norigin=/tmp/x.dfa\r\n"
+       "kept=42\r\n"s,
+       "kept=42\nreason=before-save\ncaption=/tmp/x.dfa\norigin=/tmp/x.dfa"s}) {
     SCOPED_TRACE(text);
     const std::optional<TKeptAutomaton> got = ParseKeptInfo("n", text);
     ASSERT_TRUE(got.has_value());
@@ -103,13 +103,13 @@ TEST(KeptInfoTest, RefusesTextsThatAreNoEntry) {
   const std::string rest = "caption=c\norigin=\n";
   for (const std::string& text : {
            ""s,
-           "kept=1\nreason=closed\ncaption=c\n"s,          // no origin
-           "kept=1\nreason=lost\n" + rest,                 // unknown reason
-           "kept=soon\nreason=closed\n" + rest,            // not a number
+           "kept=1\nreason=closed\ncaption=c\n"s,  // no origin
+           "kept=1\nreason=lost\n" + rest,         // unknown reason
+           "kept=soon\nreason=closed\n" + rest,    // not a number
            "kept=-\nreason=closed\n" + rest,
            "kept=\nreason=closed\n" + rest,
-           "kept=1\nkept=2\nreason=closed\n" + rest,       // 1, a break, kept=2
-           "note=x\nkept=1\nreason=closed\n" + rest,       // a stranger first
+           "kept=1\nkept=2\nreason=closed\n" + rest,  // 1, a break, kept=2
+           "note=x\nkept=1\nreason=closed\n" + rest,  // a stranger first
            "kept=1\nreason=closed\nreason=unsaved\n" + rest,
        }) {
     SCOPED_TRACE(text);
@@ -130,8 +130,8 @@ TEST_F(KeptAutomataTest, KeepsTheDocumentsBytesAndListsTheEntry) {
   const TKeptAutomaton entry =
       Entry(NewKeptName(), TKeepReason::Closed, kNow, "/a/b.dfa", "/a/b.dfa");
   Keep(entry, bytes);
-  EXPECT_EQ(Listing(folder_),
-            std::vector<std::string>({entry.Name + ".dfa", entry.Name + ".info"}));
+  EXPECT_EQ(Listing(folder_), std::vector<std::string>(
+                                  {entry.Name + ".dfa", entry.Name + ".info"}));
   EXPECT_EQ(Contents(KeptDfaPath(folder_, entry.Name)), bytes);
   const std::vector<TKeptAutomaton> listed = ListKeptAutomata(folder_);
   ASSERT_EQ(listed.size(), 1u);
@@ -154,9 +154,8 @@ TEST_F(KeptAutomataTest, ListsCompleteEntriesNewestFirst) {
   Keep(Entry("old", TKeepReason::Closed, kNow - 3600));
   // Halves and strangers are not listed.
   WriteBytes(folder_ / "only-dfa.dfa", "x");
-  WriteBytes(folder_ / "only-info.info", FormatKeptInfo(Entry("only-info",
-                                                              TKeepReason::Closed,
-                                                              kNow)));
+  WriteBytes(folder_ / "only-info.info",
+             FormatKeptInfo(Entry("only-info", TKeepReason::Closed, kNow)));
   WriteBytes(folder_ / "broken.dfa", "x");
   WriteBytes(folder_ / "broken.info", "kept=soon\n");
   WriteBytes(folder_ / "notes.txt", "x");
@@ -166,8 +165,9 @@ TEST_F(KeptAutomataTest, ListsCompleteEntriesNewestFirst) {
              FormatKeptInfo(Entry("huge", TKeepReason::Closed, kNow)) +
                  std::string(100 * 1024, 'x'));
   fs::create_directory(folder_ / "folder.info");
-  EXPECT_EQ(NamesOf(ListKeptAutomata(folder_)),
-            std::vector<std::string>({"1000-1-3", "1000-1-2", "1000-1-1", "old"}));
+  EXPECT_EQ(
+      NamesOf(ListKeptAutomata(folder_)),
+      std::vector<std::string>({"1000-1-3", "1000-1-2", "1000-1-1", "old"}));
 }
 
 TEST_F(KeptAutomataTest, ListsNothingWithoutAFolder) {
@@ -197,8 +197,8 @@ TEST_F(KeptAutomataTest, PurgeRemovesWhatIsOlderThanThirtyDays) {
                            "old-bad.dfa", "old-notes.txt"}) {
     WriteBytes(folder_ / name, "x");
   }
-  for (const char* name : {"old-half.dfa", "old-bad.info", "old-bad.dfa",
-                           "old-notes.txt"}) {
+  for (const char* name :
+       {"old-half.dfa", "old-bad.info", "old-bad.dfa", "old-notes.txt"}) {
     Age(folder_ / name, 30 * kDay + 10);
   }
   Age(folder_ / "young-half.dfa", 30 * kDay - 10);
@@ -228,9 +228,9 @@ TEST(KeptNameTest, AProcessThatIsGoneWritesNoMore) {
   const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
                        std::chrono::system_clock::now().time_since_epoch())
                        .count();
-  EXPECT_EQ(RunningWriterOf(std::to_string(now) + "-" + std::to_string(child) +
-                            "-1"),
-            std::nullopt);
+  EXPECT_EQ(
+      RunningWriterOf(std::to_string(now) + "-" + std::to_string(child) + "-1"),
+      std::nullopt);
 }
 
 TEST(KeptNameTest, AKilledProcessNotYetCollectedWritesNoMore) {
@@ -250,8 +250,7 @@ TEST(KeptNameTest, AKilledProcessNotYetCollectedWritesNoMore) {
   // A zombie until collected: waitid with WNOWAIT waits for the end and
   // leaves it uncollected.
   siginfo_t info{};
-  ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(child), &info,
-                     WEXITED | WNOWAIT),
+  ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT),
             0);
   EXPECT_EQ(RunningWriterOf(name), std::nullopt);
   ASSERT_EQ(::waitpid(child, nullptr, 0), child);
@@ -269,8 +268,8 @@ TEST(KeptNameTest, AProcessThatStartedLaterDidNotWriteIt) {
 }
 
 TEST(KeptNameTest, NamesOfOtherFormsHaveNoWriter) {
-  for (const char* name :
-       {"", "before-save", "1-2", "1-2-", "x-1-1", "1-x-1", "1--1", "1-2-3-4"}) {
+  for (const char* name : {"", "before-save", "1-2", "1-2-", "x-1-1", "1-x-1",
+                           "1--1", "1-2-3-4"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(RunningWriterOf(name), std::nullopt);
   }

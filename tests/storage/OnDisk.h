@@ -3,8 +3,8 @@
 // user or with less memory, or to be killed.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -15,11 +15,11 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <cstring>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -150,9 +150,8 @@ inline std::string InChildProcess(const std::function<std::string()>& prepare,
 inline std::string AsOrdinaryUser(const std::function<std::string()>& check) {
   const auto dropRoot = []() -> std::string {
     if (::geteuid() != 0) return "";
-    if (::setgroups(0, nullptr) != 0 || ::setresgid(kOrdinaryGroup,
-                                                    kOrdinaryGroup,
-                                                    kOrdinaryGroup) != 0 ||
+    if (::setgroups(0, nullptr) != 0 ||
+        ::setresgid(kOrdinaryGroup, kOrdinaryGroup, kOrdinaryGroup) != 0 ||
         ::setresuid(kOrdinaryUser, kOrdinaryUser, kOrdinaryUser) != 0) {
       return "cannot take the ordinary user's id";
     }
@@ -170,8 +169,7 @@ inline std::string WithLittleMemory(std::size_t headroom,
     std::ifstream statm("/proc/self/statm");
     std::size_t pages = 0;
     if (!(statm >> pages)) return "cannot read /proc/self/statm";
-    const auto used =
-        pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const auto used = pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
     const rlimit small{used + headroom, used + headroom};
     if (::setrlimit(RLIMIT_AS, &small) != 0) return "cannot limit memory";
     return "";
@@ -222,12 +220,11 @@ inline std::string OnSmallDisk(const fs::path& folder, std::size_t bytes,
       return "";
     }
     const fs::path image = folder.string() + ".img";
-    const std::string make = "truncate -s " + std::to_string(bytes) + " '" +
-                             image.string() + "' && mkfs." + fileSystem +
-                             " -q -F '" + image.string() +
-                             "' >/dev/null 2>&1 && mount -o loop '" +
-                             image.string() + "' '" + folder.string() +
-                             "' >/dev/null 2>&1";
+    const std::string make =
+        "truncate -s " + std::to_string(bytes) + " '" + image.string() +
+        "' && mkfs." + fileSystem + " -q -F '" + image.string() +
+        "' >/dev/null 2>&1 && mount -o loop '" + image.string() + "' '" +
+        folder.string() + "' >/dev/null 2>&1";
     const int status = std::system(make.c_str());
     fs::remove(image);  // the mount keeps it open
     if (status != 0) {

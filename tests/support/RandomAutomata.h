@@ -47,14 +47,16 @@ class RandomAutomata {
     const int length = Below(13);
     for (int i = 0; i < length; ++i) {
       const bool any = covered.empty() || Below(10) == 0;
-      input += static_cast<char>(any ? Below(256)
-                                     : covered[Pick(covered.size())]);
+      input +=
+          static_cast<char>(any ? Below(256) : covered[Pick(covered.size())]);
     }
     return input;
   }
 
  private:
-  int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+  int Below(int n) {
+    return std::uniform_int_distribution<int>(0, n - 1)(rng_);
+  }
   // An index below `size`.
   std::size_t Pick(std::size_t size) {
     return static_cast<std::size_t>(Below(static_cast<int>(size)));
@@ -69,18 +71,32 @@ class RandomAutomata {
 
   std::string Name() {
     static const std::vector<std::string> kNames = {
-        "ASCII Character", "Letter", "Uppercase", "Lowercase", "Digit",
-        "Other", "Extended", "letter", "", "ab", "State 1"};
+        "ASCII Character", "Letter",   "Uppercase", "Lowercase", "Digit",
+        "Other",           "Extended", "letter",    "",          "ab",
+        "State 1"};
     if (Below(3) == 0) return std::string(1, static_cast<char>(Below(256)));
     return kNames[Pick(kNames.size())];
   }
 
   std::string TransitionText(int states) {
-    static const std::vector<std::string> kOdd = {
-        "", "Error", "Accept", "State 0", "State -1", "State 99999999999",
-        "State -99999999999", "State 2147483648", "Stat", "S", "State ",
-        "Xxxxxx1", "State  +2", "State 1x", "State\t1", "State -",
-        "error", "State 02"};
+    static const std::vector<std::string> kOdd = {"",
+                                                  "Error",
+                                                  "Accept",
+                                                  "State 0",
+                                                  "State -1",
+                                                  "State 99999999999",
+                                                  "State -99999999999",
+                                                  "State 2147483648",
+                                                  "Stat",
+                                                  "S",
+                                                  "State ",
+                                                  "Xxxxxx1",
+                                                  "State  +2",
+                                                  "State 1x",
+                                                  "State\t1",
+                                                  "State -",
+                                                  "error",
+                                                  "State 02"};
     const int roll = Below(20);
     if (roll < 12) return StateName(1 + Below(states));
     if (roll < 14) return StateName(states + 1 + Below(8));

@@ -45,8 +45,7 @@ inline void ExpectConsistentRun(const TTestRun& run) {
       EXPECT_TRUE(startsWith("Fatal: the symbol '")) << closing;
       break;
     case TRunEnding::UndefinedState:
-      EXPECT_TRUE(startsWith("Fatal: pointer to undefined state '"))
-          << closing;
+      EXPECT_TRUE(startsWith("Fatal: pointer to undefined state '")) << closing;
       break;
   }
   EXPECT_EQ(run.Accepted(), run.Ending() == TRunEnding::Accepted);

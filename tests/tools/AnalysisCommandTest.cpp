@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Sanitizers.h"
 #include "tests/tools/MorvaneRunFixture.h"
 #include "tests/tools/ProcessRunner.h"
-#include "tests/support/Sanitizers.h"
 
 namespace morvane {
 namespace {
@@ -304,8 +304,8 @@ TEST_F(AnalysisCommandTest, HelpListsEveryCommandAndCause) {
         "morvane-run --minimize [--keep-alphabet] FILE.dfa",
         "morvane-run --from-regex RE",
         "morvane-run --against-regex RE [--junit REPORT.xml] FILE.dfa...",
-        "a regular expression that is refused",
-        "is too large to open", "--accepted search beyond its bound",
+        "a regular expression that is refused", "is too large to open",
+        "--accepted search beyond its bound",
         "or output or a report that cannot be written."}) {
     EXPECT_NE(flowing.find(text), std::string::npos) << text;
   }
@@ -356,9 +356,8 @@ TEST_F(AnalysisCommandTest, EndlessCasesAreRefusedAtOnce) {
   }
   const std::string command =
       "ulimit -v 200000 && exec \"$0\" --expect /dev/zero identifier.dfa";
-  const TProcessResult result =
-      RunProcess("sh", {"-c", command, MORVANE_RUN_PATH}, "", kFixtures,
-                 scratch_);
+  const TProcessResult result = RunProcess(
+      "sh", {"-c", command, MORVANE_RUN_PATH}, "", kFixtures, scratch_);
   EXPECT_EQ(result.Out, "");
   EXPECT_EQ(result.Err,
             "morvane-run: /dev/zero:1: a case is \"accept\" or \"reject\" "

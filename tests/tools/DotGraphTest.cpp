@@ -5,8 +5,8 @@
 #include <string>
 
 #include "tests/support/AutomatonBuilder.h"
-#include "tools/DotGraph.h"
 #include "tests/tools/WrittenText.h"
+#include "tools/DotGraph.h"
 
 namespace morvane {
 namespace {

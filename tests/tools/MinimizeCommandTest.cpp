@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "analysis/Minimize.h"
 #include "core/DfaDocument.h"
 #include "storage/DfaFile.h"
-#include "analysis/Minimize.h"
-#include "tests/tools/MorvaneRunFixture.h"
-#include "tests/tools/ProcessRunner.h"
 #include "tests/support/FailureText.h"
 #include "tests/support/RandomAutomata.h"
+#include "tests/tools/MorvaneRunFixture.h"
+#include "tests/tools/ProcessRunner.h"
 
 namespace morvane {
 namespace {
@@ -109,8 +109,9 @@ TEST_F(MinimizeCommandTest, CommandsOnFixtureFiles) {
 // What --minimize writes reads back as the minimal automaton, and accepts
 // what the file does.
 TEST_F(MinimizeCommandTest, OutputReadsBackAsTheMinimalAutomaton) {
-  for (const char* file : {"identifier_split.dfa", "odd.dfa", "finite.dfa",
-                           "check_equivalent_states.dfa", "control_bytes.dfa"}) {
+  for (const char* file :
+       {"identifier_split.dfa", "odd.dfa", "finite.dfa",
+        "check_equivalent_states.dfa", "control_bytes.dfa"}) {
     SCOPED_TRACE(file);
     const TProcessResult result = Run({"--minimize", file});
     ASSERT_EQ(result.Status, 0) << result.Err;
@@ -123,8 +124,8 @@ TEST_F(MinimizeCommandTest, OutputReadsBackAsTheMinimalAutomaton) {
     const TProcessResult against =
         Run({"--against", (kFixtures / file).string(),
              (scratch_ / "minimal.dfa").string()});
-    EXPECT_EQ(against.Out, (scratch_ / "minimal.dfa").string() +
-                               ": equivalent\n");
+    EXPECT_EQ(against.Out,
+              (scratch_ / "minimal.dfa").string() + ": equivalent\n");
   }
 }
 
@@ -142,8 +143,8 @@ TEST_F(MinimizeCommandTest, LineBreaksStayUnderTheRoot) {
   doc.AppendAlphabetItem("ASCII Character");
   doc.AddStates(2);
   for (int c = 1; c < doc.EosColumn(); ++c) {
-    ASSERT_TRUE(doc.SetTransition(1, c, c + 1 < doc.EosColumn() ? "State 2"
-                                                                 : "State 1"));
+    ASSERT_TRUE(doc.SetTransition(
+        1, c, c + 1 < doc.EosColumn() ? "State 2" : "State 1"));
     ASSERT_TRUE(doc.SetTransition(2, c, "State 2"));
   }
   ASSERT_TRUE(doc.SetTransition(2, doc.EosColumn(), "Accept"));
@@ -186,8 +187,8 @@ void WriteChain(const std::filesystem::path& path, const char* entry,
                 int states, const TNext& next, const TAccepts& accepts) {
   std::string text = "[Alphabet]\n0=" + std::string(entry) + "\n";
   for (int s = 1; s <= states; ++s) {
-    text += "[" + StateName(s) + "]\n1=" + StateName(next(s)) + "\n2=" +
-            (accepts(s) ? "Accept" : "Error") + "\n";
+    text += "[" + StateName(s) + "]\n1=" + StateName(next(s)) +
+            "\n2=" + (accepts(s) ? "Accept" : "Error") + "\n";
   }
   std::ofstream(path, std::ios::binary) << text;
 }
@@ -198,8 +199,8 @@ void WriteChain(const std::filesystem::path& path, const char* entry,
 TEST_F(MinimizeCommandTest, AgainstComparesMinimalForms) {
   for (const int n : {2048, 2049}) {
     WriteChain(
-        scratch_ / ("cycle" + std::to_string(n) + ".dfa"), "ASCII Character",
-        n, [n](int s) { return s % n + 1; }, [](int) { return true; });
+        scratch_ / ("cycle" + std::to_string(n) + ".dfa"), "ASCII Character", n,
+        [n](int s) { return s % n + 1; }, [](int) { return true; });
   }
   const TProcessResult result =
       Run({"--against", "cycle2048.dfa", "cycle2049.dfa"}, "", scratch_);
@@ -214,9 +215,9 @@ TEST_F(MinimizeCommandTest, AgainstComparesMinimalForms) {
       [](int s) { return s % 2049 + 1; }, [](int s) { return s != 2049; });
   const TProcessResult differs =
       Run({"--against", "cycle2048.dfa", "short.dfa"}, "", scratch_);
-  EXPECT_TRUE(differs.Out.rfind("short.dfa: differs on \"" +
-                                    std::string(2048, '\0') + "\"",
-                                0) == 0)
+  EXPECT_TRUE(
+      differs.Out.rfind(
+          "short.dfa: differs on \"" + std::string(2048, '\0') + "\"", 0) == 0)
       << differs.Out.substr(0, 80);
   EXPECT_EQ(differs.Status, 1);
 }

@@ -12,13 +12,13 @@
 #include <thread>
 #include <vector>
 
+#include "MorvaneVersion.h"
 #include "core/DfaDocument.h"
 #include "storage/DfaFile.h"
-#include "MorvaneVersion.h"
 #include "tests/support/OversizedTable.h"
+#include "tests/support/Sanitizers.h"
 #include "tests/tools/MorvaneRunFixture.h"
 #include "tests/tools/ProcessRunner.h"
-#include "tests/support/Sanitizers.h"
 
 namespace morvane {
 namespace {
@@ -54,8 +54,12 @@ const std::string kOddDot = R"(digraph dfa {
   2 [label="2", shape=circle];
   start -> 1;
   1 -> 2 [label="\", \\"];
-  1 -> 1 [label=")" "\xE9" R"("];
-  2 -> 1 [label="\\, )" "\xE9" R"("];
+  1 -> 1 [label=")"
+                            "\xE9"
+                            R"("];
+  2 -> 1 [label="\\, )"
+                            "\xE9"
+                            R"("];
 }
 )";
 
@@ -75,8 +79,12 @@ TEST_F(MorvaneRunTest, CasesOnFixtureFiles) {
        "[ (1) -q]\nFatal: the symbol '-' is not part of the alphabet!\n",
        "",
        1},
-      {"-- ends the options", {"--", "identifier.dfa", "a1"}, "", kTraceA1,
-       "", 0},
+      {"-- ends the options",
+       {"--", "identifier.dfa", "a1"},
+       "",
+       kTraceA1,
+       "",
+       0},
       {"verdicts, one line per run",
        {"--verdict", "identifier.dfa", "a1", "1a", ""},
        "",
@@ -102,8 +110,12 @@ TEST_F(MorvaneRunTest, CasesOnFixtureFiles) {
        "String ACCEPTED!\nString ACCEPTED!\n",
        "",
        1},
-      {"stdin, full traces", {"identifier.dfa"}, "a1\n1a\n",
-       kTraceA1 + "\n" + kTrace1a, "", 1},
+      {"stdin, full traces",
+       {"identifier.dfa"},
+       "a1\n1a\n",
+       kTraceA1 + "\n" + kTrace1a,
+       "",
+       1},
       {"stdin, a CR not before LF and a NUL are bytes of the line",
        {"identifier.dfa"},
        "a\rb\r\r\na\0\n"s,
@@ -131,10 +143,18 @@ TEST_F(MorvaneRunTest, CasesOnFixtureFiles) {
        "State 2\tAccept\tState 1\tState 1\t\tError\n",
        "",
        0},
-      {"table without states", {"--table", "no_states.dfa"}, "",
-       "\tDigit\ta\tEOS\n", "", 0},
+      {"table without states",
+       {"--table", "no_states.dfa"},
+       "",
+       "\tDigit\ta\tEOS\n",
+       "",
+       0},
       {"dot", {"--dot", "identifier.dfa"}, "", kIdentifierDot, "", 0},
-      {"dot, escapes and stale cells", {"--dot", "odd.dfa"}, "", kOddDot, "",
+      {"dot, escapes and stale cells",
+       {"--dot", "odd.dfa"},
+       "",
+       kOddDot,
+       "",
        0},
       {"dot, control bytes",
        {"--dot", "control_bytes.dfa"},
@@ -153,39 +173,77 @@ TEST_F(MorvaneRunTest, CasesOnFixtureFiles) {
        0},
 
       // Usage errors.
-      {"no arguments", {}, "", "",
-       "morvane-run: no automaton file given (see morvane-run --help)\n", 2},
-      {"only options", {"-q"}, "", "",
-       "morvane-run: no automaton file given (see morvane-run --help)\n", 2},
-      {"unknown option", {"--verbose", "identifier.dfa"}, "", "",
+      {"no arguments",
+       {},
+       "",
+       "",
+       "morvane-run: no automaton file given (see morvane-run --help)\n",
+       2},
+      {"only options",
+       {"-q"},
+       "",
+       "",
+       "morvane-run: no automaton file given (see morvane-run --help)\n",
+       2},
+      {"unknown option",
+       {"--verbose", "identifier.dfa"},
+       "",
+       "",
        "morvane-run: unknown option \"--verbose\" (see morvane-run --help)\n",
        2},
-      {"--table with --dot", {"--table", "--dot", "identifier.dfa"}, "", "",
+      {"--table with --dot",
+       {"--table", "--dot", "identifier.dfa"},
+       "",
+       "",
        "morvane-run: --table and --dot cannot be combined "
        "(see morvane-run --help)\n",
        2},
-      {"--verdict with --table", {"-q", "--table", "identifier.dfa"}, "", "",
+      {"--verdict with --table",
+       {"-q", "--table", "identifier.dfa"},
+       "",
+       "",
        "morvane-run: --verdict and --table cannot be combined "
        "(see morvane-run --help)\n",
        2},
-      {"--dot with strings", {"--dot", "identifier.dfa", "a1"}, "", "",
+      {"--dot with strings",
+       {"--dot", "identifier.dfa", "a1"},
+       "",
+       "",
        "morvane-run: --dot takes no test strings (see morvane-run --help)\n",
        2},
 
       // Files that give no run.
-      {"missing file", {"missing.dfa", "a"}, "", "",
+      {"missing file",
+       {"missing.dfa", "a"},
+       "",
+       "",
        "morvane-run: missing.dfa: cannot read: No such file or directory\n",
        2},
-      {"a folder", {"--table", "."}, "", "",
-       "morvane-run: .: cannot read: Is a directory\n", 2},
-      {"not a regular file", {"/dev/null"}, "", "",
-       "morvane-run: /dev/null: cannot read: Not a regular file\n", 2},
-      {"no automaton", {"no_alphabet.dfa", "a"}, "", "",
+      {"a folder",
+       {"--table", "."},
+       "",
+       "",
+       "morvane-run: .: cannot read: Is a directory\n",
+       2},
+      {"not a regular file",
+       {"/dev/null"},
+       "",
+       "",
+       "morvane-run: /dev/null: cannot read: Not a regular file\n",
+       2},
+      {"no automaton",
+       {"no_alphabet.dfa", "a"},
+       "",
+       "",
        "morvane-run: no_alphabet.dfa: holds no automaton (no key in its "
        "Alphabet section)\n",
        2},
-      {"no states", {"no_states.dfa"}, "1\n", "",
-       "morvane-run: no_states.dfa: Please define one or more states.\n", 2},
+      {"no states",
+       {"no_states.dfa"},
+       "1\n",
+       "",
+       "morvane-run: no_states.dfa: Please define one or more states.\n",
+       2},
   };
   ExpectRuns(cases);
 }
@@ -205,10 +263,11 @@ TEST_F(MorvaneRunTest, FilesTooLargeToOpen) {
     GTEST_SKIP() << "AddressSanitizer needs more address space than the limit";
   }
   std::ofstream(scratch_ / "memory.dfa", std::ios::binary)
-      << "[Alphabet]\r\n0=a\r\n" << std::string(64 << 20, ';');
+      << "[Alphabet]\r\n0=a\r\n"
+      << std::string(64 << 20, ';');
   // 48 MiB of address space: room for the program, not for the file.
-  result = Run({"-c", "ulimit -v 49152 && exec \"$0\" \"$@\"",
-                MORVANE_RUN_PATH, "memory.dfa", "a"},
+  result = Run({"-c", "ulimit -v 49152 && exec \"$0\" \"$@\"", MORVANE_RUN_PATH,
+                "memory.dfa", "a"},
                "", scratch_, "sh");
   EXPECT_EQ(result.Err,
             "morvane-run: memory.dfa: the automaton is too large to open (it "
@@ -225,15 +284,30 @@ TEST_F(MorvaneRunTest, LinesAcrossReadBlocks) {
   const std::string strayCr =
       "Fatal: the symbol '\r' is not part of the alphabet!\n";
   const std::vector<TRunCase> cases = {
-      {"LF ends the block", {}, fill + "\n1\n",
-       accepted + "ERROR at State 1, symbol '1'\n", "", 1},
-      {"CR ends the block, LF begins the next", {}, fill + "\r\nb\n",
-       accepted + accepted, "", 0},
-      {"CR ends the block, a letter begins the next", {}, fill + "\rb\n",
-       strayCr, "", 1},
+      {"LF ends the block",
+       {},
+       fill + "\n1\n",
+       accepted + "ERROR at State 1, symbol '1'\n",
+       "",
+       1},
+      {"CR ends the block, LF begins the next",
+       {},
+       fill + "\r\nb\n",
+       accepted + accepted,
+       "",
+       0},
+      {"CR ends the block, a letter begins the next",
+       {},
+       fill + "\rb\n",
+       strayCr,
+       "",
+       1},
       {"CR ends the block and the input", {}, fill + "\r", strayCr, "", 1},
-      {"a line of three blocks", {}, std::string(3 * kBlock, 'z') + "9\n_\n",
-       accepted + "Fatal: the symbol '_' is not part of the alphabet!\n", "",
+      {"a line of three blocks",
+       {},
+       std::string(3 * kBlock, 'z') + "9\n_\n",
+       accepted + "Fatal: the symbol '_' is not part of the alphabet!\n",
+       "",
        1},
   };
   for (const TRunCase& c : cases) {
@@ -253,8 +327,7 @@ TEST_F(MorvaneRunTest, AnswersEachLineOfAPipeInTurn) {
     std::vector<std::string> Writes;  // the line, as the script writes it
     std::string Answer;
   };
-  const std::vector<std::pair<std::vector<std::string>,
-                              std::vector<TExchange>>>
+  const std::vector<std::pair<std::vector<std::string>, std::vector<TExchange>>>
       cases = {
           {{"-q", "identifier.dfa"},
            {{{"a1\n"}, "String ACCEPTED!\n"},
@@ -263,8 +336,7 @@ TEST_F(MorvaneRunTest, AnswersEachLineOfAPipeInTurn) {
             {{"a\r", "b\n"},
              "Fatal: the symbol '\r' is not part of the alphabet!\n"}}},
           {{"identifier.dfa"},
-           {{{"a1\n"}, kTraceA1},
-            {{"1", "a\n"}, "\n" + kTrace1a}}},
+           {{{"a1\n"}, kTraceA1}, {{"1", "a\n"}, "\n" + kTrace1a}}},
       };
   constexpr std::chrono::seconds kPatience(10);
   for (const auto& [args, exchanges] : cases) {
@@ -298,8 +370,8 @@ TEST_F(MorvaneRunTest, FailurePartWayKeepsTheAnswersBefore) {
   const std::filesystem::path errPath = scratch_ / "stderr";
   for (const bool breakInput : {false, true}) {
     SCOPED_TRACE(breakInput ? "input broken" : "output closed");
-    TPipedProcess process(MORVANE_RUN_PATH, {"-q", "identifier.dfa"},
-                          kFixtures, {breakInput, errPath});
+    TPipedProcess process(MORVANE_RUN_PATH, {"-q", "identifier.dfa"}, kFixtures,
+                          {breakInput, errPath});
     ASSERT_TRUE(process.Started());
     process.Write("a1\n");
     EXPECT_EQ(process.ReadLine(kPatience), "String ACCEPTED!\n");
@@ -369,24 +441,36 @@ TEST_F(MorvaneRunTest, WaitsOnNonBlockingInputAndOutput) {
 // reason, in every mode that writes.
 TEST_F(MorvaneRunTest, UnwritableOutputAndUnreadableInput) {
   const std::vector<TRunCase> cases = {
-      {"verdicts into a full device", {"-q identifier.dfa > /dev/full"},
-       "a1\n1a\n", "",
-       "morvane-run: cannot write the output: No space left on device\n", 2},
-      {"traces into a full device", {"identifier.dfa a1 > /dev/full"}, "",
-       "", "morvane-run: cannot write the output: No space left on device\n",
+      {"verdicts into a full device",
+       {"-q identifier.dfa > /dev/full"},
+       "a1\n1a\n",
+       "",
+       "morvane-run: cannot write the output: No space left on device\n",
+       2},
+      {"traces into a full device",
+       {"identifier.dfa a1 > /dev/full"},
+       "",
+       "",
+       "morvane-run: cannot write the output: No space left on device\n",
        2},
       {"the table into a full device",
-       {"--table identifier.dfa > /dev/full"}, "", "",
-       "morvane-run: cannot write the output: No space left on device\n", 2},
-      {"a folder as input", {"-q identifier.dfa < ."}, "", "",
-       "morvane-run: cannot read the standard input: Is a directory\n", 2},
+       {"--table identifier.dfa > /dev/full"},
+       "",
+       "",
+       "morvane-run: cannot write the output: No space left on device\n",
+       2},
+      {"a folder as input",
+       {"-q identifier.dfa < ."},
+       "",
+       "",
+       "morvane-run: cannot read the standard input: Is a directory\n",
+       2},
   };
   for (const TRunCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    const TProcessResult result =
-        RunProcess("/bin/sh", {"-c", "exec \"$0\" " + c.Args.front(),
-                               MORVANE_RUN_PATH},
-                   c.Input, kFixtures, scratch_);
+    const TProcessResult result = RunProcess(
+        "/bin/sh", {"-c", "exec \"$0\" " + c.Args.front(), MORVANE_RUN_PATH},
+        c.Input, kFixtures, scratch_);
     EXPECT_EQ(result.Out, c.Out);
     EXPECT_EQ(result.Err, c.Err);
     EXPECT_EQ(result.Status, c.Status);
@@ -428,7 +512,9 @@ TEST_F(MorvaneRunTest, ReadsAFileTheWriterWrote) {
   ASSERT_TRUE(WriteDfaFile(doc, file));
 
   TProcessResult result = Run({"-q", file.filename().string(), "12", "1\xE9",
-                               "1\xE9" "3", "\xE9"},
+                               "1\xE9"
+                               "3",
+                               "\xE9"},
                               "", scratch_);
   EXPECT_EQ(result.Out,
             "String ACCEPTED!\n"

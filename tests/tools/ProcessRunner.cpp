@@ -180,7 +180,8 @@ std::string TPipedProcess::ReadLine(std::chrono::milliseconds timeout) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     pollfd fd = {fromChild_, POLLIN, 0};
-    if (left.count() <= 0 || poll(&fd, 1, static_cast<int>(left.count())) <= 0) {
+    if (left.count() <= 0 ||
+        poll(&fd, 1, static_cast<int>(left.count())) <= 0) {
       return "";
     }
     char buffer[4096];

@@ -21,11 +21,10 @@ struct TProcessResult {
 // on standard input. Standard input, output and error go through files in
 // `scratchDir`, so no pipe can fill up and block either side. A program
 // without a slash is looked up on PATH.
-[[nodiscard]] TProcessResult RunProcess(const std::string& program,
-                                        const std::vector<std::string>& args,
-                                        const std::string& input,
-                                        const std::filesystem::path& workDir,
-                                        const std::filesystem::path& scratchDir);
+[[nodiscard]] TProcessResult RunProcess(
+    const std::string& program, const std::vector<std::string>& args,
+    const std::string& input, const std::filesystem::path& workDir,
+    const std::filesystem::path& scratchDir);
 
 // How a TPipedProcess is connected besides its standard output pipe.
 struct TPipedOptions {

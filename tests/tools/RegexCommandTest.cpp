@@ -43,7 +43,11 @@ TEST_F(RegexCommandTest, CommandsOnExpressions) {
       "accepts\n";
   const std::vector<TRunCase> cases = {
       {"the minimal automaton as .dfa text",
-       {"--from-regex", kIdentifier}, "", kIdentifierText, "", 0},
+       {"--from-regex", kIdentifier},
+       "",
+       kIdentifierText,
+       "",
+       0},
       {"equivalent expressions give the same text",
        {"--from-regex", "([[:upper:]]|[[:lower:]])([[:alpha:]]|[0-9])*"},
        "",

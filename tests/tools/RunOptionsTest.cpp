@@ -20,30 +20,51 @@ struct TParseCase {
 
 TEST(RunOptionsTest, ParsesModeFileAndStrings) {
   const std::vector<TParseCase> cases = {
-      {"file alone: strings from stdin", {"a.dfa"}, TRunMode::Trace, "a.dfa",
+      {"file alone: strings from stdin",
+       {"a.dfa"},
+       TRunMode::Trace,
+       "a.dfa",
        {}},
-      {"strings after the file", {"a.dfa", "x", "y"}, TRunMode::Trace, "a.dfa",
+      {"strings after the file",
+       {"a.dfa", "x", "y"},
+       TRunMode::Trace,
+       "a.dfa",
        {"x", "y"}},
       {"options after the file are strings",
        {"a.dfa", "-q", "--table", "--", "-h"},
        TRunMode::Trace,
        "a.dfa",
        {"-q", "--table", "--", "-h"}},
-      {"empty strings are strings", {"a.dfa", "", ""}, TRunMode::Trace,
-       "a.dfa", {"", ""}},
+      {"empty strings are strings",
+       {"a.dfa", "", ""},
+       TRunMode::Trace,
+       "a.dfa",
+       {"", ""}},
       {"-q", {"-q", "a.dfa", "x"}, TRunMode::Verdict, "a.dfa", {"x"}},
       {"--verdict", {"--verdict", "a.dfa"}, TRunMode::Verdict, "a.dfa", {}},
-      {"a repeated option", {"-q", "--verdict", "-q", "a.dfa"},
-       TRunMode::Verdict, "a.dfa", {}},
+      {"a repeated option",
+       {"-q", "--verdict", "-q", "a.dfa"},
+       TRunMode::Verdict,
+       "a.dfa",
+       {}},
       {"--table", {"--table", "a.dfa"}, TRunMode::Table, "a.dfa", {}},
       {"--dot", {"--dot", "a.dfa"}, TRunMode::Dot, "a.dfa", {}},
-      {"-- before a file starting with '-'", {"-q", "--", "-a.dfa", "x"},
-       TRunMode::Verdict, "-a.dfa", {"x"}},
+      {"-- before a file starting with '-'",
+       {"-q", "--", "-a.dfa", "x"},
+       TRunMode::Verdict,
+       "-a.dfa",
+       {"x"}},
       {"'-' is a file name", {"-", "x"}, TRunMode::Trace, "-", {"x"}},
-      {"--help wins over what follows", {"-q", "--help", "--bogus"},
-       TRunMode::Help, "", {}},
+      {"--help wins over what follows",
+       {"-q", "--help", "--bogus"},
+       TRunMode::Help,
+       "",
+       {}},
       {"-h", {"-h"}, TRunMode::Help, "", {}},
-      {"bytes kept", {"\xE9.dfa", "\x01\xFF"}, TRunMode::Trace, "\xE9.dfa",
+      {"bytes kept",
+       {"\xE9.dfa", "\x01\xFF"},
+       TRunMode::Trace,
+       "\xE9.dfa",
        {"\x01\xFF"}},
   };
   for (const TParseCase& c : cases) {
@@ -57,26 +78,25 @@ TEST(RunOptionsTest, ParsesModeFileAndStrings) {
 }
 
 TEST(RunOptionsTest, UsageErrorsSayWhatIsWrong) {
-  const std::vector<std::pair<std::vector<std::string>, std::string>> cases =
-      {
-          {{}, "no automaton file given"},
-          {{"-q", "--"}, "no automaton file given"},
-          {{"--verbose", "a.dfa"}, "unknown option \"--verbose\""},
-          {{"-x", "a.dfa"}, "unknown option \"-x\""},
-          {{"--table", "--dot", "a.dfa"}, "--table and --dot cannot be combined"},
-          {{"--dot", "-q", "a.dfa"}, "--dot and --verdict cannot be combined"},
-          {{"--table", "a.dfa", "x"}, "--table takes no test strings"},
-          {{"--dot", "a.dfa", ""}, "--dot takes no test strings"},
-          {{"--from-regex"}, "--from-regex needs a regular expression"},
-          {{"--from-regex", "a", "a.dfa"}, "--from-regex takes no file"},
-          {{"--from-regex", "a", "--against-regex", "b", "a.dfa"},
-           "--from-regex and --against-regex cannot be combined"},
-          {{"--against", "r.dfa", "--against-regex", "b", "a.dfa"},
-           "--against and --against-regex cannot be combined"},
-          {{"--against-regex", "b"}, "no automaton file given"},
-          {{"--junit", "r.xml", "--from-regex", "a"},
-           "--junit goes with --expect, --against or --against-regex"},
-      };
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{}, "no automaton file given"},
+      {{"-q", "--"}, "no automaton file given"},
+      {{"--verbose", "a.dfa"}, "unknown option \"--verbose\""},
+      {{"-x", "a.dfa"}, "unknown option \"-x\""},
+      {{"--table", "--dot", "a.dfa"}, "--table and --dot cannot be combined"},
+      {{"--dot", "-q", "a.dfa"}, "--dot and --verdict cannot be combined"},
+      {{"--table", "a.dfa", "x"}, "--table takes no test strings"},
+      {{"--dot", "a.dfa", ""}, "--dot takes no test strings"},
+      {{"--from-regex"}, "--from-regex needs a regular expression"},
+      {{"--from-regex", "a", "a.dfa"}, "--from-regex takes no file"},
+      {{"--from-regex", "a", "--against-regex", "b", "a.dfa"},
+       "--from-regex and --against-regex cannot be combined"},
+      {{"--against", "r.dfa", "--against-regex", "b", "a.dfa"},
+       "--against and --against-regex cannot be combined"},
+      {{"--against-regex", "b"}, "no automaton file given"},
+      {{"--junit", "r.xml", "--from-regex", "a"},
+       "--junit goes with --expect, --against or --against-regex"},
+  };
   for (const auto& [args, error] : cases) {
     SCOPED_TRACE(testing::PrintToString(args));
     const TArgumentResult result = ParseRunArguments(args);
@@ -90,7 +110,8 @@ TEST(RunOptionsTest, UsageErrorsSayWhatIsWrong) {
 TEST(RunOptionsTest, RegexOptionsTakeAnyExpression) {
   for (const std::string expression : {"", "-q", "--", "a|b", "\xff"}) {
     SCOPED_TRACE(expression);
-    const TArgumentResult from = ParseRunArguments({"--from-regex", expression});
+    const TArgumentResult from =
+        ParseRunArguments({"--from-regex", expression});
     ASSERT_TRUE(from.ok()) << from.error();
     EXPECT_EQ(from.options().Mode, TRunMode::FromRegex);
     EXPECT_EQ(from.options().Regex, expression);

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "tests/support/AutomatonBuilder.h"
-#include "tools/StateTableText.h"
 #include "tests/tools/WrittenText.h"
+#include "tools/StateTableText.h"
 
 namespace morvane {
 namespace {

@@ -1,7 +1,6 @@
 // The application object's error box.
 #include <QTest>
 #include <QTimer>
-
 #include <memory>
 #include <stdexcept>
 
@@ -26,11 +25,11 @@ void TestApplication::fullStopRule_data() {
   QTest::newRow("full stop") << QByteArray("Done.") << QByteArray("Done.");
   QTest::newRow("slash sorts after") << QByteArray("/") << QByteArray("/.");
   QTest::newRow("hyphen sorts before") << QByteArray("a-") << QByteArray("a-");
-  QTest::newRow("bang sorts before") << QByteArray("Oops!")
-                                     << QByteArray("Oops!");
+  QTest::newRow("bang sorts before")
+      << QByteArray("Oops!") << QByteArray("Oops!");
   QTest::newRow("blank sorts before") << QByteArray("a ") << QByteArray("a ");
-  QTest::newRow("high byte is unsigned") << QByteArray("caf\xE9")
-                                         << QByteArray("caf\xE9.");
+  QTest::newRow("high byte is unsigned")
+      << QByteArray("caf\xE9") << QByteArray("caf\xE9.");
 }
 
 void TestApplication::fullStopRule() {

@@ -10,14 +10,13 @@
 #include <QTest>
 #include <QTreeView>
 #include <QTreeWidget>
-
 #include <limits>
 #include <memory>
 
+#include "tests/ui/WindowTestSupport.h"
 #include "ui/DfaForm.h"
 #include "ui/widgets/ImageList.h"
 #include "ui/widgets/MessageBox.h"
-#include "tests/ui/WindowTestSupport.h"
 
 namespace {
 
@@ -201,8 +200,7 @@ void TestDfaForm::smallestWindowKeepsControlsWhole() {
       // the edit box shrink, but not below their minimum.
       if (qobject_cast<QAbstractScrollArea*>(control) ||
           qobject_cast<QLineEdit*>(control)) {
-        QVERIFY2(control->width() >= control->minimumSizeHint().width(),
-                 name);
+        QVERIFY2(control->width() >= control->minimumSizeHint().width(), name);
         QVERIFY2(control->height() >= control->minimumSizeHint().height(),
                  name);
       }
@@ -225,7 +223,8 @@ void TestDfaForm::tabOrderFollowsEachPage_data() {
   QTest::addColumn<QStringList>("order");
   // cmdRemove and cmdRemoveState start disabled and are passed over.
   QTest::newRow("alphabet")
-      << 0 << QStringList({"lstAlphabet", "cmdAdd", "cmdClear", "treeTemplate"});
+      << 0
+      << QStringList({"lstAlphabet", "cmdAdd", "cmdClear", "treeTemplate"});
   QTest::newRow("transitions") << 1 << QStringList({"cmdAddState"});
   QTest::newRow("test") << 2
                         << QStringList({"txtString", "cmdTest", "lstResult"});
@@ -261,13 +260,20 @@ void TestDfaForm::typingInTreeFindsNode_data() {
   QTest::addColumn<QString>("found");
   QTest::newRow("e acute") << QString(QChar(0x00E9)) << QString(QChar(0x00E9));
   QTest::newRow("E acute") << QString(QChar(0x00C9)) << QString(QChar(0x00C9));
-  QTest::newRow("lowercase letter") << "q" << "q";
-  QTest::newRow("uppercase letter") << "Q" << "Q";
-  QTest::newRow("class in another case") << "digit" << "Digit";
-  QTest::newRow("class name") << "Low" << "Lowercase";
-  QTest::newRow("same key twice") << "xx" << "x";
-  QTest::newRow("same key steps on") << "LL" << "L";
-  QTest::newRow("and on") << "LLL" << "Lowercase";
+  QTest::newRow("lowercase letter") << "q"
+                                    << "q";
+  QTest::newRow("uppercase letter") << "Q"
+                                    << "Q";
+  QTest::newRow("class in another case") << "digit"
+                                         << "Digit";
+  QTest::newRow("class name") << "Low"
+                              << "Lowercase";
+  QTest::newRow("same key twice") << "xx"
+                                  << "x";
+  QTest::newRow("same key steps on") << "LL"
+                                     << "L";
+  QTest::newRow("and on") << "LLL"
+                          << "Lowercase";
 }
 
 void TestDfaForm::typingInTreeFindsNode() {
@@ -285,7 +291,8 @@ void TestDfaForm::typingInTreeFindsNode() {
   }
   QVERIFY(tree->currentItem() != nullptr);
   QCOMPARE(tree->currentItem()->text(0), found);
-  QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem*>({tree->currentItem()}));
+  QCOMPARE(tree->selectedItems(),
+           QList<QTreeWidgetItem*>({tree->currentItem()}));
 }
 
 void TestDfaForm::addWithoutSelectedNodeDoesNothing() {
@@ -308,8 +315,7 @@ void TestDfaForm::addAppendsAndRebuildsTable() {
   QCOMPARE(ListedEntries(), QStringList({"Digit", "Lowercase"}));
   QVERIFY(boxes_->Requests().empty());
 
-  const QAbstractItemModel* grid =
-      Find<QAbstractItemView>("sgState")->model();
+  const QAbstractItemModel* grid = Find<QAbstractItemView>("sgState")->model();
   QCOMPARE(grid->columnCount(), 3);
   QCOMPARE(grid->headerData(0, Qt::Horizontal).toString(), QString("Digit"));
   QCOMPARE(grid->headerData(1, Qt::Horizontal).toString(),
@@ -324,16 +330,19 @@ void TestDfaForm::addRefusal_data() {
   QTest::addColumn<QString>("second");
   QTest::addColumn<QString>("message");
   QTest::newRow("class under root")
-      << "ASCII Character" << "Digit"
+      << "ASCII Character"
+      << "Digit"
       << "The superset \"ASCII Character\" is already part of your alphabet.";
   QTest::newRow("letter under class")
-      << "Letter" << "q"
+      << "Letter"
+      << "q"
       << "The superset \"Letter\" is already part of your alphabet.";
   QTest::newRow("character two levels down")
       << "ASCII Character" << QString(QChar(0x00E9))
       << "The superset \"ASCII Character\" is already part of your alphabet.";
   QTest::newRow("class under class")
-      << "Letter" << "Uppercase"
+      << "Letter"
+      << "Uppercase"
       << "The superset \"Letter\" is already part of your alphabet.";
 }
 
@@ -394,7 +403,8 @@ void TestDfaForm::listColumnShowsNamesWhole() {
   const QAbstractItemView* rows = list;
   const int needed = rows->sizeHintForColumn(0);  // lays the rows out
   const int column = list->header()->sectionSize(0);
-  QVERIFY2(column >= needed, qPrintable(QString("%1 < %2").arg(column).arg(needed)));
+  QVERIFY2(column >= needed,
+           qPrintable(QString("%1 < %2").arg(column).arg(needed)));
   QCOMPARE(column > list->viewport()->width(), scrolls);
   if (!scrolls) QCOMPARE(column, list->viewport()->width());
   // Back to no entries, the column fills the list again once the list has
@@ -466,8 +476,9 @@ void TestDfaForm::dropFromTreeAddsSelectedNode() {
   form_->lstAlphabetDragDrop(tree);
   QCOMPARE(ListedEntries(), QStringList({"Letter"}));
   QCOMPARE(boxes_->Requests().size(), std::size_t{1});
-  QCOMPARE(boxes_->Requests().front().Text,
-           QString("The superset \"Letter\" is already part of your alphabet."));
+  QCOMPARE(
+      boxes_->Requests().front().Text,
+      QString("The superset \"Letter\" is already part of your alphabet."));
   QCOMPARE(boxes_->Requests().front().Caption, QString("Error"));
 }
 
@@ -477,7 +488,8 @@ void TestDfaForm::dropFromElsewhereIsRefused() {
   SelectNode("Digit");
   TfrmDfa other(*images_);
   QVERIFY(!form_->lstAlphabetDragOver(nullptr));
-  QVERIFY(!form_->lstAlphabetDragOver(other.findChild<QTreeWidget*>("treeTemplate")));
+  QVERIFY(!form_->lstAlphabetDragOver(
+      other.findChild<QTreeWidget*>("treeTemplate")));
 
   QWidget* viewport = Find<QTreeView>("lstAlphabet")->viewport();
   QMimeData mime;
@@ -505,8 +517,8 @@ void TestDfaForm::testRefusesCharacterWithoutByte_data() {
   QTest::newRow("surrogate pair")
       << "a" + QString::fromUcs4(U"\U0001F600") + ogonek
       << QString::fromUcs4(U"\U0001F600") << 1;
-  QTest::newRow("invisible") << QString("a\u200Bb") << "\u251CU+200B\u2524"
-                             << 1;
+  QTest::newRow("invisible")
+      << QString("a\u200Bb") << "\u251CU+200B\u2524" << 1;
 }
 
 void TestDfaForm::testRefusesCharacterWithoutByte() {

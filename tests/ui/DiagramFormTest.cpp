@@ -9,35 +9,34 @@
 #include <QGraphicsPathItem>
 #include <QGraphicsSimpleTextItem>
 #include <QImage>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QScrollBar>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/ui/WindowTestSupport.h"
 #include "ui/DfaForm.h"
 #include "ui/DiagramForm.h"
+#include "ui/MainForm.h"
 #include "ui/diagram/DiagramLayoutProcess.h"
 #include "ui/diagram/DiagramScene.h"
 #include "ui/diagram/DiagramView.h"
-#include "ui/widgets/FileDialog.h"
-#include "ui/widgets/ImageList.h"
-#include "ui/MainForm.h"
-#include "ui/widgets/MessageBox.h"
 #include "ui/grid/SelectState.h"
 #include "ui/trace/TraceList.h"
-#include "tests/ui/WindowTestSupport.h"
+#include "ui/widgets/FileDialog.h"
+#include "ui/widgets/ImageList.h"
+#include "ui/widgets/MessageBox.h"
 
 using morvane::TDfaDocument;
 
@@ -82,7 +81,8 @@ TDfaDocument Chain(int states) {
 // system's process table.
 QList<qint64> LayoutProcesses() {
   QList<qint64> found;
-  const QByteArray self = QByteArray::number(QCoreApplication::applicationPid());
+  const QByteArray self =
+      QByteArray::number(QCoreApplication::applicationPid());
   for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
     QFile stat("/proc/" + entry + "/stat");
     if (!stat.open(QIODevice::ReadOnly)) continue;
@@ -218,14 +218,17 @@ void TestDiagramForm::itemsFollowTheDocument() {
   QVERIFY(Item("start") != nullptr);
   // Cells that stop a run draw nothing; the names join in column order.
   const QList<std::pair<QString, QString>> labels = {
-      {"1>2", "Letter, _"}, {"1>7", "Digit"}, {"2>2", "Letter"},
-      {"2>3", "Digit"},     {"2>0", "'_'"},   {"2>1", "\u251CA0\u2524"},
+      {"1>2", "Letter, _"},
+      {"1>7", "Digit"},
+      {"2>2", "Letter"},
+      {"2>3", "Digit"},
+      {"2>0", "'_'"},
+      {"2>1", "\u251CA0\u2524"},
       {"3>3", "Digit, \u251C01\u2524"}};
   QStringList edges;
   for (const auto& [key, text] : labels) {
     edges << "edge " + key;
-    auto* label =
-        dynamic_cast<QGraphicsSimpleTextItem*>(Item("label " + key));
+    auto* label = dynamic_cast<QGraphicsSimpleTextItem*>(Item("label " + key));
     QVERIFY2(label != nullptr, qPrintable(key));
     QCOMPARE(label->text(), text);
   }
@@ -418,7 +421,8 @@ void TestDiagramForm::traceRowsWalkTheRun() {
     const QString closing =
         list->model()->index(row, 0).data(Qt::DisplayRole).toString();
     QVERIFY2(closing.contains(tag->text()), qPrintable(closing));
-    auto* ring = dynamic_cast<QGraphicsEllipseItem*>(Item(marked.front().section('=', 0, 0)));
+    auto* ring = dynamic_cast<QGraphicsEllipseItem*>(
+        Item(marked.front().section('=', 0, 0)));
     QVERIFY(ring != nullptr);
     const QRectF patch = tag->parentItem()->sceneBoundingRect();
     const QPointF centre = ring->sceneBoundingRect().center();
@@ -558,8 +562,8 @@ void TestDiagramForm::slowLayoutFallsBackToQuick() {
   QVERIFY(quick->isHidden());
 
   // Past the quick layout's budget too, the too-large line.
-  diagram_->SetBudgets({std::chrono::milliseconds(1),
-                        std::chrono::milliseconds(1)});
+  diagram_->SetBudgets(
+      {std::chrono::milliseconds(1), std::chrono::milliseconds(1)});
   Show(Chain(30));
   auto* line = FindChild<QLabel>(diagram_.get(), "tooLarge_");
   QVERIFY(line->isVisible());
@@ -570,7 +574,8 @@ void TestDiagramForm::slowLayoutFallsBackToQuick() {
 }
 
 void TestDiagramForm::missingLayoutProgramSaysSo() {
-  const QString missing = QDir::temp().filePath("no such folder/morvane-layout");
+  const QString missing =
+      QDir::temp().filePath("no such folder/morvane-layout");
   SetDiagramLayoutProgram(missing);
   Show(Mixed());
   SetDiagramLayoutProgram(QStringLiteral(MORVANE_LAYOUT_PATH));
@@ -656,8 +661,8 @@ void TestDiagramForm::zoomAndFit() {
   QTest::keyClick(view, Qt::Key_0, Qt::ControlModifier);
   const QRectF shown =
       view->mapToScene(view->viewport()->rect()).boundingRect();
-  QVERIFY(shown.adjusted(-1, -1, 1, 1)
-              .contains(diagram_->Scene()->sceneRect()));
+  QVERIFY(
+      shown.adjusted(-1, -1, 1, 1).contains(diagram_->Scene()->sceneRect()));
 }
 
 void TestDiagramForm::mainWindowOpensOneDiagramPerAutomaton() {
@@ -688,8 +693,8 @@ void TestDiagramForm::mainWindowOpensOneDiagramPerAutomaton() {
   QCOMPARE(area->subWindowList().size(), 2);
   QWidget* drawn = area->activeSubWindow()->widget();
   QCOMPARE(drawn->windowTitle(), QString("Diagram - Untitled DFA 1"));
-  QVERIFY(area->viewport()->rect().contains(
-      area->activeSubWindow()->geometry()));
+  QVERIFY(
+      area->viewport()->rect().contains(area->activeSubWindow()->geometry()));
   first->setWindowTitle("/tmp/a.dfa");
   QCOMPARE(drawn->windowTitle(), QString("Diagram - /tmp/a.dfa"));
 
@@ -714,7 +719,8 @@ void TestDiagramForm::mainWindowOpensOneDiagramPerAutomaton() {
   QStringList captions;
   for (QMdiSubWindow* window : area->subWindowList())
     captions << window->widget()->windowTitle();
-  QCOMPARE(captions, QStringList({"Untitled DFA 2", "Diagram - Untitled DFA 2"}));
+  QCOMPARE(captions,
+           QStringList({"Untitled DFA 2", "Diagram - Untitled DFA 2"}));
   QVERIFY(diagram->isEnabled());
 
   // The last automaton gone, there is nothing to draw again.

@@ -15,25 +15,24 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
-
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "ui/Application.h"
 #include "storage/DfaFile.h"
-#include "ui/DfaForm.h"
-#include "ui/history/DfaHistory.h"
-#include "ui/widgets/FileDialog.h"
 #include "storage/KeptAutomata.h"
+#include "storage/RecoveryFolder.h"
+#include "tests/ui/WindowTestSupport.h"
+#include "ui/Application.h"
+#include "ui/DfaForm.h"
 #include "ui/KeptWork.h"
 #include "ui/MainForm.h"
-#include "ui/widgets/MessageBox.h"
-#include "ui/text/PathText.h"
-#include "storage/RecoveryFolder.h"
 #include "ui/WindowKeeper.h"
-#include "tests/ui/WindowTestSupport.h"
+#include "ui/history/DfaHistory.h"
+#include "ui/text/PathText.h"
+#include "ui/widgets/FileDialog.h"
+#include "ui/widgets/MessageBox.h"
 
 namespace {
 
@@ -114,7 +113,8 @@ class TestKeptWork : public QObject {
     return morvane::ListKeptAutomata(Folder());
   }
   [[nodiscard]] std::string KeptBytes(const std::string& name) const {
-    QFile file(QString::fromStdString(morvane::KeptDfaPath(Folder(), name).string()));
+    QFile file(
+        QString::fromStdString(morvane::KeptDfaPath(Folder(), name).string()));
     return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "";
   }
   // The texts of the Reopen submenu's items, as it shows them.
@@ -185,8 +185,7 @@ void TestKeptWork::windowClosedWithChangesComesBack() {
   QCOMPARE(kept[0].Reason, morvane::TKeepReason::Closed);
   QCOMPARE(kept[0].Caption, std::string("Untitled DFA 1"));
   QCOMPARE(kept[0].Origin, std::string());
-  const QString keptBytes = QString::fromStdString(
-      morvane::FormatDfa(edited));
+  const QString keptBytes = QString::fromStdString(morvane::FormatDfa(edited));
   QCOMPARE(Label("lblKept_")->text(),
            QString("1 automaton kept: File > Reopen Closed Automaton "
                    "(Ctrl+Shift+T)"));
@@ -284,8 +283,9 @@ void TestKeptWork::reopenListsNewestFirstWithCaptions() {
     CloseActive();
   }
   // Kept within one second: the later name comes first.
-  QCOMPARE(ReopenTexts(), QStringList({"&1 Untitled DFA 2", "&2 Untitled DFA 1",
-                                       "&3 " + QString(path).replace("&", "&&")}));
+  QCOMPARE(ReopenTexts(),
+           QStringList({"&1 Untitled DFA 2", "&2 Untitled DFA 1",
+                        "&3 " + QString(path).replace("&", "&&")}));
   QCOMPARE(Label("lblKept_")->text(),
            QString("3 automata kept: File > Reopen Closed Automaton "
                    "(Ctrl+Shift+T)"));
@@ -336,11 +336,11 @@ void TestKeptWork::menuHoldsTheTenNewest() {
   const std::int64_t now = morvane::SecondsNow();
   for (int i = 1; i <= 12; ++i) {
     const std::string caption = "Untitled DFA " + std::to_string(i);
-    QCOMPARE(morvane::KeepAutomaton(Folder(),
-                                    {"entry" + std::to_string(i),
-                                     morvane::TKeepReason::Closed, caption, "",
-                                     now - 100 + i},
-                                    morvane::FormatDfa(SmallAutomaton())),
+    QCOMPARE(morvane::KeepAutomaton(
+                 Folder(),
+                 {"entry" + std::to_string(i), morvane::TKeepReason::Closed,
+                  caption, "", now - 100 + i},
+                 morvane::FormatDfa(SmallAutomaton())),
              std::string());
   }
   Restart();
@@ -497,7 +497,8 @@ void TestKeptWork::keptFileThatCannotBeReadSaysWhy() {
   QCOMPARE(boxes_->Requests().size(), std::size_t{1});
   const TMessageRequest& box = boxes_->Requests().front();
   QCOMPARE(box.Text,
-           QString::fromStdString(morvane::KeptDfaPath(Folder(), "broken").string()) +
+           QString::fromStdString(
+               morvane::KeptDfaPath(Folder(), "broken").string()) +
                ": holds no automaton (no key in its Alphabet section).");
   QCOMPARE(box.Caption, QString("Morvane"));
   QCOMPARE(box.Icon, TMessageIcon::Error);
@@ -558,8 +559,7 @@ void TestKeptWork::killedProgramLosesNothing() {
   child.start(QCoreApplication::applicationFilePath(), {kChildMode});
   QVERIFY(child.waitForStarted());
   QVERIFY2(child.waitForReadyRead(30000), "the child wrote no work");
-  const QByteArray bytes =
-      QByteArray::fromHex(child.readLine().trimmed());
+  const QByteArray bytes = QByteArray::fromHex(child.readLine().trimmed());
   QVERIFY(!bytes.isEmpty());
   child.kill();
   QVERIFY(child.waitForFinished());

@@ -19,23 +19,22 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QWindow>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
 
-#include "ui/Application.h"
-#include "storage/DfaFile.h"
-#include "ui/DfaForm.h"
-#include "ui/widgets/FileDialog.h"
-#include "ui/MainForm.h"
-#include "ui/widgets/MessageBox.h"
 #include "MorvaneVersion.h"
+#include "storage/DfaFile.h"
 #include "tests/support/OversizedTable.h"
-#include "ui/text/PathText.h"
 #include "tests/ui/WindowTestSupport.h"
+#include "ui/Application.h"
+#include "ui/DfaForm.h"
+#include "ui/MainForm.h"
+#include "ui/text/PathText.h"
+#include "ui/widgets/FileDialog.h"
+#include "ui/widgets/MessageBox.h"
 
 namespace {
 
@@ -149,15 +148,16 @@ void TestMainForm::menuAndFrame_data() {
   QTest::addColumn<QString>("caption");
   QTest::addColumn<QKeySequence>("shortcut");
   QTest::addColumn<bool>("hasIcon");
-  QTest::newRow("new") << "mnuNew" << "New DFA" << QKeySequence("Ctrl+N")
-                       << true;
-  QTest::newRow("open") << "mnuOpen" << "Open DFA..." << QKeySequence("Ctrl+O")
-                        << true;
-  QTest::newRow("save") << "mnuSave" << "Save DFA..." << QKeySequence("Ctrl+S")
-                        << true;
-  QTest::newRow("exit") << "Exit1" << "Exit" << QKeySequence() << false;
-  QTest::newRow("about") << "mnuAbout" << "About..." << QKeySequence("F1")
-                         << true;
+  QTest::newRow("new") << "mnuNew"
+                       << "New DFA" << QKeySequence("Ctrl+N") << true;
+  QTest::newRow("open") << "mnuOpen"
+                        << "Open DFA..." << QKeySequence("Ctrl+O") << true;
+  QTest::newRow("save") << "mnuSave"
+                        << "Save DFA..." << QKeySequence("Ctrl+S") << true;
+  QTest::newRow("exit") << "Exit1"
+                        << "Exit" << QKeySequence() << false;
+  QTest::newRow("about") << "mnuAbout"
+                         << "About..." << QKeySequence("F1") << true;
 }
 
 void TestMainForm::menuAndFrame() {
@@ -200,8 +200,8 @@ void TestMainForm::startsWithoutAutomata() {
 
 void TestMainForm::untitledNumberingNeverGoesBack() {
   for (int i = 0; i < 3; ++i) Action("mnuNew")->trigger();
-  QCOMPARE(Captions(), QStringList({"Untitled DFA 1", "Untitled DFA 2",
-                                    "Untitled DFA 3"}));
+  QCOMPARE(Captions(),
+           QStringList({"Untitled DFA 1", "Untitled DFA 2", "Untitled DFA 3"}));
   for (int i = 0; i < 5; ++i) Action("mnuNew")->trigger();
   for (QMdiSubWindow* window : Area()->subWindowList()) {
     // Every new window lies inside the frame, however many there are.
@@ -264,8 +264,9 @@ void TestMainForm::openShowsFileOnTestPage() {
   QCOMPARE(pages->currentWidget(), form->findChild<QWidget*>("TabSheet3"));
   QVERIFY(form->findChild<QWidget*>("sgState")->isEnabled());
   QVERIFY(form->findChild<QWidget*>("cmdRemoveState")->isEnabled());
-  QCOMPARE(form->findChild<QAbstractItemView*>("lstAlphabet")->model()->rowCount(),
-           2);
+  QCOMPARE(
+      form->findChild<QAbstractItemView*>("lstAlphabet")->model()->rowCount(),
+      2);
   // The alphabet page, looked at later, has its whole tree.
   pages->setCurrentWidget(form->findChild<QWidget*>("TabSheet1"));
   auto* tree = form->findChild<QTreeWidget*>("treeTemplate");
@@ -301,13 +302,13 @@ void TestMainForm::openOfFileThatCannotBeOpenedSaysWhy_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QByteArray>("content");
   QTest::addColumn<QString>("reason");
-  QTest::newRow("missing file")
-      << "missing.dfa" << QByteArray()
-      << ": cannot read: No such file or directory.";
+  QTest::newRow("missing file") << "missing.dfa" << QByteArray()
+                                << ": cannot read: No such file or directory.";
   QTest::newRow("folder") << "folder.dfa" << QByteArray()
                           << ": cannot read: Is a directory.";
   QTest::newRow("too many cells")
-      << "big.dfa" << QByteArray::fromStdString(morvane::test::OversizedTableText())
+      << "big.dfa"
+      << QByteArray::fromStdString(morvane::test::OversizedTableText())
       << ": the automaton is too large to open (more than 16,777,216 cells).";
 }
 
@@ -365,9 +366,12 @@ void TestMainForm::openFilesOneByOneNamingEachFailure() {
 void TestMainForm::clearQuestionCaptionedWithPath_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("shown");
-  QTest::newRow("plain") << "clear.dfa" << "clear.dfa";
-  QTest::newRow("modified marker") << "[*]clear[*].dfa" << "[*]clear[*].dfa";
-  QTest::newRow("markup") << "<b>clear.dfa" << "<b>clear.dfa";
+  QTest::newRow("plain") << "clear.dfa"
+                         << "clear.dfa";
+  QTest::newRow("modified marker") << "[*]clear[*].dfa"
+                                   << "[*]clear[*].dfa";
+  QTest::newRow("markup") << "<b>clear.dfa"
+                          << "<b>clear.dfa";
   QTest::newRow("line break and tab")
       << "new\nline\tclear.dfa"
       << "new\u251CU+000A\u2524line\u251CU+0009\u2524clear.dfa";
@@ -592,7 +596,8 @@ void TestMainForm::ctrlTabOnTabsTurnsPages() {
   QTest::keyClick(tabs, Qt::Key_Tab, Qt::ControlModifier);
   QTest::keyClick(tabs, Qt::Key_Tab, Qt::ControlModifier);
   QCOMPARE(pages->currentIndex(), 0);
-  QTest::keyClick(tabs, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  QTest::keyClick(tabs, Qt::Key_Backtab,
+                  Qt::ControlModifier | Qt::ShiftModifier);
   QCOMPARE(pages->currentIndex(), 2);
   QCOMPARE(frmMain_->ActiveDfa(), form);
 }

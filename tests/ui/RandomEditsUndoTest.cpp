@@ -19,7 +19,6 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
-
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -28,18 +27,18 @@
 #include <vector>
 
 #include "core/AlphabetTemplate.h"
-#include "ui/text/CodePage.h"
 #include "core/DfaDocument.h"
 #include "storage/DfaFile.h"
-#include "ui/DfaForm.h"
-#include "ui/history/DfaHistory.h"
 #include "tests/support/FailureText.h"
-#include "ui/widgets/ImageList.h"
-#include "ui/widgets/MessageBox.h"
 #include "tests/support/RandomAutomata.h"
+#include "tests/ui/WindowTestSupport.h"
+#include "ui/DfaForm.h"
 #include "ui/grid/SelectState.h"
 #include "ui/grid/StateGrid.h"
-#include "tests/ui/WindowTestSupport.h"
+#include "ui/history/DfaHistory.h"
+#include "ui/text/CodePage.h"
+#include "ui/widgets/ImageList.h"
+#include "ui/widgets/MessageBox.h"
 
 namespace {
 

@@ -11,24 +11,23 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <memory>
 #include <string>
 #include <tuple>
 
 #include "core/AlphabetTemplate.h"
-#include "ui/text/CodePage.h"
 #include "core/DfaDocument.h"
-#include "ui/DfaForm.h"
-#include "ui/widgets/FileDialog.h"
-#include "ui/widgets/ImageList.h"
-#include "ui/MainForm.h"
-#include "ui/widgets/MessageBox.h"
 #include "core/RunTrace.h"
+#include "tests/ui/WindowTestSupport.h"
+#include "ui/DfaForm.h"
+#include "ui/MainForm.h"
 #include "ui/grid/SelectState.h"
 #include "ui/grid/StateGrid.h"
+#include "ui/text/CodePage.h"
 #include "ui/trace/TraceList.h"
-#include "tests/ui/WindowTestSupport.h"
+#include "ui/widgets/FileDialog.h"
+#include "ui/widgets/ImageList.h"
+#include "ui/widgets/MessageBox.h"
 
 using morvane::TDfaDocument;
 
@@ -222,7 +221,8 @@ void TestTestPage::newTraceStartsAtTheTopLeft() {
     QCOMPARE(list->verticalScrollBar()->value(), 0);
     // The user reads on, to the right and down.
     QTRY_VERIFY(list->horizontalScrollBar()->maximum() > 0);
-    list->horizontalScrollBar()->setValue(list->horizontalScrollBar()->maximum());
+    list->horizontalScrollBar()->setValue(
+        list->horizontalScrollBar()->maximum());
     list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
     QVERIFY(list->horizontalScrollBar()->value() > 0);
     QVERIFY(list->verticalScrollBar()->value() > 0);
@@ -240,10 +240,9 @@ void TestTestPage::longPasteIsTestedWhole() {
   QTest::mouseClick(FindChild<QPushButton>(form_, "cmdTest"), Qt::LeftButton);
   auto* list = FindChild<TTraceList>(form_, "lstResult");
   QCOMPARE(list->model()->rowCount(), int(digits.size()) + 2);
-  QCOMPARE(list->model()->index(list->model()->rowCount() - 1, 0)
-               .data()
-               .toString(),
-           QString("String ACCEPTED!"));
+  QCOMPARE(
+      list->model()->index(list->model()->rowCount() - 1, 0).data().toString(),
+      QString("String ACCEPTED!"));
   QVERIFY(!list->grab().isNull());
 }
 

@@ -9,18 +9,17 @@
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
-
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/ui/WindowTestSupport.h"
 #include "ui/DfaForm.h"
-#include "ui/widgets/ImageList.h"
-#include "ui/widgets/MessageBox.h"
 #include "ui/grid/SelectState.h"
 #include "ui/grid/StateGrid.h"
-#include "tests/ui/WindowTestSupport.h"
+#include "ui/widgets/ImageList.h"
+#include "ui/widgets/MessageBox.h"
 
 namespace {
 
@@ -117,9 +116,9 @@ std::pair<QWidget*, QPoint> TestTransitions::Spot(TPlace place, int row,
   QHeaderView* rows = grid->verticalHeader();
   switch (place) {
     case TPlace::Cell:
-      return {grid->viewport(),
-              grid->visualRect(grid->model()->index(row - 1, col - 1))
-                  .center()};
+      return {
+          grid->viewport(),
+          grid->visualRect(grid->model()->index(row - 1, col - 1)).center()};
     case TPlace::ColumnHeader:
       return {columns->viewport(),
               QPoint(columns->sectionViewportPosition(col - 1) +
@@ -433,12 +432,11 @@ void TestTransitions::fixedCellsHaveLinesAsTheOthers() {
   for (QHeaderView* header :
        {Grid()->horizontalHeader(), Grid()->verticalHeader()}) {
     const QImage shown = header->viewport()->grab().toImage();
-    const QRect first =
-        header->orientation() == Qt::Horizontal
-            ? QRect(header->sectionViewportPosition(0), 0,
-                    header->sectionSize(0), header->height())
-            : QRect(0, header->sectionViewportPosition(0), header->width(),
-                    header->sectionSize(0));
+    const QRect first = header->orientation() == Qt::Horizontal
+                            ? QRect(header->sectionViewportPosition(0), 0,
+                                    header->sectionSize(0), header->height())
+                            : QRect(0, header->sectionViewportPosition(0),
+                                    header->width(), header->sectionSize(0));
     const QRgb line = header->palette().color(QPalette::Mid).rgb();
     QCOMPARE(shown.pixel(first.right(), first.center().y()), line);
     QCOMPARE(shown.pixel(first.left() + 1, first.bottom()), line);

@@ -15,20 +15,19 @@
 #include <QTest>
 #include <QTreeView>
 #include <QTreeWidget>
-
 #include <algorithm>
 #include <memory>
 
 #include "storage/DfaFile.h"
+#include "tests/ui/WindowTestSupport.h"
 #include "ui/DfaForm.h"
-#include "ui/history/DfaHistory.h"
-#include "ui/widgets/FileDialog.h"
 #include "ui/MainForm.h"
-#include "ui/widgets/MessageBox.h"
-#include "ui/text/PathText.h"
 #include "ui/grid/SelectState.h"
 #include "ui/grid/StateGrid.h"
-#include "tests/ui/WindowTestSupport.h"
+#include "ui/history/DfaHistory.h"
+#include "ui/text/PathText.h"
+#include "ui/widgets/FileDialog.h"
+#include "ui/widgets/MessageBox.h"
 
 namespace {
 
@@ -159,8 +158,7 @@ void TestUndo::ExpectViewsFollowDocument() const {
     }
   }
   auto* list = Find<QTreeView>("lstAlphabet");
-  QCOMPARE(list->model()->rowCount(),
-           static_cast<int>(doc.Alphabet().size()));
+  QCOMPARE(list->model()->rowCount(), static_cast<int>(doc.Alphabet().size()));
   QCOMPARE(list->selectionModel()->hasSelection(),
            Find<QPushButton>("cmdRemove")->isEnabled());
   QCOMPARE(Find<QPushButton>("cmdRemoveState")->isEnabled(),
@@ -213,42 +211,52 @@ void TestUndo::everyStepUndoneAndRedone_data() {
   // The Undo item's text after each edit.
   QTest::addColumn<QStringList>("texts");
   QTest::newRow("alphabet")
-      << QStringList{"add Digit", "add a", "add Letter", "add &",
-                     "remove 0", "add ASCII Character", "clear"}
-      << QStringList{"&Undo Add \"Digit\"", "&Undo Add \"a\"",
-                     "&Undo Add \"Letter\"", "&Undo Add \"&&\"",
-                     "&Undo Remove \"Digit\"",
-                     "&Undo Add \"ASCII Character\"",
+      << QStringList{"add Digit", "add a",    "add Letter",
+                     "add &",     "remove 0", "add ASCII Character",
+                     "clear"}
+      << QStringList{"&Undo Add \"Digit\"",    "&Undo Add \"a\"",
+                     "&Undo Add \"Letter\"",   "&Undo Add \"&&\"",
+                     "&Undo Remove \"Digit\"", "&Undo Add \"ASCII Character\"",
                      "&Undo Clear Alphabet"};
-  QTest::newRow("states")
-      << QStringList{"add Digit", "state", "state", "state", "set 1 1 2",
-                     "set 3 2 1", "set 2 1 3", "unstate 2", "unstate 1",
-                     "unstate 1", "state"}
-      << QStringList{"&Undo Add \"Digit\"", "&Undo Add State",
-                     "&Undo Add State", "&Undo Add State",
-                     "&Undo Set State 1, \"Digit\"",
-                     "&Undo Set State 3, \"EOS\"",
-                     "&Undo Set State 2, \"Digit\"", "&Undo Remove State 2",
-                     "&Undo Remove State 1", "&Undo Remove State 1",
-                     "&Undo Add State"};
+  QTest::newRow("states") << QStringList{"add Digit", "state",     "state",
+                                         "state",     "set 1 1 2", "set 3 2 1",
+                                         "set 2 1 3", "unstate 2", "unstate 1",
+                                         "unstate 1", "state"}
+                          << QStringList{"&Undo Add \"Digit\"",
+                                         "&Undo Add State",
+                                         "&Undo Add State",
+                                         "&Undo Add State",
+                                         "&Undo Set State 1, \"Digit\"",
+                                         "&Undo Set State 3, \"EOS\"",
+                                         "&Undo Set State 2, \"Digit\"",
+                                         "&Undo Remove State 2",
+                                         "&Undo Remove State 1",
+                                         "&Undo Remove State 1",
+                                         "&Undo Add State"};
   QTest::newRow("alphabet changes clear filled cells")
-      << QStringList{"add Digit", "state", "state", "set 1 1 2", "set 2 2 1",
-                     "add Letter", "set 1 2 2", "set 2 3 1", "add Digit",
-                     "remove 0", "set 2 1 1", "clear", "set 1 1 1"}
-      << QStringList{"&Undo Add \"Digit\"", "&Undo Add State",
-                     "&Undo Add State", "&Undo Set State 1, \"Digit\"",
-                     "&Undo Set State 2, \"EOS\"", "&Undo Add \"Letter\"",
+      << QStringList{"add Digit", "state",      "state",     "set 1 1 2",
+                     "set 2 2 1", "add Letter", "set 1 2 2", "set 2 3 1",
+                     "add Digit", "remove 0",   "set 2 1 1", "clear",
+                     "set 1 1 1"}
+      << QStringList{"&Undo Add \"Digit\"",
+                     "&Undo Add State",
+                     "&Undo Add State",
+                     "&Undo Set State 1, \"Digit\"",
+                     "&Undo Set State 2, \"EOS\"",
+                     "&Undo Add \"Letter\"",
                      "&Undo Set State 1, \"Letter\"",
-                     "&Undo Set State 2, \"EOS\"", "&Undo Add \"Digit\"",
+                     "&Undo Set State 2, \"EOS\"",
+                     "&Undo Add \"Digit\"",
                      "&Undo Remove \"Letter\"",
-                     "&Undo Set State 2, \"Digit\"", "&Undo Clear Alphabet",
+                     "&Undo Set State 2, \"Digit\"",
+                     "&Undo Clear Alphabet",
                      "&Undo Set State 1, \"EOS\""};
   QTest::newRow("the last state removed and its row put back")
-      << QStringList{"add b", "state", "set 1 1 1", "set 1 2 1", "unstate 1",
-                     "add c"}
-      << QStringList{"&Undo Add \"b\"", "&Undo Add State",
+      << QStringList{"add b",     "state",     "set 1 1 1",
+                     "set 1 2 1", "unstate 1", "add c"}
+      << QStringList{"&Undo Add \"b\"",          "&Undo Add State",
                      "&Undo Set State 1, \"b\"", "&Undo Set State 1, \"EOS\"",
-                     "&Undo Remove State 1", "&Undo Add \"c\""};
+                     "&Undo Remove State 1",     "&Undo Add \"c\""};
 }
 
 void TestUndo::everyStepUndoneAndRedone() {

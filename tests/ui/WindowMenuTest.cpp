@@ -8,16 +8,15 @@
 #include <QPointer>
 #include <QSet>
 #include <QTest>
-
 #include <algorithm>
 #include <memory>
 
+#include "tests/ui/WindowTestSupport.h"
 #include "ui/Application.h"
 #include "ui/DfaForm.h"
 #include "ui/MainForm.h"
-#include "ui/widgets/MessageBox.h"
 #include "ui/WindowMenu.h"
-#include "tests/ui/WindowTestSupport.h"
+#include "ui/widgets/MessageBox.h"
 
 class TestWindowMenu : public QObject {
   Q_OBJECT
@@ -92,10 +91,10 @@ void TestWindowMenu::listsOpenWindowsWithTheModifiedMarked() {
   // A caption's "&" is shown, not taken for the item's key.
   frmMain_->ActiveDfa()->SetCaption("/tmp/R&D.dfa");
   FindChild<QAction>(frmMain_.get(), "mnuDiagram")->trigger();
-  QCOMPARE(Texts(), QStringList({"&Cascade", "&Tile", "-", "&1 Untitled DFA 1",
-                                 "&2 Untitled DFA 2 (modified)",
-                                 "&3 /tmp/R&&D.dfa",
-                                 "[x] &4 Diagram - /tmp/R&&D.dfa"}));
+  QCOMPARE(Texts(),
+           QStringList({"&Cascade", "&Tile", "-", "&1 Untitled DFA 1",
+                        "&2 Untitled DFA 2 (modified)", "&3 /tmp/R&&D.dfa",
+                        "[x] &4 Diagram - /tmp/R&&D.dfa"}));
   // The mark goes with the changes.
   Area()->setActiveSubWindow(Area()->subWindowList()[1]);
   frmMain_->ActiveDfa()->SetModified(false);

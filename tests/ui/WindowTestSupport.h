@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QString>
-#include <QTemporaryDir>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "ui/text/CodePage.h"
-#include "ui/widgets/Fonts.h"
 #include "ui/text/TypedByte.h"
+#include "ui/widgets/Fonts.h"
 
 namespace {
 

@@ -10,10 +10,9 @@
 // exec(): type into txtCharacter, click cmdOk, and result() is Accepted.
 #pragma once
 
-#include <optional>
-
 #include <QDialog>
 #include <QString>
+#include <optional>
 
 class QLabel;
 class QLineEdit;

@@ -13,9 +13,8 @@ void TAlphabetList::doItemsLayout() {
   QTreeView::doItemsLayout();
   // A tree view measures at most the header's precision of rows, so a list
   // of thousands of entries costs no more than one of a thousand.
-  rowsWidth_ = model() != nullptr && model()->rowCount() > 0
-                   ? sizeHintForColumn(0)
-                   : 0;
+  rowsWidth_ =
+      model() != nullptr && model()->rowCount() > 0 ? sizeHintForColumn(0) : 0;
   FitColumn();
 }
 

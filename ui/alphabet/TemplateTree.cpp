@@ -6,8 +6,9 @@ void TTemplateTree::keyboardSearch(const QString& search) {
   if (search.isEmpty()) return;
   // Keys typed one after another within the platform's interval make one
   // text, as in every item view.
-  const bool joined = lastKey_.isValid() &&
-                      lastKey_.elapsed() < QApplication::keyboardInputInterval();
+  const bool joined =
+      lastKey_.isValid() &&
+      lastKey_.elapsed() < QApplication::keyboardInputInterval();
   typed_ = joined ? typed_ + search : search;
   lastKey_.start();
 

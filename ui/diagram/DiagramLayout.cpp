@@ -80,8 +80,8 @@ TLaidOutEdge EdgeOf(Agedge_t* edge, const TFlip& flip, bool labelAfter) {
       label != nullptr && label->set) {
     const QPointF centre = flip(label->pos);
     const QSizeF size(label->dimen.x, label->dimen.y);
-    laid.Label = QRectF(centre - QPointF(size.width(), size.height()) / 2,
-                        size);
+    laid.Label =
+        QRectF(centre - QPointF(size.width(), size.height()) / 2, size);
   }
   return laid;
 }
@@ -118,10 +118,9 @@ TDiagramLayout LayOutDiagram(const morvane::TStateGraph& graph,
   // at its edge's middle.
   if (!ranked) agattr(g, AGRAPH, Text("overlap"), Text("prism"));
   const bool labelsAfter = ranked && graph.Edges.size() > kLaidOutLabelEdges;
-  Agsym_t* edgeLabel = agattr(
-      g, AGEDGE, Text(labelsAfter ? "xlabel" : "label"), Text(""));
-  const std::unique_ptr<Agraph_t, TGraphCloser> owner(g,
-                                                      TGraphCloser{context});
+  Agsym_t* edgeLabel =
+      agattr(g, AGEDGE, Text(labelsAfter ? "xlabel" : "label"), Text(""));
+  const std::unique_ptr<Agraph_t, TGraphCloser> owner(g, TGraphCloser{context});
 
   std::vector<Agnode_t*> states;
   states.reserve(static_cast<std::size_t>(graph.StateCount));
@@ -149,10 +148,12 @@ TDiagramLayout LayOutDiagram(const morvane::TStateGraph& graph,
   Agedge_t* startEdge = agedge(g, start, states.front(), nullptr, 1);
 
   const auto nodeOf = [&](int target) {
-    if (graph.IsState(target)) return states[static_cast<std::size_t>(target - 1)];
+    if (graph.IsState(target))
+      return states[static_cast<std::size_t>(target - 1)];
     const auto it = std::lower_bound(graph.UndefinedTargets.begin(),
                                      graph.UndefinedTargets.end(), target);
-    return undefined[static_cast<std::size_t>(it - graph.UndefinedTargets.begin())];
+    return undefined[static_cast<std::size_t>(it -
+                                              graph.UndefinedTargets.begin())];
   };
   std::vector<Agedge_t*> edges;
   edges.reserve(graph.Edges.size());
@@ -177,7 +178,8 @@ TDiagramLayout LayOutDiagram(const morvane::TStateGraph& graph,
       QRectF(0, 0, bounds.UR.x - bounds.LL.x, bounds.UR.y - bounds.LL.y);
   layout.States.reserve(states.size());
   for (Agnode_t* node : states) layout.States.push_back(NodeOf(node, flip));
-  for (Agnode_t* node : undefined) layout.Undefined.push_back(NodeOf(node, flip));
+  for (Agnode_t* node : undefined)
+    layout.Undefined.push_back(NodeOf(node, flip));
   layout.Start = EdgeOf(startEdge, flip, labelsAfter);
   layout.Edges.reserve(edges.size());
   for (Agedge_t* e : edges)

@@ -22,7 +22,8 @@ QString& ChosenProgram() {
 // What the layout program said on its way out, for the failure's line.
 QString LastLine(const QByteArray& errors) {
   const QList<QByteArray> lines = errors.trimmed().split('\n');
-  return lines.isEmpty() ? QString() : QString::fromUtf8(lines.back().trimmed());
+  return lines.isEmpty() ? QString()
+                         : QString::fromUtf8(lines.back().trimmed());
 }
 
 }  // namespace
@@ -32,9 +33,8 @@ QString DiagramLayoutProgram() {
   const QDir here(QCoreApplication::applicationDirPath());
   const QString beside = here.filePath(kProgramName);
   if (QFileInfo::exists(beside)) return beside;
-  return QDir::cleanPath(
-      here.filePath(QStringLiteral(MORVANE_LAYOUT_DIR_FROM_BIN "/") +
-                    kProgramName));
+  return QDir::cleanPath(here.filePath(
+      QStringLiteral(MORVANE_LAYOUT_DIR_FROM_BIN "/") + kProgramName));
 }
 
 void SetDiagramLayoutProgram(const QString& path) { ChosenProgram() = path; }
@@ -61,8 +61,9 @@ TDiagramLayoutRun::TDiagramLayoutRun(const TLayoutRequest& request,
           [this](QProcess::ProcessError error) {
             // A process that ran reports its ending through finished.
             if (error != QProcess::FailedToStart) return;
-            failure_ = QStringLiteral("The layout program %1 could not be "
-                                      "started: %2.")
+            failure_ = QStringLiteral(
+                           "The layout program %1 could not be "
+                           "started: %2.")
                            .arg(QDir::toNativeSeparators(process_->program()),
                                 process_->errorString());
             process_->disconnect(this);
@@ -92,8 +93,9 @@ void TDiagramLayoutRun::Finished(int exitCode, bool crashed) {
   if (crashed || exitCode != 0) {
     const QString said = LastLine(process_->readAllStandardError());
     failure_ = crashed ? QStringLiteral("The layout program stopped.")
-                       : QStringLiteral("The layout program failed (status "
-                                        "%1).")
+                       : QStringLiteral(
+                             "The layout program failed (status "
+                             "%1).")
                              .arg(exitCode);
     if (!said.isEmpty()) failure_ += QLatin1Char(' ') + said;
     End(TEnding::Failed);

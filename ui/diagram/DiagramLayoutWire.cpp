@@ -79,8 +79,7 @@ bool Consistent(const morvane::TStateGraph& graph) {
     return false;
   const std::vector<int>& undefined = graph.UndefinedTargets;
   if (!std::is_sorted(undefined.begin(), undefined.end()) ||
-      std::adjacent_find(undefined.begin(), undefined.end()) !=
-          undefined.end())
+      std::adjacent_find(undefined.begin(), undefined.end()) != undefined.end())
     return false;
   if (std::any_of(undefined.begin(), undefined.end(),
                   [&](int n) { return graph.IsState(n); }))
@@ -102,8 +101,8 @@ QByteArray WriteLayoutRequest(const TLayoutRequest& request) {
   QDataStream out(&bytes, QIODevice::WriteOnly);
   Begin(out, kRequestTag);
   const morvane::TStateGraph& graph = request.Graph;
-  out << qint32(request.Style == TLayoutStyle::Quick)
-      << qint32(request.Seconds) << qint32(graph.StateCount);
+  out << qint32(request.Style == TLayoutStyle::Quick) << qint32(request.Seconds)
+      << qint32(graph.StateCount);
   for (const bool accepting : graph.Accepting) out << accepting;
   out << quint32(graph.Edges.size());
   for (const morvane::TStateEdge& edge : graph.Edges)
@@ -205,8 +204,8 @@ std::optional<TDiagramLayout> ReadLayout(const QByteArray& bytes,
   for (TLaidOutEdge& edge : layout.Edges)
     if (!Get(in, edge)) return std::nullopt;
   if (in.status() != QDataStream::Ok || !in.atEnd()) return std::nullopt;
-  const bool empty = layout.States.empty() && layout.Undefined.empty() &&
-                     layout.Edges.empty();
+  const bool empty =
+      layout.States.empty() && layout.Undefined.empty() && layout.Edges.empty();
   const bool whole =
       layout.States.size() == static_cast<std::size_t>(graph.StateCount) &&
       layout.Undefined.size() == graph.UndefinedTargets.size() &&

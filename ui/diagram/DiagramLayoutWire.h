@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/diagram/DiagramLayout.h"
 #include "core/StateGraph.h"
+#include "ui/diagram/DiagramLayout.h"
 
 struct TLayoutRequest {
   // The edges' Names are not sent: Labels carry their text.

@@ -187,9 +187,9 @@ void TDiagramScene::ShowGraph(const morvane::TStateGraph& graph,
 void TDiagramScene::AddNode(TNode& node, const TLaidOutNode& place,
                             const QString& number, bool accepting,
                             bool undefined, const QString& key) {
-  const QRectF box(place.Centre - QPointF(place.Size.width(),
-                                          place.Size.height()) / 2,
-                   place.Size);
+  const QRectF box(
+      place.Centre - QPointF(place.Size.width(), place.Size.height()) / 2,
+      place.Size);
   node.Circle = addEllipse(box);
   node.Circle->setData(kKeyRole, key);
   node.Circle->setZValue(kNodeZ);
@@ -202,7 +202,8 @@ void TDiagramScene::AddNode(TNode& node, const TLaidOutNode& place,
   CentredText(number, place.Centre, undefined ? kUndefinedInk : kInk,
               node.Circle);
   if (undefined)
-    node.Circle->setToolTip(QStringLiteral("There is no state %1.").arg(number));
+    node.Circle->setToolTip(
+        QStringLiteral("There is no state %1.").arg(number));
   Style(node, TLook::Normal);
 }
 
@@ -228,8 +229,7 @@ TDiagramScene::TEdge TDiagramScene::AddEdge(const TLaidOutEdge& place,
     backdrop->setPen(Qt::NoPen);
     backdrop->setBrush(QColor(255, 255, 255, 220));
     backdrop->setZValue(kLabelZ);
-    edge.Label =
-        CentredText(text->Shown, place.Label.center(), kInk, backdrop);
+    edge.Label = CentredText(text->Shown, place.Label.center(), kInk, backdrop);
     PlaceLabel(edge.Label, place.Label.center());
     edge.Label->setData(kKeyRole, QStringLiteral("label ") + key);
     if (text->Shown != text->Whole) edge.Label->setToolTip(text->Whole);
@@ -375,14 +375,12 @@ void TDiagramScene::AddSymbolTag(const TNode& node, const std::string& symbol) {
   backdrop->setBrush(kPaper);
   backdrop->setZValue(kTagZ);
   symbolTag_ = new QGraphicsSimpleTextItem(
-      QStringLiteral("'%1'").arg(VisibleText(symbol)),
-      backdrop);
+      QStringLiteral("'%1'").arg(VisibleText(symbol)), backdrop);
   symbolTag_->setFont(font);
   symbolTag_->setBrush(kFailedInk);
   symbolTag_->setData(kKeyRole, QStringLiteral("symbol"));
   const double reach = box.width() / 2 + kMarkedWidth;
-  const QPointF corner =
-      box.center() + QPointF(reach, reach) / std::sqrt(2.0);
+  const QPointF corner = box.center() + QPointF(reach, reach) / std::sqrt(2.0);
   const QRectF text = symbolTag_->boundingRect();
   PlaceLabel(symbolTag_,
              corner + QPointF(text.width() / 2 + 2, text.height() / 2));

@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
-#include "ui/diagram/DiagramLayout.h"
 #include "core/RunStep.h"
 #include "core/StateGraph.h"
+#include "ui/diagram/DiagramLayout.h"
 
 class QGraphicsEllipseItem;
 class QGraphicsPathItem;

@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <deque>
 
+#include "ui/grid/StateTyping.h"
 #include "ui/text/CodePage.h"
 #include "ui/widgets/Fonts.h"
-#include "ui/grid/StateTyping.h"
 
 namespace {
 

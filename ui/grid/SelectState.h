@@ -17,11 +17,10 @@
 // established control names.
 #pragma once
 
+#include <QDialog>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <QDialog>
 
 class QComboBox;
 class QKeyEvent;

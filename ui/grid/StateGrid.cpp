@@ -66,8 +66,8 @@ TStateGrid::TStateGrid(QWidget* parent) : QTableView(parent) {
     header->viewport()->installEventFilter(this);
   }
   viewport()->installEventFilter(this);
-  if (auto* corner = findChild<QAbstractButton*>(
-          QString(), Qt::FindDirectChildrenOnly))
+  if (auto* corner =
+          findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
     corner->installEventFilter(this);
 }
 
@@ -113,8 +113,7 @@ QPoint TStateGrid::TableCellAt(const QObject* area, QPoint pos) const {
 
 bool TStateGrid::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
-  if (type == QEvent::MouseButtonPress ||
-      type == QEvent::MouseButtonDblClick) {
+  if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
     // A double-click is a press as well: the remembered cell is then the
     // one double-clicked even where no separate press was delivered.
     const auto* mouse = static_cast<QMouseEvent*>(event);

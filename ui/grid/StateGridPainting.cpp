@@ -82,8 +82,7 @@ void TGridHeader::paintSection(QPainter* painter, const QRect& rect,
   // state's number is kept in sight before that.
   painter->drawText(
       label, int(alignment),
-      FitKeepingNumber(text, fontMetrics(), label.width(), Qt::ElideNone)
-          .Text);
+      FitKeepingNumber(text, fontMetrics(), label.width(), Qt::ElideNone).Text);
   painter->setPen(pen);
 }
 
@@ -120,10 +119,10 @@ void TGridCellDelegate::paint(QPainter* painter,
     painter->setPen(option.palette.color(
         group, selected ? QPalette::HighlightedText : QPalette::Text));
     painter->setFont(option.font);
-    DrawLine(painter, option.rect, option.rect.adjusted(margin, 0, -margin, 0),
-             AlignmentOf(index.data(Qt::TextAlignmentRole),
-                         option.displayAlignment),
-             text, option);
+    DrawLine(
+        painter, option.rect, option.rect.adjusted(margin, 0, -margin, 0),
+        AlignmentOf(index.data(Qt::TextAlignmentRole), option.displayAlignment),
+        text, option);
     painter->setPen(pen);
   }
 
@@ -133,9 +132,9 @@ void TGridCellDelegate::paint(QPainter* painter,
     QStyleOptionFocusRect frame;
     frame.QStyleOption::operator=(option);
     frame.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
-    frame.backgroundColor = option.palette.color(
-        enabled ? QPalette::Normal : QPalette::Disabled,
-        selected ? QPalette::Highlight : QPalette::Window);
+    frame.backgroundColor =
+        option.palette.color(enabled ? QPalette::Normal : QPalette::Disabled,
+                             selected ? QPalette::Highlight : QPalette::Window);
     style->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, painter, view);
   }
 }

@@ -11,8 +11,7 @@ constexpr Qt::Alignment kCellAlignment = Qt::AlignLeft | Qt::AlignVCenter;
 
 }  // namespace
 
-TStateTableModel::TStateTableModel(morvane::TDfaDocument& doc,
-                                   QObject* parent)
+TStateTableModel::TStateTableModel(morvane::TDfaDocument& doc, QObject* parent)
     : TResettableModel(parent), doc_(doc) {}
 
 bool TStateTableModel::HasHeaders() const { return doc_.StateCount() > 0; }
@@ -28,8 +27,7 @@ int TStateTableModel::columnCount(const QModelIndex& parent) const {
 QVariant TStateTableModel::data(const QModelIndex& index, int role) const {
   // Views ask about the invalid index as a matter of course; any other
   // index must be one of ours, and checkIndex says so loudly when it is not.
-  if (!index.isValid() ||
-      !checkIndex(index, CheckIndexOption::ParentIsInvalid))
+  if (!index.isValid() || !checkIndex(index, CheckIndexOption::ParentIsInvalid))
     return {};
   switch (role) {
     case Qt::DisplayRole:
@@ -64,8 +62,7 @@ QModelIndex TStateTableModel::CellIndex(int row, int col) const {
 }
 
 Qt::ItemFlags TStateTableModel::flags(const QModelIndex& index) const {
-  if (!index.isValid() ||
-      !checkIndex(index, CheckIndexOption::ParentIsInvalid))
+  if (!index.isValid() || !checkIndex(index, CheckIndexOption::ParentIsInvalid))
     return Qt::NoItemFlags;
   return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
@@ -81,8 +78,7 @@ void TStateTableModel::AddState() {
   doc_.AddState();
 }
 
-bool TStateTableModel::SetTransition(int row, int col,
-                                     std::string_view text) {
+bool TStateTableModel::SetTransition(int row, int col, std::string_view text) {
   if (!doc_.SetTransition(row, col, text)) return false;
   const QModelIndex cell = CellIndex(row, col);
   emit dataChanged(cell, cell, {Qt::DisplayRole});

@@ -16,9 +16,8 @@
 // model.
 #pragma once
 
-#include <string_view>
-
 #include <QAbstractTableModel>
+#include <string_view>
 
 #include "core/DfaDocument.h"
 #include "ui/widgets/ModelReset.h"

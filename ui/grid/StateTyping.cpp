@@ -36,9 +36,12 @@ class TStateTyping : public QObject {
     }
     number_.clear();
     switch (typed.toUpper().unicode()) {
-      case u'E': return Pick(QStringLiteral("Error"), watched);
-      case u'A': return Pick(QStringLiteral("Accept"), watched);
-      default: return false;
+      case u'E':
+        return Pick(QStringLiteral("Error"), watched);
+      case u'A':
+        return Pick(QStringLiteral("Accept"), watched);
+      default:
+        return false;
     }
   }
 
@@ -51,7 +54,8 @@ class TStateTyping : public QObject {
   // Makes the item `text` the choice, or, while the popup is open, its
   // current row; true when the list has such an item.
   bool Pick(const QString& text, QObject* watched) {
-    const int row = list_->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int row =
+        list_->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (row < 0) return false;
     if (watched == list_->view()) {
       const QModelIndex index = list_->model()->index(row, 0);

@@ -122,8 +122,7 @@ TInstanceLink::TInstanceLink(QString name, QObject* parent)
   // No socket options: with them Qt makes the socket elsewhere and renames
   // it into place, over the socket of a Morvane that is running. The
   // folder of the user's own keeps other users out.
-  connect(&server_, &QLocalServer::newConnection, this,
-          &TInstanceLink::Accept);
+  connect(&server_, &QLocalServer::newConnection, this, &TInstanceLink::Accept);
 }
 
 bool TInstanceLink::HandOver(
@@ -173,8 +172,7 @@ void TInstanceLink::Accept() {
   while (QLocalSocket* socket = server_.nextPendingConnection()) {
     // Qt reads no more than a whole message ahead.
     socket->setReadBufferSize(kHeaderBytes + kMaxPayloadBytes);
-    connect(socket, &QLocalSocket::disconnected, socket,
-            &QObject::deleteLater);
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     connect(socket, &QLocalSocket::readyRead, this,
             [this, socket] { Read(socket); });
     // A message still unfinished at the deadline is dropped with its

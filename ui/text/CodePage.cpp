@@ -69,8 +69,14 @@ std::optional<std::string> ToCodePage(QStringView text) {
 
 bool IsInvisibleByte(unsigned char code) {
   switch (code) {
-    case 0x7F: case 0x81: case 0x8D: case 0x8F: case 0x90: case 0x9D:
-    case 0xA0: case 0xAD:
+    case 0x7F:
+    case 0x81:
+    case 0x8D:
+    case 0x8F:
+    case 0x90:
+    case 0x9D:
+    case 0xA0:
+    case 0xAD:
       return true;
     default:
       return code < 0x20;

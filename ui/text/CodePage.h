@@ -13,13 +13,12 @@
 // keeps the real byte.
 #pragma once
 
+#include <QString>
+#include <QStringView>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <QString>
-#include <QStringView>
 
 // Each byte of `bytes` becomes exactly one character, so positions agree.
 [[nodiscard]] QString FromCodePage(std::string_view bytes);

@@ -49,8 +49,7 @@ TFittedText FitKeepingNumber(const QString& text, const QFontMetrics& metrics,
   const qreal ellipsis = advance(kEllipsis);
   qreal used = advance(tail) + ellipsis;
   qsizetype kept = 0;
-  while (kept < name.size() &&
-         fits(used + exact.horizontalAdvance(name[kept])))
+  while (kept < name.size() && fits(used + exact.horizontalAdvance(name[kept])))
     used += exact.horizontalAdvance(name[kept++]);
   if (kept > 0)
     return {name.left(kept).toString() + kEllipsis + tail.toString()};

@@ -73,8 +73,8 @@ fs::path MatchingEntry(const fs::path& folder, const fs::path& name) {
   const QByteArray shown = PathBytes(name);
   fs::path match;
   std::error_code error;
-  for (fs::directory_iterator entry(folder, error), end;
-       !error && entry != end; entry.increment(error)) {
+  for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error)) {
     const fs::path candidate = entry->path().filename();
     if (AsQtReadsIt(candidate) != shown) continue;
     if (!match.empty()) return name;  // two names read alike: neither
@@ -116,9 +116,8 @@ QString ShownPath(const fs::path& path) {
   fs::path absolute = fs::absolute(path, error);
   if (error) absolute = path;
   const QByteArray bytes = PathBytes(absolute.lexically_normal());
-  return QDir::toNativeSeparators(
-      ShownBytes(std::string_view(bytes.constData(),
-                                  static_cast<std::size_t>(bytes.size()))));
+  return QDir::toNativeSeparators(ShownBytes(std::string_view(
+      bytes.constData(), static_cast<std::size_t>(bytes.size()))));
 }
 
 fs::path PathOfShownName(const fs::path& path) {

@@ -51,16 +51,18 @@ TReadBytes ReadEscapes(QStringView typed) {
       continue;
     }
     if (at + 1 == typed.size()) {
-      return {{}, QStringLiteral("A \\ at the end begins no escape; \\\\ "
-                                 "stands for a backslash.")};
+      return {{},
+              QStringLiteral("A \\ at the end begins no escape; \\\\ "
+                             "stands for a backslash.")};
     }
     const QChar escape = typed[at + 1];
     if (escape == QLatin1Char('x')) {
       const int high = at + 2 < typed.size() ? HexDigit(typed[at + 2]) : -1;
       const int low = at + 3 < typed.size() ? HexDigit(typed[at + 3]) : -1;
       if (high < 0 || low < 0) {
-        return {{}, QStringLiteral("\\x takes two hexadecimal digits, as in "
-                                   "\\x5F.")};
+        return {{},
+                QStringLiteral("\\x takes two hexadecimal digits, as in "
+                               "\\x5F.")};
       }
       read.Bytes += static_cast<char>(high * 16 + low);
       at += 4;
@@ -69,11 +71,20 @@ TReadBytes ReadEscapes(QStringView typed) {
     // \n and \r are read only to be refused by name.
     char byte = 0;
     switch (escape.unicode()) {
-      case 't': byte = '\t'; break;
-      case '\\': byte = '\\'; break;
-      case 'n': byte = '\n'; break;
-      case 'r': byte = '\r'; break;
-      default: break;
+      case 't':
+        byte = '\t';
+        break;
+      case '\\':
+        byte = '\\';
+        break;
+      case 'n':
+        byte = '\n';
+        break;
+      case 'r':
+        byte = '\r';
+        break;
+      default:
+        break;
     }
     if (byte == 0) {
       const QStringView character =
@@ -116,14 +127,14 @@ TTypedByte ReadTypedByte(QStringView typed) {
   }
   const auto code = static_cast<unsigned char>(read.Bytes.front());
   if (code == '\n' || code == '\r') {
-    return Refused(QStringLiteral(
-                       "A line break (%1) cannot be an entry: a .dfa file "
+    return Refused(
+        QStringLiteral("A line break (%1) cannot be an entry: a .dfa file "
                        "keeps each name on a line of its own.")
-                       .arg(code == '\n' ? QStringLiteral("LF, \\n")
-                                         : QStringLiteral("CR, \\r")));
+            .arg(code == '\n' ? QStringLiteral("LF, \\n")
+                              : QStringLiteral("CR, \\r")));
   }
-  return {code, QStringLiteral("Code %1, hexadecimal %2")
-                    .arg(code)
-                    .arg(QString::number(code, 16).rightJustified(2, '0')
-                             .toUpper())};
+  return {code,
+          QStringLiteral("Code %1, hexadecimal %2")
+              .arg(code)
+              .arg(QString::number(code, 16).rightJustified(2, '0').toUpper())};
 }

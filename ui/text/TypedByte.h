@@ -2,10 +2,9 @@
 // code page, or an escape for a byte that cannot be typed.
 #pragma once
 
-#include <optional>
-
 #include <QString>
 #include <QStringView>
+#include <optional>
 
 // The byte `typed` gives, or none, with the line the dialog shows under it:
 // for a byte, its code ("Code 95, hexadecimal 5F"); otherwise why there is

@@ -7,8 +7,8 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "ui/widgets/Fonts.h"
 #include "ui/trace/TraceModel.h"
+#include "ui/widgets/Fonts.h"
 
 namespace {
 
@@ -17,8 +17,8 @@ constexpr int kRowHeight = 21;
 }  // namespace
 
 TTraceList::TTraceList(QWidget* parent) : QTableView(parent) {
-  setFont(NamedFont(QStringLiteral("Tahoma"), 17, QFont::SansSerif,
-                    QFont::Bold));
+  setFont(
+      NamedFont(QStringLiteral("Tahoma"), 17, QFont::SansSerif, QFont::Bold));
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -88,11 +88,10 @@ void TTraceList::resizeEvent(QResizeEvent* event) {
 }
 
 QModelIndex TTraceList::moveCursor(CursorAction action,
-                                  Qt::KeyboardModifiers modifiers) {
+                                   Qt::KeyboardModifiers modifiers) {
   // A table's Home and End stay in the row; in a list they go to the first
   // and the last line, the verdict.
-  if (action == MoveHome || action == MoveEnd)
-    modifiers |= Qt::ControlModifier;
+  if (action == MoveHome || action == MoveEnd) modifiers |= Qt::ControlModifier;
   return QTableView::moveCursor(action, modifiers);
 }
 

@@ -31,8 +31,7 @@ QModelIndex TTraceModel::index(int row, int column,
 QVariant TTraceModel::data(const QModelIndex& index, int role) const {
   // Views ask about the invalid index as a matter of course; any other
   // index must be one of ours, and checkIndex says so loudly when it is not.
-  if (!index.isValid() ||
-      !checkIndex(index, CheckIndexOption::ParentIsInvalid))
+  if (!index.isValid() || !checkIndex(index, CheckIndexOption::ParentIsInvalid))
     return {};
   const auto row = static_cast<std::size_t>(index.row());
   switch (role) {
@@ -50,8 +49,9 @@ QVariant TTraceModel::data(const QModelIndex& index, int role) const {
 QVariant TTraceModel::CutLineTip(std::size_t i) const {
   const std::size_t length = run_->Line(i).size();
   if (length <= kLongLine) return {};
-  return QStringLiteral("A line of %1 characters, shown in part.\n"
-                        "Ctrl+C copies the whole line.")
+  return QStringLiteral(
+             "A line of %1 characters, shown in part.\n"
+             "Ctrl+C copies the whole line.")
       .arg(length);
 }
 

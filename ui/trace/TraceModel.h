@@ -15,13 +15,12 @@
 // says so.
 #pragma once
 
+#include <QAbstractListModel>
 #include <cstddef>
 #include <optional>
 
-#include <QAbstractListModel>
-
-#include "ui/widgets/ModelReset.h"
 #include "core/RunTrace.h"
+#include "ui/widgets/ModelReset.h"
 
 class TTraceModel : public TResettableModel<QAbstractListModel> {
   Q_OBJECT

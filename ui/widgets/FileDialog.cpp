@@ -1,12 +1,12 @@
 #include "ui/widgets/FileDialog.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QPointer>
 #include <QUrl>
 #include <system_error>
 
 #include "ui/text/PathText.h"
-#include <QApplication>
-#include <QPointer>
 
 namespace {
 
@@ -40,8 +40,8 @@ std::filesystem::path PathOfUrl(const QUrl& url) {
 #ifdef _WIN32
   return ToPath(url.toLocalFile());
 #else
-  return PathFromBytes(QByteArray::fromPercentEncoding(
-      url.path(QUrl::FullyEncoded).toLatin1()));
+  return PathFromBytes(
+      QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
 #endif
 }
 
@@ -131,12 +131,12 @@ void SetUpFileDialog(QFileDialog& dialog, const TFileDialogRequest& request) {
   dialog.selectNameFilter(request.SelectedFilter);
   dialog.setDefaultSuffix(request.DefaultSuffix);
   const QString fallback = request.DefaultSuffix;
-  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                   [&dialog, fallback](const QString& filter) {
-                     const QString suffix = FilterSuffix(filter);
-                     dialog.setDefaultSuffix(suffix.isEmpty() ? fallback
-                                                              : suffix);
-                   });
+  QObject::connect(
+      &dialog, &QFileDialog::filterSelected, &dialog,
+      [&dialog, fallback](const QString& filter) {
+        const QString suffix = FilterSuffix(filter);
+        dialog.setDefaultSuffix(suffix.isEmpty() ? fallback : suffix);
+      });
   if (!request.FileName.isEmpty()) dialog.selectFile(request.FileName);
   dialog.setSizeGripEnabled(true);
 }

@@ -12,11 +12,10 @@
                                      QFont::StyleHint hint,
                                      QFont::Weight weight = QFont::Normal) {
   const QStringList lookAlikes =
-      hint == QFont::TypeWriter
-          ? QStringList{QStringLiteral("Liberation Mono"),
-                        QStringLiteral("Cousine")}
-          : QStringList{QStringLiteral("Liberation Sans"),
-                        QStringLiteral("Arimo")};
+      hint == QFont::TypeWriter ? QStringList{QStringLiteral("Liberation Mono"),
+                                              QStringLiteral("Cousine")}
+                                : QStringList{QStringLiteral("Liberation Sans"),
+                                              QStringLiteral("Arimo")};
   QFont font;
   font.setFamilies(QStringList{family} + lookAlikes);
   font.setStyleHint(hint);

@@ -7,7 +7,7 @@ static void LoadResources() { Q_INIT_RESOURCE(morvane); }
 
 TImageList::TImageList() {
   LoadResources();  // registering again is harmless
-  icons_ = {QIcon(":/icons/about.png"),   QIcon(":/icons/new.png"),
-            QIcon(":/icons/save.png"),    QIcon(":/icons/open.png"),
-            QIcon(":/icons/entry.png"),   QIcon(":/icons/header.png")};
+  icons_ = {QIcon(":/icons/about.png"), QIcon(":/icons/new.png"),
+            QIcon(":/icons/save.png"),  QIcon(":/icons/open.png"),
+            QIcon(":/icons/entry.png"), QIcon(":/icons/header.png")};
 }

@@ -5,8 +5,8 @@
 #include <QIcon>
 #include <array>
 
-inline constexpr int kIconAbout = 0;           // a question mark
-inline constexpr int kIconNew = 1;             // a blank page
+inline constexpr int kIconAbout = 0;  // a question mark
+inline constexpr int kIconNew = 1;    // a blank page
 inline constexpr int kIconSave = 2;
 inline constexpr int kIconOpen = 3;            // an open folder
 inline constexpr int kIconAlphabetEntry = 4;   // a row of the alphabet list
@@ -17,7 +17,9 @@ class TImageList {
   TImageList();
 
   // Index 0 to 5, one of the constants above.
-  [[nodiscard]] const QIcon& Icon(int index) const { return icons_.at(static_cast<std::size_t>(index)); }
+  [[nodiscard]] const QIcon& Icon(int index) const {
+    return icons_.at(static_cast<std::size_t>(index));
+  }
 
  private:
   std::array<QIcon, 6> icons_;

@@ -24,8 +24,8 @@ class TAltKeyMenuStyle : public THintStyle {
                    QPainter* painter, const QWidget* widget) const override {
     if (element == CE_MenuBarItem && widget != nullptr && widget->hasFocus() &&
         (option->state & State_Selected)) {
-      if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(
-              option)) {
+      if (const auto* item =
+              qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
         QStyleOptionMenuItem chosen = *item;
         chosen.state |= State_Sunken;
         THintStyle::drawControl(element, &chosen, painter, widget);
@@ -52,11 +52,10 @@ void AddFrameKeys(QMainWindow* window, QMdiArea* area) {
   auto* style = new TAltKeyMenuStyle;
   style->setParent(menus);
   menus->setStyle(style);
-  AddShortcut(window, QKeySequence(Qt::Key_F10), Qt::WindowShortcut,
-              [menus] {
-                if (!menus->actions().isEmpty())
-                  menus->setActiveAction(menus->actions().front());
-              });
+  AddShortcut(window, QKeySequence(Qt::Key_F10), Qt::WindowShortcut, [menus] {
+    if (!menus->actions().isEmpty())
+      menus->setActiveAction(menus->actions().front());
+  });
   // Where the platform's Close keys hold Ctrl+F4 already, the document
   // windows' own Close serves it, and a second shortcut would make both
   // ambiguous.

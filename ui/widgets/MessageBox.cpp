@@ -10,10 +10,14 @@ TMessageBoxRecorder* recorder = nullptr;
 
 QMessageBox::Icon BoxIcon(TMessageIcon icon) {
   switch (icon) {
-    case TMessageIcon::Information: return QMessageBox::Information;
-    case TMessageIcon::Question: return QMessageBox::Question;
-    case TMessageIcon::Warning: return QMessageBox::Warning;
-    case TMessageIcon::Error: return QMessageBox::Critical;
+    case TMessageIcon::Information:
+      return QMessageBox::Information;
+    case TMessageIcon::Question:
+      return QMessageBox::Question;
+    case TMessageIcon::Warning:
+      return QMessageBox::Warning;
+    case TMessageIcon::Error:
+      return QMessageBox::Critical;
   }
   return QMessageBox::NoIcon;
 }
@@ -62,6 +66,5 @@ TMessageAnswer ShowMessage(QWidget* parent, const QString& text,
       MakeMessageBox(parent, {text, caption, icon, buttons});
   const int pressed = box->exec();
   if (buttons == TMessageButtons::Ok) return TMessageAnswer::Ok;
-  return pressed == QMessageBox::Yes ? TMessageAnswer::Yes
-                                     : TMessageAnswer::No;
+  return pressed == QMessageBox::Yes ? TMessageAnswer::Yes : TMessageAnswer::No;
 }

@@ -9,18 +9,17 @@
 #include <QTest>
 #include <QTreeView>
 #include <QTreeWidget>
-
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "ui/alphabet/AddCharacter.h"
+#include "tests/ui/WindowTestSupport.h"
 #include "ui/DfaForm.h"
+#include "ui/alphabet/AddCharacter.h"
 #include "ui/history/DfaHistory.h"
+#include "ui/text/TypedByte.h"
 #include "ui/widgets/ImageList.h"
 #include "ui/widgets/MessageBox.h"
-#include "ui/text/TypedByte.h"
-#include "tests/ui/WindowTestSupport.h"
 
 namespace {
 
@@ -103,8 +102,8 @@ void TestAddCharacter::typedTextGivesOneByte_data() {
   QTest::newRow("blank") << " " << 32 << code(32, "20");
   QTest::newRow("letter") << "a" << 97 << code(97, "61");
   QTest::newRow("lone backslash") << "\\" << 92 << code(92, "5C");
-  QTest::newRow("euro sign") << QString(QChar(0x20AC)) << 128
-                             << code(128, "80");
+  QTest::newRow("euro sign")
+      << QString(QChar(0x20AC)) << 128 << code(128, "80");
   QTest::newRow("e acute") << QString(QChar(0xE9)) << 233 << code(233, "E9");
   QTest::newRow("tab typed") << "\t" << 9 << code(9, "09");
   QTest::newRow("\\x5F") << "\\x5F" << 95 << code(95, "5F");
@@ -118,10 +117,10 @@ void TestAddCharacter::typedTextGivesOneByte_data() {
       << "Type one character, or \\xHH for the byte of hexadecimal code HH "
          "(\\t for a tab, \\\\ for a backslash).";
   QTest::newRow("two letters") << "ab" << -1 << "\"ab\" " + kNotOne.arg(2);
-  QTest::newRow("two escapes") << "\\x41\\t" << -1
-                               << "\"A\u251C09\u2524\" " + kNotOne.arg(2);
-  QTest::newRow("escape and letter") << "\\x5Fa" << -1
-                                     << "\"_a\" " + kNotOne.arg(2);
+  QTest::newRow("two escapes")
+      << "\\x41\\t" << -1 << "\"A\u251C09\u2524\" " + kNotOne.arg(2);
+  QTest::newRow("escape and letter")
+      << "\\x5Fa" << -1 << "\"_a\" " + kNotOne.arg(2);
   QTest::newRow("no byte") << QString(QChar(0x100)) << -1
                            << "\"\u0100\" is not one of the 256 characters of "
                               "the Windows-1252 code page, which are all an "
@@ -132,24 +131,28 @@ void TestAddCharacter::typedTextGivesOneByte_data() {
          "code page, which are all an automaton reads.";
   QTest::newRow("a pair of surrogates is one character")
       << QString::fromUcs4(U"\U0001F600") << -1
-      << QString::fromUcs4(U"\"\U0001F600\" is not one of the 256 characters "
-                           U"of the Windows-1252 code page, which are all an "
-                           U"automaton reads.");
+      << QString::fromUcs4(
+             U"\"\U0001F600\" is not one of the 256 characters "
+             U"of the Windows-1252 code page, which are all an "
+             U"automaton reads.");
   const QString twoDigits = "\\x takes two hexadecimal digits, as in \\x5F.";
   QTest::newRow("\\x alone") << "\\x" << -1 << twoDigits;
   QTest::newRow("\\x one digit") << "\\x5" << -1 << twoDigits;
   QTest::newRow("\\x not hexadecimal") << "\\xG0" << -1 << twoDigits;
-  QTest::newRow("\\x three digits") << "\\x5F0" << -1
-                                    << "\"_0\" " + kNotOne.arg(2);
+  QTest::newRow("\\x three digits")
+      << "\\x5F0" << -1 << "\"_0\" " + kNotOne.arg(2);
   QTest::newRow("unknown escape")
-      << "\\q" << -1 << "Unknown escape \\q: the escapes are \\t, \\\\ and \\xHH.";
+      << "\\q" << -1
+      << "Unknown escape \\q: the escapes are \\t, \\\\ and \\xHH.";
   QTest::newRow("backslash at the end")
       << "a\\" << -1
       << "A \\ at the end begins no escape; \\\\ stands for a backslash.";
-  const QString lf = "A line break (LF, \\n) cannot be an entry: a .dfa file "
-                     "keeps each name on a line of its own.";
-  const QString cr = "A line break (CR, \\r) cannot be an entry: a .dfa file "
-                     "keeps each name on a line of its own.";
+  const QString lf =
+      "A line break (LF, \\n) cannot be an entry: a .dfa file "
+      "keeps each name on a line of its own.";
+  const QString cr =
+      "A line break (CR, \\r) cannot be an entry: a .dfa file "
+      "keeps each name on a line of its own.";
   QTest::newRow("\\n") << "\\n" << -1 << lf;
   QTest::newRow("\\x0a") << "\\x0a" << -1 << lf;
   QTest::newRow("LF pasted") << "\n" << -1 << lf;
@@ -170,10 +173,14 @@ void TestAddCharacter::typedTextGivesOneByte() {
 void TestAddCharacter::dialogShowsTheByteAndEnablesOk_data() {
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QString>("preview");  // "" with OK disabled
-  QTest::newRow("nothing yet") << "" << "";
-  QTest::newRow("low line") << "_" << "_";
-  QTest::newRow("a control shows its code") << "\\x01" << "\u251C01\u2524";
-  QTest::newRow("two characters") << "ab" << "";
+  QTest::newRow("nothing yet") << ""
+                               << "";
+  QTest::newRow("low line") << "_"
+                            << "_";
+  QTest::newRow("a control shows its code") << "\\x01"
+                                            << "\u251C01\u2524";
+  QTest::newRow("two characters") << "ab"
+                                  << "";
 }
 
 void TestAddCharacter::dialogShowsTheByteAndEnablesOk() {
@@ -225,8 +232,7 @@ void TestAddCharacter::addsAnyByteAsOneUndoableStep() {
   TfrmAddCharacter::TypeNext("ab");  // OK stays disabled: nothing is added
   for (int i = 0; i < 5; ++i) form_->mnuAddCharacterClick();
   QVERIFY(boxes_->Requests().empty());
-  QCOMPARE(ListedEntries(),
-           QStringList({"Digit", "_", "\u251C00\u2524", "a"}));
+  QCOMPARE(ListedEntries(), QStringList({"Digit", "_", "\u251C00\u2524", "a"}));
   using namespace std::string_literals;
   QCOMPARE(form_->Document().Dump(),
            "Digit|_|\0|a\n|Digit|_|\0|a|EOS\nState 1|||||\n"s);
@@ -250,17 +256,21 @@ void TestAddCharacter::refusalsAreThoseOfAdd_data() {
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QString>("refusal");
   // A byte without a leaf is covered by the root alone.
-  QTest::newRow("low line") << "ASCII Character" << "_"
+  QTest::newRow("low line") << "ASCII Character"
+                            << "_"
                             << "The superset \"ASCII Character\" is already "
                                "part of your alphabet.";
-  QTest::newRow("tab") << "ASCII Character" << "\\t"
+  QTest::newRow("tab") << "ASCII Character"
+                       << "\\t"
                        << "The superset \"ASCII Character\" is already part "
                           "of your alphabet.";
   // A byte with a leaf is refused as its leaf is, naming the nearest class.
-  QTest::newRow("a") << "Lowercase" << "a"
+  QTest::newRow("a") << "Lowercase"
+                     << "a"
                      << "The superset \"Lowercase\" is already part of your "
                         "alphabet.";
-  QTest::newRow("\\x41") << "Letter" << "\\x41"
+  QTest::newRow("\\x41") << "Letter"
+                         << "\\x41"
                          << "The superset \"Letter\" is already part of your "
                             "alphabet.";
 }
@@ -314,8 +324,8 @@ void TestAddCharacter::treeStaysAsItIs() {
   QTreeWidgetItem* root = tree->topLevelItem(0);
   QCOMPARE(root->text(0), QString("ASCII Character"));
   QCOMPARE(root->childCount(), 4);
-  QVERIFY(tree->findItems("_", Qt::MatchExactly | Qt::MatchRecursive)
-              .isEmpty());
+  QVERIFY(
+      tree->findItems("_", Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
 }
 
 QTEST_MAIN(TestAddCharacter)

@@ -2,12 +2,11 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
-
 #include <memory>
 
-#include "ui/alphabet/AlphabetModel.h"
 #include "core/AlphabetTemplate.h"
 #include "core/DfaDocument.h"
+#include "ui/alphabet/AlphabetModel.h"
 #include "ui/widgets/ImageList.h"
 
 class TestAlphabetModel : public QObject {
@@ -52,7 +51,8 @@ void TestAlphabetModel::showsEntriesWithGlyphs() {
   QCOMPARE(model_->rowCount(), 2);
   QCOMPARE(model_->index(0, 0).data().toString(), QString("Digit"));
   QCOMPARE(model_->index(1, 0).data().toString(), QString(QChar(0x0178)));
-  const QIcon glyph = model_->index(1, 0).data(Qt::DecorationRole).value<QIcon>();
+  const QIcon glyph =
+      model_->index(1, 0).data(Qt::DecorationRole).value<QIcon>();
   QCOMPARE(glyph.cacheKey(), images_->Icon(kIconAlphabetEntry).cacheKey());
   QCOMPARE(glyph.pixmap(16, 16).size(), QSize(16, 16));
 }
@@ -67,7 +67,8 @@ void TestAlphabetModel::headerIsItemWithIcon() {
 }
 
 void TestAlphabetModel::resetAroundWrapsChange() {
-  QSignalSpy aboutToReset(model_.get(), &QAbstractItemModel::modelAboutToBeReset);
+  QSignalSpy aboutToReset(model_.get(),
+                          &QAbstractItemModel::modelAboutToBeReset);
   QSignalSpy reset(model_.get(), &QAbstractItemModel::modelReset);
   int rowsDuringChange = -1;
   model_->ResetAround([&] {

@@ -33,11 +33,14 @@ TDiagramLayout LaidOut(const morvane::TStateGraph& graph) {
   layout.Undefined.assign(graph.UndefinedTargets.size(),
                           {QPointF(5, 6), QSizeF(21, 21)});
   layout.Start = {{QPointF(1, 2), QPointF(3, 4), QPointF(5, 6), QPointF(7, 8)},
-                  QPointF(9, 10), true, QRectF()};
-  layout.Edges.assign(graph.Edges.size(),
-                      {{QPointF(0, 0), QPointF(1, 1), QPointF(2, 2),
-                        QPointF(3, 3)},
-                       QPointF(), false, QRectF(1, 2, 30, 14)});
+                  QPointF(9, 10),
+                  true,
+                  QRectF()};
+  layout.Edges.assign(graph.Edges.size(), {{QPointF(0, 0), QPointF(1, 1),
+                                            QPointF(2, 2), QPointF(3, 3)},
+                                           QPointF(),
+                                           false,
+                                           QRectF(1, 2, 30, 14)});
   return layout;
 }
 
@@ -100,7 +103,8 @@ void TestDiagramLayoutWire::cutMessagesAreRefused() {
   const TLayoutRequest request = Request();
   const QByteArray written = WriteLayoutRequest(request);
   for (qsizetype size = 0; size < written.size(); ++size)
-    QVERIFY2(!ReadLayoutRequest(written.left(size)), qPrintable(QString::number(size)));
+    QVERIFY2(!ReadLayoutRequest(written.left(size)),
+             qPrintable(QString::number(size)));
   QVERIFY(!ReadLayoutRequest(written + '\0'));
   const QByteArray layout = WriteLayout(LaidOut(request.Graph));
   for (qsizetype size = 0; size < layout.size(); ++size)
@@ -128,11 +132,21 @@ void TestDiagramLayoutWire::inconsistentGraphIsRefused() {
   TLayoutRequest request = Request();
   morvane::TStateGraph& graph = request.Graph;
   switch (fault) {
-    case 0: graph.Edges[0].Source = 0; break;
-    case 1: graph.Edges[1].Target = 8; break;
-    case 2: graph.UndefinedTargets = {2, 7}; break;
-    case 3: graph.UndefinedTargets = {7, 7}; break;
-    case 4: graph.Accepting.push_back(true); break;
+    case 0:
+      graph.Edges[0].Source = 0;
+      break;
+    case 1:
+      graph.Edges[1].Target = 8;
+      break;
+    case 2:
+      graph.UndefinedTargets = {2, 7};
+      break;
+    case 3:
+      graph.UndefinedTargets = {7, 7};
+      break;
+    case 4:
+      graph.Accepting.push_back(true);
+      break;
   }
   QVERIFY(!ReadLayoutRequest(WriteLayoutRequest(request)));
 }

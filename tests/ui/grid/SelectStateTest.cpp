@@ -5,7 +5,6 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
-
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,7 +81,8 @@ void TestSelectState::setChoicesFillsAndSelectsFirst() {
   dialog_->SetChoices(kStates);  // a second fill replaces the first
   QCOMPARE(dialog_->cbStuff->count(), 4);
   for (int i = 0; i < 4; ++i)
-    QCOMPARE(dialog_->cbStuff->itemText(i), QString::fromStdString(kStates[static_cast<std::size_t>(i)]));
+    QCOMPARE(dialog_->cbStuff->itemText(i),
+             QString::fromStdString(kStates[static_cast<std::size_t>(i)]));
   QCOMPARE(dialog_->cbStuff->currentIndex(), 0);
   QCOMPARE(dialog_->ChosenText(), std::string("Error"));
 }
@@ -106,20 +106,20 @@ void TestSelectState::keyboardAndTitleBar_data() {
   QTest::addColumn<int>("key");        // 0: close by the title bar
   QTest::addColumn<bool>("closes");
   QTest::addColumn<int>("result");
-  QTest::newRow("Enter in the list") << "cbStuff" << int(Qt::Key_Return)
-                                     << true << int(QDialog::Accepted);
+  QTest::newRow("Enter in the list")
+      << "cbStuff" << int(Qt::Key_Return) << true << int(QDialog::Accepted);
   QTest::newRow("keypad Enter in the list")
       << "cbStuff" << int(Qt::Key_Enter) << true << int(QDialog::Accepted);
-  QTest::newRow("Enter on OK") << "cmdOk" << int(Qt::Key_Return) << true
-                               << int(QDialog::Accepted);
-  QTest::newRow("Enter on Cancel") << "cmdCancel" << int(Qt::Key_Enter)
-                                   << true << int(QDialog::Rejected);
-  QTest::newRow("Space on OK") << "cmdOk" << int(Qt::Key_Space) << true
-                               << int(QDialog::Accepted);
+  QTest::newRow("Enter on OK")
+      << "cmdOk" << int(Qt::Key_Return) << true << int(QDialog::Accepted);
+  QTest::newRow("Enter on Cancel")
+      << "cmdCancel" << int(Qt::Key_Enter) << true << int(QDialog::Rejected);
+  QTest::newRow("Space on OK")
+      << "cmdOk" << int(Qt::Key_Space) << true << int(QDialog::Accepted);
   QTest::newRow("Escape") << "cbStuff" << int(Qt::Key_Escape) << true
                           << int(QDialog::Rejected);
-  QTest::newRow("title bar") << "cbStuff" << 0 << true
-                             << int(QDialog::Rejected);
+  QTest::newRow("title bar")
+      << "cbStuff" << 0 << true << int(QDialog::Rejected);
 }
 
 void TestSelectState::keyboardAndTitleBar() {
@@ -154,10 +154,9 @@ void TestSelectState::centredOverOwnersWindow() {
   QVERIFY(QTest::qWaitForWindowExposed(&dialog));
   const QPoint offset =
       dialog.frameGeometry().center() - main.frameGeometry().center();
-  QVERIFY2(offset.manhattanLength() <= 2,
-           qPrintable(QString("off by %1, %2")
-                          .arg(offset.x())
-                          .arg(offset.y())));
+  QVERIFY2(
+      offset.manhattanLength() <= 2,
+      qPrintable(QString("off by %1, %2").arg(offset.x()).arg(offset.y())));
 }
 
 void TestSelectState::chooseTakesQueuedAnswers() {
@@ -195,14 +194,22 @@ void TestSelectState::typingPicksAnItem_data() {
     const auto row = [&](const char* name) {
       return &QTest::newRow((QByteArray(where) + name).constData());
     };
-    *row("one digit") << popup << "7" << "State 7";
-    *row("number") << popup << "123" << "State 123";
-    *row("last state") << popup << "300" << "State 300";
-    *row("beyond the last") << popup << "3001" << "State 300";
-    *row("zero") << popup << "0" << "Error";
-    *row("E") << popup << "12E" << "Error";
-    *row("e") << popup << "12e" << "Error";
-    *row("A where there is none") << popup << "12A" << "State 12";
+    *row("one digit") << popup << "7"
+                      << "State 7";
+    *row("number") << popup << "123"
+                   << "State 123";
+    *row("last state") << popup << "300"
+                       << "State 300";
+    *row("beyond the last") << popup << "3001"
+                            << "State 300";
+    *row("zero") << popup << "0"
+                 << "Error";
+    *row("E") << popup << "12E"
+              << "Error";
+    *row("e") << popup << "12e"
+              << "Error";
+    *row("A where there is none") << popup << "12A"
+                                  << "State 12";
   }
 }
 

@@ -1,13 +1,12 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
-
 #include <memory>
 
 #include "core/AlphabetTemplate.h"
-#include "ui/text/CodePage.h"
 #include "core/DfaDocument.h"
 #include "ui/grid/StateTableModel.h"
+#include "ui/text/CodePage.h"
 
 using morvane::TAlphabetTemplate;
 using morvane::TDfaDocument;
@@ -60,9 +59,8 @@ void TestStateTableModel::cleanup() {
 }
 
 void TestStateTableModel::AddComponent(const char* name) {
-  model_->ResetAround([&] {
-    QVERIFY(doc_->AddComponent(*template_.Find(name)).ok());
-  });
+  model_->ResetAround(
+      [&] { QVERIFY(doc_->AddComponent(*template_.Find(name)).ok()); });
 }
 
 void TestStateTableModel::AddStates(int count) {
@@ -129,9 +127,9 @@ void TestStateTableModel::showsTableBelowAndBesideItsHeaders() {
       QCOMPARE(model_->index(row - 1, col - 1).data().toString(),
                FromCodePage(doc_->Cell(row, col)));
   QCOMPARE(model_->index(1, 2).data().toString(), QString("Accept"));
-  QCOMPARE(model_->index(0, 0).data(Qt::TextAlignmentRole)
-               .value<Qt::Alignment>(),
-           Qt::AlignLeft | Qt::AlignVCenter);
+  QCOMPARE(
+      model_->index(0, 0).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+      Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void TestStateTableModel::firstStateResetsLaterStatesInsertRows() {
@@ -228,7 +226,8 @@ void TestStateTableModel::hugeTextsFromAFileAreShownCut() {
   QVERIFY(model_->SetTransition(1, 1, huge));
   const QString shown =
       QString(kShownTextLength, QLatin1Char('x')) + QChar(0x2026);
-  QCOMPARE(model_->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), shown);
+  QCOMPARE(model_->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
+           shown);
   QCOMPARE(model_->index(0, 0).data().toString(), shown);
   // Texts of normal length are shown whole.
   QCOMPARE(model_->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),

@@ -1,7 +1,6 @@
 // The history of one window on its own: recording, dropping what could be
 // redone, and the memory limit with the oldest steps dropped first.
 #include <QTest>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,8 +15,7 @@ using morvane::TDfaDocument;
 // to the document.
 class TPlainEditor final : public TDfaEditor {
  public:
-  void EditAlphabet(
-      const std::function<void(TDfaDocument&)>& change) override {
+  void EditAlphabet(const std::function<void(TDfaDocument&)>& change) override {
     change(doc);
   }
   void EditStates(const std::function<void(TDfaDocument&)>& change) override {

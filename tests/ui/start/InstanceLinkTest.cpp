@@ -3,6 +3,14 @@
 // of this user's own, a socket left behind by a program that ended is taken
 // over, and nothing a start cannot reach, nor a message that never ends,
 // disturbs a program that runs.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -12,15 +20,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -30,14 +29,14 @@
 #include <system_error>
 #include <vector>
 
-#include "ui/Application.h"
 #include "storage/DfaFile.h"
-#include "ui/start/InstanceLink.h"
-#include "ui/MainForm.h"
-#include "ui/widgets/MessageBox.h"
-#include "ui/text/PathText.h"
-#include "ui/ProgramStart.h"
 #include "tests/ui/WindowTestSupport.h"
+#include "ui/Application.h"
+#include "ui/MainForm.h"
+#include "ui/ProgramStart.h"
+#include "ui/start/InstanceLink.h"
+#include "ui/text/PathText.h"
+#include "ui/widgets/MessageBox.h"
 
 namespace {
 
@@ -126,8 +125,8 @@ void TestInstanceLink::init() {
   QFile::setPermissions(Path("runtime"),
                         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   qputenv("XDG_RUNTIME_DIR", QFile::encodeName(Path("runtime")));
-  systemTmpdir_ = qEnvironmentVariableIsSet("TMPDIR") ? qgetenv("TMPDIR")
-                                                     : QByteArray();
+  systemTmpdir_ =
+      qEnvironmentVariableIsSet("TMPDIR") ? qgetenv("TMPDIR") : QByteArray();
   qputenv("TMPDIR", QFile::encodeName(Path("tmp")));
   name_ = InstanceSocket().Name;
   QVERIFY2(name_.startsWith(Path("runtime/morvane-")), qPrintable(name_));
@@ -198,21 +197,30 @@ void TestInstanceLink::socketFolder_data() {
   QTest::addColumn<QString>("folder");
   QTest::addColumn<QString>("reason");
   const QString none;
-  QTest::newRow("runtime folder") << "own" << "missing" << "runtime" << none;
-  QTest::newRow("no runtime folder")
-      << "unset" << "missing" << "fallback" << none;
-  QTest::newRow("relative runtime folder")
-      << "relative" << "missing" << "fallback" << none;
-  QTest::newRow("runtime folder open to others")
-      << "open" << "missing" << "fallback" << none;
+  QTest::newRow("runtime folder") << "own"
+                                  << "missing"
+                                  << "runtime" << none;
+  QTest::newRow("no runtime folder") << "unset"
+                                     << "missing"
+                                     << "fallback" << none;
+  QTest::newRow("relative runtime folder") << "relative"
+                                           << "missing"
+                                           << "fallback" << none;
+  QTest::newRow("runtime folder open to others") << "open"
+                                                 << "missing"
+                                                 << "fallback" << none;
   QTest::newRow("fallback open to others")
-      << "unset" << "open" << none << "the folder %1 is open to other users";
+      << "unset"
+      << "open" << none << "the folder %1 is open to other users";
   QTest::newRow("fallback a link")
-      << "unset" << "link" << none << "the folder %1 is not a folder";
+      << "unset"
+      << "link" << none << "the folder %1 is not a folder";
   QTest::newRow("fallback another user's")
-      << "unset" << "foreign" << none
-      << "the folder %1 belongs to another user";
-  QTest::newRow("fallback kept") << "unset" << "own" << "fallback" << none;
+      << "unset"
+      << "foreign" << none << "the folder %1 belongs to another user";
+  QTest::newRow("fallback kept") << "unset"
+                                 << "own"
+                                 << "fallback" << none;
 }
 
 void TestInstanceLink::socketFolder() {

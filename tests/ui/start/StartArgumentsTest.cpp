@@ -3,8 +3,8 @@
 #include <QTest>
 
 #include "MorvaneVersion.h"
-#include "ui/text/PathText.h"
 #include "ui/start/StartArguments.h"
+#include "ui/text/PathText.h"
 
 class TestStartArguments : public QObject {
   Q_OBJECT
@@ -38,8 +38,8 @@ void TestStartArguments::parse_data() {
   QTest::newRow("names that are not UTF-8")
       << QByteArrayList{"bad\xff.dfa", "\xe9t\xe9.dfa"} << open
       << QByteArrayList{"bad\xff.dfa", "\xe9t\xe9.dfa"} << "";
-  QTest::newRow("help wins") << QByteArrayList{"a.dfa", "--bogus", "-h"}
-                             << help << QByteArrayList() << "";
+  QTest::newRow("help wins") << QByteArrayList{"a.dfa", "--bogus", "-h"} << help
+                             << QByteArrayList() << "";
   QTest::newRow("version wins")
       << QByteArrayList{"--bogus", "--version", "a.dfa"} << version
       << QByteArrayList() << "";

@@ -1,5 +1,4 @@
 #include <QTest>
-
 #include <string>
 
 #include "ui/text/CodePage.h"
@@ -72,16 +71,20 @@ void TestCodePage::visibleText_data() {
   QTest::newRow("plain") << QByteArray("ab c") << QString("ab c");
   QTest::newRow("empty") << QByteArray() << QString();
   QTest::newRow("tab") << QByteArray("a\tb") << QString("a\u251C09\u2524b");
-  QTest::newRow("line feed alone") << QByteArray("\n")
-                                   << QString("\u251C0A\u2524");
+  QTest::newRow("line feed alone")
+      << QByteArray("\n") << QString("\u251C0A\u2524");
   QTest::newRow("NUL") << QByteArray("\0", 1) << QString("\u251C00\u2524");
   QTest::newRow("delete") << QByteArray("\x7f") << QString("\u251C7F\u2524");
   QTest::newRow("undefined codes")
       << QByteArray("\x81\x8D\x8F\x90\x9D")
-      << QString("\u251C81\u2524\u251C8D\u2524\u251C8F\u2524"
-                 "\u251C90\u2524\u251C9D\u2524");
+      << QString(
+             "\u251C81\u2524\u251C8D\u2524\u251C8F\u2524"
+             "\u251C90\u2524\u251C9D\u2524");
   QTest::newRow("no-break space and soft hyphen")
-      << QByteArray("1\xA0" "2\xAD") << QString("1\u251CA0\u25242\u251CAD\u2524");
+      << QByteArray(
+             "1\xA0"
+             "2\xAD")
+      << QString("1\u251CA0\u25242\u251CAD\u2524");
   QTest::newRow("defined high codes stay")
       << QByteArray("\x80\x8E\xFF") << QString("\u20AC\u017D\u00FF");
 }
@@ -96,14 +99,14 @@ void TestCodePage::visibleCharacter_data() {
   QTest::addColumn<QString>("character");
   QTest::addColumn<QString>("shown");
   QTest::newRow("letter") << QString("\u0105") << QString("\u0105");
-  QTest::newRow("C1 control") << QString("\u0085")
-                              << QString("\u251CU+0085\u2524");
-  QTest::newRow("zero-width space") << QString("\u200B")
-                                    << QString("\u251CU+200B\u2524");
-  QTest::newRow("line separator") << QString("\u2028")
-                                  << QString("\u251CU+2028\u2524");
-  QTest::newRow("surrogate pair") << QString::fromUcs4(U"\U0001F600")
-                                  << QString::fromUcs4(U"\U0001F600");
+  QTest::newRow("C1 control")
+      << QString("\u0085") << QString("\u251CU+0085\u2524");
+  QTest::newRow("zero-width space")
+      << QString("\u200B") << QString("\u251CU+200B\u2524");
+  QTest::newRow("line separator")
+      << QString("\u2028") << QString("\u251CU+2028\u2524");
+  QTest::newRow("surrogate pair")
+      << QString::fromUcs4(U"\U0001F600") << QString::fromUcs4(U"\U0001F600");
 }
 
 void TestCodePage::visibleCharacter() {
@@ -117,8 +120,7 @@ void TestCodePage::shownTextIsCutAndVisible() {
   const std::string tabs(kShownTextLength + 1, '\t');
   const QString shown = ShownText(tabs);
   QVERIFY(shown.endsWith(QChar(0x2026)));
-  QCOMPARE(shown.count(QString("\u251C09\u2524")),
-           qsizetype(kShownTextLength));
+  QCOMPARE(shown.count(QString("\u251C09\u2524")), qsizetype(kShownTextLength));
   QCOMPARE(ShownText(std::string(kShownTextLength, 'x')),
            QString(qsizetype(kShownTextLength), 'x'));
 }

@@ -2,8 +2,8 @@
 #include <QFontMetrics>
 #include <QTest>
 
-#include "ui/widgets/Fonts.h"
 #include "ui/text/NumberedText.h"
+#include "ui/widgets/Fonts.h"
 
 class TestNumberedText : public QObject {
   Q_OBJECT
@@ -27,12 +27,16 @@ void TestNumberedText::numberStaysWhole_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("number");
   QTest::addColumn<Qt::TextElideMode>("mode");
-  QTest::newRow("cell") << "State 120" << "120" << Qt::ElideRight;
-  QTest::newRow("row header") << "State 120" << "120" << Qt::ElideNone;
-  QTest::newRow("long number") << "State 1048576" << "1048576"
-                               << Qt::ElideRight;
-  QTest::newRow("one digit") << "State 7" << "7" << Qt::ElideRight;
-  QTest::newRow("no blank") << "Item12" << "12" << Qt::ElideRight;
+  QTest::newRow("cell") << "State 120"
+                        << "120" << Qt::ElideRight;
+  QTest::newRow("row header") << "State 120"
+                              << "120" << Qt::ElideNone;
+  QTest::newRow("long number") << "State 1048576"
+                               << "1048576" << Qt::ElideRight;
+  QTest::newRow("one digit") << "State 7"
+                             << "7" << Qt::ElideRight;
+  QTest::newRow("no blank") << "Item12"
+                            << "12" << Qt::ElideRight;
 }
 
 // At every width, from nothing to the whole text: the whole text where it
@@ -47,8 +51,8 @@ void TestNumberedText::numberStaysWhole() {
   const int numberWidth = metrics.horizontalAdvance(number);
   for (int width = 0; width <= full + 2; ++width) {
     const TFittedText fitted = FitKeepingNumber(text, metrics, width, mode);
-    const QByteArray where = QByteArray::number(width) + " px: " +
-                             fitted.Text.toUtf8();
+    const QByteArray where =
+        QByteArray::number(width) + " px: " + fitted.Text.toUtf8();
     if (width >= full) {
       QVERIFY2(fitted.Text == text, where);
       continue;
@@ -68,8 +72,8 @@ void TestNumberedText::numberStaysWhole() {
 
 void TestNumberedText::otherTextsElideAsAsked() {
   const QFontMetrics metrics = GridMetrics();
-  for (const QString& text : {QString("Accept"), QString("Lowercase"),
-                              QString("5"), QString("")}) {
+  for (const QString& text :
+       {QString("Accept"), QString("Lowercase"), QString("5"), QString("")}) {
     for (int width : {0, 10, 25, 200}) {
       QCOMPARE(FitKeepingNumber(text, metrics, width, Qt::ElideRight).Text,
                metrics.elidedText(text, Qt::ElideRight, width));

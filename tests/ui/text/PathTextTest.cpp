@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -27,17 +26,15 @@ void TestPathText::shownPath_data() {
   QTest::addColumn<QByteArray>("path");
   QTest::addColumn<QString>("shown");
   QTest::newRow("plain") << QByteArray("/tmp/a.dfa") << "/tmp/a.dfa";
-  QTest::newRow("UTF-8")
-      << QByteArray("/tmp/\xc3\xa9t\xc3\xa9 \xf0\x9f\x99\x82.dfa")
-      << "/tmp/\u00e9t\u00e9 \U0001F642.dfa";
+  QTest::newRow("UTF-8") << QByteArray(
+                                "/tmp/\xc3\xa9t\xc3\xa9 \xf0\x9f\x99\x82.dfa")
+                         << "/tmp/\u00e9t\u00e9 \U0001F642.dfa";
   QTest::newRow("a byte that is no UTF-8")
       << QByteArray("/tmp/bad\xff.dfa") << "/tmp/bad\u251CFF\u2524.dfa";
-  QTest::newRow("Latin-1 bytes")
-      << QByteArray("/tmp/\xe9t\xe9.dfa")
-      << "/tmp/\u251CE9\u2524t\u251CE9\u2524.dfa";
-  QTest::newRow("overlong slash")
-      << QByteArray("/tmp/\xc0\xaf.dfa")
-      << "/tmp/\u251CC0\u2524\u251CAF\u2524.dfa";
+  QTest::newRow("Latin-1 bytes") << QByteArray("/tmp/\xe9t\xe9.dfa")
+                                 << "/tmp/\u251CE9\u2524t\u251CE9\u2524.dfa";
+  QTest::newRow("overlong slash") << QByteArray("/tmp/\xc0\xaf.dfa")
+                                  << "/tmp/\u251CC0\u2524\u251CAF\u2524.dfa";
   QTest::newRow("surrogate")
       << QByteArray("/tmp/\xed\xa0\x80.dfa")
       << "/tmp/\u251CED\u2524\u251CA0\u2524\u251C80\u2524.dfa";
@@ -75,8 +72,8 @@ void TestPathText::shownNameFindsItsFile_data() {
       << "two\uFFFD.dfa" << QByteArray("two\xef\xbf\xbd.dfa");
   QTest::newRow("a name that holds U+FFFD is itself")
       << "real\uFFFD.dfa" << QByteArray("real\xef\xbf\xbd.dfa");
-  QTest::newRow("missing stays") << "gone\uFFFD.dfa"
-                                 << QByteArray("gone\xef\xbf\xbd.dfa");
+  QTest::newRow("missing stays")
+      << "gone\uFFFD.dfa" << QByteArray("gone\xef\xbf\xbd.dfa");
   QTest::newRow("plain") << "plain.dfa" << QByteArray("plain.dfa");
 }
 
@@ -86,9 +83,9 @@ void TestPathText::shownNameFindsItsFile() {
   QTemporaryDir dir;
   const fs::path root = ToPath(dir.path());
   fs::create_directory(root / "dir\xfe");
-  for (const char* name : {"bad\xff.dfa", "dir\xfe/in.dfa", "two\xfe.dfa",
-                           "two\xff.dfa", "real\xef\xbf\xbd.dfa",
-                           "real\xff.dfa", "plain.dfa"}) {
+  for (const char* name :
+       {"bad\xff.dfa", "dir\xfe/in.dfa", "two\xfe.dfa", "two\xff.dfa",
+        "real\xef\xbf\xbd.dfa", "real\xff.dfa", "plain.dfa"}) {
     std::ofstream(root / name) << "x";
   }
   QCOMPARE(PathBytes(PathOfShownName(ToPath(dir.filePath(shown)))),

@@ -3,14 +3,13 @@
 #include <QClipboard>
 #include <QSignalSpy>
 #include <QTest>
-
 #include <memory>
 #include <string>
 
 #include "core/AlphabetTemplate.h"
-#include "ui/text/CodePage.h"
 #include "core/DfaDocument.h"
 #include "core/RunTrace.h"
+#include "ui/text/CodePage.h"
 #include "ui/trace/TraceList.h"
 #include "ui/trace/TraceModel.h"
 
@@ -119,10 +118,10 @@ void TestTraceModel::longLinesShowAWindowAroundTheMarker_data() {
   QTest::newRow("one more: first line") << longest + 1 << 0 << false << true;
   QTest::newRow("1 MiB: first line") << (1 << 20) << 0 << false << true;
   QTest::newRow("1 MiB: middle") << (1 << 20) << (1 << 19) << true << true;
-  QTest::newRow("1 MiB: last byte") << (1 << 20) << (1 << 20) - 1 << true
-                                    << false;
-  QTest::newRow("1 MiB: end of input") << (1 << 20) << (1 << 20) << true
-                                       << false;
+  QTest::newRow("1 MiB: last byte")
+      << (1 << 20) << (1 << 20) - 1 << true << false;
+  QTest::newRow("1 MiB: end of input")
+      << (1 << 20) << (1 << 20) << true << false;
 }
 
 void TestTraceModel::longLinesShowAWindowAroundTheMarker() {

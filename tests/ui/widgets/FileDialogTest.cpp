@@ -11,13 +11,12 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
-
 #include <filesystem>
 #include <fstream>
 
-#include "ui/widgets/FileDialog.h"
-#include "ui/text/PathText.h"
 #include "tests/ui/WindowTestSupport.h"
+#include "ui/text/PathText.h"
+#include "ui/widgets/FileDialog.h"
 
 class TestFileDialog : public QObject {
   Q_OBJECT
@@ -124,7 +123,8 @@ void TestFileDialog::focusComesBackAfterAConfirmedOverwrite() {
   QWidget window;
   auto* layout = new QVBoxLayout(&window);
   layout->addWidget(new QLineEdit(&window));
-  auto* focused = new QLineEdit(&window);  // not the first, which gets it anyway
+  auto* focused =
+      new QLineEdit(&window);  // not the first, which gets it anyway
   layout->addWidget(focused);
   window.show();
   QVERIFY(QTest::qWaitForWindowActive(&window));

@@ -2,7 +2,6 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QWindow>
-
 #include <memory>
 
 #include "ui/widgets/MessageBox.h"
@@ -24,7 +23,8 @@ void TestMessageBox::showsTextAndCaptionAsTheyAre_data() {
                           << "/tmp/<i>y</i>.dfa";
   QTest::newRow("modified marker") << "Unable to write to /tmp/[*].dfa."
                                    << "/tmp/[*]a[*][*].dfa";
-  QTest::newRow("entity") << "a &amp; b" << "&lt;";
+  QTest::newRow("entity") << "a &amp; b"
+                          << "&lt;";
 }
 
 void TestMessageBox::showsTextAndCaptionAsTheyAre() {

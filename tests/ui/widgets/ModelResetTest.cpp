@@ -3,17 +3,16 @@
 // change throws.
 #include <QAbstractItemModelTester>
 #include <QTest>
-
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
-#include "ui/alphabet/AlphabetModel.h"
 #include "core/AlphabetTemplate.h"
 #include "core/DfaDocument.h"
+#include "ui/alphabet/AlphabetModel.h"
+#include "ui/grid/StateTableModel.h"
 #include "ui/widgets/ImageList.h"
 #include "ui/widgets/ModelReset.h"
-#include "ui/grid/StateTableModel.h"
 
 class TestModelReset : public QObject {
   Q_OBJECT
