@@ -8,9 +8,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
+#include "AlikeClasses.h"
 #include "ByteClasses.h"
 #include "SimplestAlphabet.h"
 #include "StatePartition.h"
@@ -42,50 +42,69 @@ std::vector<std::uint32_t> ClassesByLeastByte(const TByteAutomaton& automaton) {
 // `automaton` with classes whose cells are equal in every state merged,
 // classes numbered by increasing least byte.
 TByteAutomaton MergeAlikeClasses(const TByteAutomaton& automaton) {
+  const TAlikeClasses alike = AlikeClasses(automaton);
   const std::size_t k = automaton.ClassCount;
+  const std::size_t groups = alike.FirstClass.size();
   const std::size_t rows = automaton.StateCount() + 1;
-  const auto sameColumn = [&](std::size_t a, std::size_t b) {
-    for (std::size_t s = 1; s < rows; ++s) {
-      if (automaton.Next[s * k + a] != automaton.Next[s * k + b]) return false;
-    }
-    return true;
-  };
-  std::vector<std::uint32_t> merged(k, 0);
-  std::vector<std::uint32_t> kept;  // the first class of each merged one
-  std::unordered_multimap<std::uint64_t, std::uint32_t> byHash;
-  for (const std::uint32_t c : ClassesByLeastByte(automaton)) {
-    std::uint64_t hash = 1469598103934665603ull;
-    for (std::size_t s = 1; s < rows; ++s) {
-      hash = (hash ^ automaton.Next[s * k + c]) * 1099511628211ull;
-    }
-    bool found = false;
-    const auto [begin, end] = byHash.equal_range(hash);
-    for (auto it = begin; it != end && !found; ++it) {
-      if (sameColumn(c, kept[it->second])) {
-        merged[c] = it->second;
-        found = true;
-      }
-    }
-    if (found) continue;
-    merged[c] = static_cast<std::uint32_t>(kept.size());
-    byHash.emplace(hash, merged[c]);
-    kept.push_back(c);
-  }
-
   TByteAutomaton result;
-  result.ClassCount = static_cast<std::uint32_t>(kept.size());
-  for (int b = 0; b < 256; ++b) {
-    result.ClassOf[static_cast<std::size_t>(b)] =
-        merged[automaton.ClassOf[static_cast<std::size_t>(b)]];
+  result.ClassCount = static_cast<std::uint32_t>(groups);
+  for (std::size_t b = 0; b < 256; ++b) {
+    result.ClassOf[b] = alike.GroupOf[automaton.ClassOf[b]];
   }
-  result.Next.resize(rows * kept.size());
+  result.Next.resize(rows * groups);
   for (std::size_t s = 0; s < rows; ++s) {
-    for (std::size_t c = 0; c < kept.size(); ++c) {
-      result.Next[s * kept.size() + c] = automaton.Next[s * k + kept[c]];
+    for (std::size_t g = 0; g < groups; ++g) {
+      result.Next[s * groups + g] = automaton.Next[s * k + alike.FirstClass[g]];
     }
   }
   result.Accepting = automaton.Accepting;
   return result;
+}
+
+// `automaton` with its states numbered as Renumber numbers the document of
+// its columns: breadth-first from state 1, trying the columns left to
+// right, column e holding the cells of class classOfColumn[e] (-1 for one
+// of 0s); states no run reaches come last, in their order.
+TByteAutomaton InColumnOrder(const TByteAutomaton& automaton,
+                             const std::vector<int>& classOfColumn) {
+  const std::size_t k = automaton.ClassCount;
+  const std::size_t rows = automaton.StateCount() + 1;
+  std::vector<std::uint32_t> oldOf{0, 1};
+  std::vector<std::uint32_t> newOf(rows, 0);
+  newOf[1] = 1;
+  for (std::size_t i = 1; i < oldOf.size(); ++i) {
+    for (const int c : classOfColumn) {
+      if (c < 0) continue;
+      const std::uint32_t t =
+          automaton.Next[oldOf[i] * k + static_cast<std::size_t>(c)];
+      if (t == 0 || newOf[t] != 0) continue;
+      newOf[t] = static_cast<std::uint32_t>(oldOf.size());
+      oldOf.push_back(t);
+    }
+  }
+  for (std::uint32_t s = 1; s < rows; ++s) {
+    if (newOf[s] != 0) continue;
+    newOf[s] = static_cast<std::uint32_t>(oldOf.size());
+    oldOf.push_back(s);
+  }
+  TByteAutomaton result;
+  result.ClassOf = automaton.ClassOf;
+  result.ClassCount = automaton.ClassCount;
+  result.Next.assign(rows * k, 0);
+  result.Accepting.assign(rows, false);
+  for (std::size_t r = 1; r < rows; ++r) {
+    for (std::size_t c = 0; c < k; ++c) {
+      result.Next[r * k + c] = newOf[automaton.Next[oldOf[r] * k + c]];
+    }
+    result.Accepting[r] = automaton.Accepting[oldOf[r]];
+  }
+  return result;
+}
+
+// `minimal` over the entries of `alphabet`, numbered as Renumber numbers.
+TDfaDocument Written(const TByteAutomaton& minimal,
+                     const TAlphabetChoice& alphabet) {
+  return DocumentOf(InColumnOrder(minimal, alphabet.ClassOf), alphabet);
 }
 
 // A copy of `doc` whose state r is the old state oldOf[r - 1]; a cell that
@@ -200,8 +219,9 @@ TByteAutomaton MinimizeByteAutomaton(const TByteAutomaton& automaton) {
 
 TDfaDocument Minimize(const TDfaDocument& doc) {
   if (doc.StateCount() == 0) return doc;
-  const TCompiledAutomaton automaton(doc);
-  return Renumber(DocumentOf(MinimizeByteAutomaton(ByteAutomatonOf(automaton))));
+  const TByteAutomaton minimal =
+      MinimizeByteAutomaton(ByteAutomatonOf(TCompiledAutomaton(doc)));
+  return Written(minimal, SimplestAlphabet(minimal));
 }
 
 TDfaDocument MinimizeStates(const TDfaDocument& doc) {
@@ -209,34 +229,20 @@ TDfaDocument MinimizeStates(const TDfaDocument& doc) {
   const TCompiledAutomaton automaton(doc);
   const TByteAutomaton minimal =
       MinimizeByteAutomaton(ByteAutomatonOf(automaton));
-  const std::size_t k = minimal.ClassCount;
   const int columns = automaton.ColumnCount();
-  // The class of the bytes each column takes, or -1 for none.
+  // Each column holds the cells of the bytes it takes, or none.
   std::vector<int> classOfColumn(static_cast<std::size_t>(columns) + 1, -1);
   for (int b = 255; b >= 0; --b) {
     const auto byte = static_cast<unsigned char>(b);
     classOfColumn[static_cast<std::size_t>(automaton.ColumnOf(byte))] =
         static_cast<int>(minimal.ClassOf[byte]);
   }
-
-  TDfaDocument result;
-  for (int c = 1; c <= columns; ++c) result.AppendAlphabetItem(doc.Cell(0, c));
-  const std::size_t states = minimal.StateCount();
-  result.AddStates(static_cast<int>(states));
-  for (std::size_t s = 1; s <= states; ++s) {
-    const int row = static_cast<int>(s);
-    for (int c = 1; c <= columns; ++c) {
-      const int cls = classOfColumn[static_cast<std::size_t>(c)];
-      const std::uint32_t next =
-          cls < 0 ? 0 : minimal.Next[s * k + static_cast<std::size_t>(cls)];
-      (void)result.SetTransition(
-          row, c,
-          next == 0 ? std::string(kError) : StateName(static_cast<int>(next)));
-    }
-    (void)result.SetTransition(row, result.EosColumn(),
-                               minimal.Accepting[s] ? kAccept : kError);
+  TAlphabetChoice alphabet;
+  for (int c = 1; c <= columns; ++c) {
+    alphabet.Entries.push_back(doc.Cell(0, c));
+    alphabet.ClassOf.push_back(classOfColumn[static_cast<std::size_t>(c)]);
   }
-  return Renumber(result);
+  return Written(minimal, alphabet);
 }
 
 TDfaDocument Renumber(const TDfaDocument& doc) {

@@ -8,18 +8,20 @@
 //                 nothing when l is its label and impossible otherwise;
 //   take x:       x's own cost plus, for the best label m of x, the sum
 //                 over its children of cost(child, m).
-// The answer is cost(root, stop). A cost is compared as (entries that are
-// no template node, entries, bytes the entries cover), which makes the
-// documented ties part of the minimum itself.
+// The answer is cost(root, stop). A cost is compared as (entries named LF
+// or CR, other entries that are no template node, entries, bytes the
+// entries cover), which makes the documented preferences and ties part of
+// the minimum itself; when some line break must have an entry, a second
+// pass counts LF and CR with the other one-character names.
 #include "SimplestAlphabet.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "AlikeClasses.h"
 #include "AlphabetTemplate.h"
 
 namespace morvane {
@@ -30,8 +32,19 @@ constexpr TCost kImpossible = TCost{1} << 62;
 
 TCost Add(TCost a, TCost b) { return std::min(a + b, kImpossible); }
 
-TCost EntryCost(bool isTemplateNode, std::size_t bytes) {
-  return (isTemplateNode ? 0 : TCost{1} << 40) + (TCost{1} << 20) + bytes;
+// How far an entry's name is from a template node's, the first part of
+// its cost.
+enum class TNameKind {
+  TemplateNode,
+  OneCharacter,  // a byte's one-character text, not a template node
+  LineBreak,     // the same for LF or CR, which a .dfa file cannot hold
+};
+
+TCost EntryCost(TNameKind kind, std::size_t bytes) {
+  const TCost name = kind == TNameKind::LineBreak      ? TCost{1} << 50
+                     : kind == TNameKind::OneCharacter ? TCost{1} << 40
+                                                       : 0;
+  return name + (TCost{1} << 20) + bytes;
 }
 
 // The labels of an automaton: its distinct columns, numbered by
@@ -44,55 +57,23 @@ struct TLabels {
 };
 
 TLabels LabelsOf(const TByteAutomaton& automaton) {
-  const std::size_t k = automaton.ClassCount;
-  const std::size_t n = automaton.StateCount();
-  const auto cell = [&](std::size_t s, std::size_t c) {
-    return automaton.Next[s * k + c];
-  };
-  const auto sameColumn = [&](std::size_t a, std::size_t b) {
-    for (std::size_t s = 1; s <= n; ++s) {
-      if (cell(s, a) != cell(s, b)) return false;
-    }
-    return true;
-  };
+  const TAlikeClasses alike = AlikeClasses(automaton);
   TLabels labels;
-  labels.LabelOf.resize(256);
-  std::vector<int> labelOfClass(k, -1);
-  std::unordered_multimap<std::uint64_t, std::uint32_t> byHash;
   bool stopSeen = false;
-  for (int b = 0; b < 256; ++b) {
-    const std::uint32_t c = automaton.ClassOf[static_cast<std::size_t>(b)];
-    if (labelOfClass[c] < 0) {
-      std::uint64_t hash = 1469598103934665603ull;
-      bool stop = true;
-      for (std::size_t s = 1; s <= n; ++s) {
-        hash = (hash ^ cell(s, c)) * 1099511628211ull;
-        stop = stop && cell(s, c) == 0;
-      }
-      const auto [begin, end] = byHash.equal_range(hash);
-      for (auto it = begin; it != end && labelOfClass[c] < 0; ++it) {
-        const auto other = static_cast<std::size_t>(labels.ClassOf[it->second]);
-        if (sameColumn(c, other)) {
-          labelOfClass[c] = static_cast<int>(it->second);
-        }
-      }
-      if (labelOfClass[c] < 0) {
-        const auto label = static_cast<std::uint32_t>(labels.ClassOf.size());
-        labelOfClass[c] = static_cast<int>(label);
-        labels.ClassOf.push_back(static_cast<int>(c));
-        byHash.emplace(hash, label);
-        if (stop) {
-          labels.Stop = label;
-          stopSeen = true;
-        }
-      }
+  for (std::size_t g = 0; g < alike.FirstClass.size(); ++g) {
+    labels.ClassOf.push_back(static_cast<int>(alike.FirstClass[g]));
+    if (alike.Stops[g]) {
+      labels.Stop = static_cast<std::uint32_t>(g);
+      stopSeen = true;
     }
-    labels.LabelOf[static_cast<std::size_t>(b)] =
-        static_cast<std::uint32_t>(labelOfClass[c]);
   }
   if (!stopSeen) {
     labels.Stop = static_cast<std::uint32_t>(labels.ClassOf.size());
     labels.ClassOf.push_back(-1);
+  }
+  labels.LabelOf.resize(256);
+  for (std::size_t b = 0; b < 256; ++b) {
+    labels.LabelOf[b] = alike.GroupOf[automaton.ClassOf[b]];
   }
   return labels;
 }
@@ -101,7 +82,7 @@ TLabels LabelsOf(const TByteAutomaton& automaton) {
 // below the root one leaf for each byte that has no node of its own.
 struct TNode {
   std::string Name;
-  bool IsTemplateNode = true;
+  TNameKind Kind = TNameKind::TemplateNode;
   int Byte = -1;  // for a leaf, the byte; -1 for a class
   std::size_t Size = 0;
   std::vector<std::size_t> Children;
@@ -127,15 +108,21 @@ std::vector<TNode> SearchTree() {
   for (int b = 0; b < 256; ++b) {
     if (hasLeaf[static_cast<std::size_t>(b)]) continue;
     nodes.front().Children.push_back(nodes.size());
-    nodes.push_back({std::string(1, static_cast<char>(b)), false, b, 1, {}});
+    const TNameKind kind = b == '\n' || b == '\r' ? TNameKind::LineBreak
+                                                  : TNameKind::OneCharacter;
+    nodes.push_back({std::string(1, static_cast<char>(b)), kind, b, 1, {}});
   }
   return nodes;
 }
 
 class TAlphabetSearch {
  public:
-  TAlphabetSearch(std::vector<TNode> nodes, const TLabels& labels)
-      : nodes_(std::move(nodes)),
+  // With `avoidLineBreaks`, an entry named LF or CR costs more than any
+  // number of other entries.
+  TAlphabetSearch(const std::vector<TNode>& nodes, const TLabels& labels,
+                  bool avoidLineBreaks)
+      : nodes_(nodes),
+        avoidLineBreaks_(avoidLineBreaks),
         labels_(labels),
         cost_(nodes_.size() * labels.Count()),
         taken_(nodes_.size() * labels.Count()),
@@ -180,7 +167,7 @@ class TAlphabetSearch {
     // one with the least byte.
     TCost takenCost = kImpossible;
     for (std::uint32_t l = 0; l < count; ++l) {
-      const TCost c = Add(EntryCost(node.IsTemplateNode, node.Size), leftOut[l]);
+      const TCost c = Add(EntryCost(Kind(node), node.Size), leftOut[l]);
       if (c < takenCost) {
         takenCost = c;
         takenLabel_[x] = l;
@@ -202,7 +189,14 @@ class TAlphabetSearch {
     if (taken) out.emplace_back(x, label);
   }
 
-  std::vector<TNode> nodes_;
+  TNameKind Kind(const TNode& node) const {
+    return node.Kind == TNameKind::LineBreak && !avoidLineBreaks_
+               ? TNameKind::OneCharacter
+               : node.Kind;
+  }
+
+  const std::vector<TNode>& nodes_;
+  bool avoidLineBreaks_;
   const TLabels& labels_;
   std::vector<TCost> cost_;
   std::vector<bool> taken_;
@@ -211,32 +205,58 @@ class TAlphabetSearch {
 
 }  // namespace
 
-TDfaDocument DocumentOf(const TByteAutomaton& automaton) {
+TAlphabetChoice SimplestAlphabet(const TByteAutomaton& automaton) {
+  TAlphabetChoice choice;
+  if (automaton.StateCount() == 0) return choice;
+  const TLabels labels = LabelsOf(automaton);
+  // The tree never changes; it is built once, on first use.
+  static const std::vector<TNode> tree = SearchTree();
+  // A document with a line break among its names cannot be saved whole,
+  // however few there are; when one cannot be avoided, they cost what any
+  // other one-character name costs.
+  for (const bool avoidLineBreaks : {true, false}) {
+    const TAlphabetSearch search(tree, labels, avoidLineBreaks);
+    choice = {};
+    bool lineBreaks = false;
+    for (const auto& [node, label] : search.Entries()) {
+      choice.Entries.push_back(search.NameOf(node));
+      choice.ClassOf.push_back(labels.ClassOf[label]);
+      lineBreaks = lineBreaks || tree[node].Kind == TNameKind::LineBreak;
+    }
+    if (!lineBreaks) break;
+  }
+  return choice;
+}
+
+TDfaDocument DocumentOf(const TByteAutomaton& automaton,
+                        const TAlphabetChoice& alphabet) {
   TDfaDocument doc;
   const std::size_t n = automaton.StateCount();
   if (n == 0) return doc;
-  const TLabels labels = LabelsOf(automaton);
-  const TAlphabetSearch search(SearchTree(), labels);
-  const auto entries = search.Entries();
-  for (const auto& entry : entries) {
-    doc.AppendAlphabetItem(search.NameOf(entry.first));
-  }
+  for (const std::string& name : alphabet.Entries) doc.AppendAlphabetItem(name);
   doc.AddStates(static_cast<int>(n));
+  // Each cell's text, made once: a table may hold millions of cells.
+  std::vector<std::string> texts{std::string(kError)};
+  for (std::size_t t = 1; t <= n; ++t) {
+    texts.push_back(StateName(static_cast<int>(t)));
+  }
   const std::size_t k = automaton.ClassCount;
   for (std::size_t s = 1; s <= n; ++s) {
     const int row = static_cast<int>(s);
-    for (std::size_t e = 0; e < entries.size(); ++e) {
-      const int c = labels.ClassOf[entries[e].second];
+    for (std::size_t e = 0; e < alphabet.ClassOf.size(); ++e) {
+      const int c = alphabet.ClassOf[e];
       const std::uint32_t next =
           c < 0 ? 0 : automaton.Next[s * k + static_cast<std::size_t>(c)];
-      (void)doc.SetTransition(row, static_cast<int>(e) + 1,
-                              next == 0 ? std::string(kError)
-                                        : StateName(static_cast<int>(next)));
+      (void)doc.SetTransition(row, static_cast<int>(e) + 1, texts[next]);
     }
     (void)doc.SetTransition(row, doc.EosColumn(),
                             automaton.Accepting[s] ? kAccept : kError);
   }
   return doc;
+}
+
+TDfaDocument DocumentOf(const TByteAutomaton& automaton) {
+  return DocumentOf(automaton, SimplestAlphabet(automaton));
 }
 
 }  // namespace morvane

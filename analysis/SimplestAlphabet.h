@@ -2,6 +2,9 @@
 // table of 26 single-letter columns with equal cells becomes "Lowercase".
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "ByteAutomaton.h"
 #include "DfaDocument.h"
 
@@ -32,8 +35,28 @@ namespace morvane {
 // another, no alphabet of template nodes keeps the language; then the
 // fewest of these bytes get an entry named by their one-character text
 // (which the matching rule lets cover that byte alone), listed before
-// "ASCII Character". An automaton without states gives a document without
-// states or entries.
+// "ASCII Character". A .dfa file cannot hold a name that is a line break,
+// so LF and CR share the column of "ASCII Character" whenever they can,
+// however many entries that costs (an automaton read from a file always
+// lets them); only when that is impossible do they get entries, as few as
+// any other byte would. An automaton without states gives a document
+// without states or entries.
 [[nodiscard]] TDfaDocument DocumentOf(const TByteAutomaton& automaton);
+
+// Alphabet entries for a byte automaton, and for each the class whose cells
+// its column holds, or -1 for a column of "Error" cells.
+struct TAlphabetChoice {
+  std::vector<std::string> Entries;
+  std::vector<int> ClassOf;
+};
+
+// The entries DocumentOf chooses, by the rules above.
+[[nodiscard]] TAlphabetChoice SimplestAlphabet(const TByteAutomaton& automaton);
+
+// `automaton` as a document over the entries of `alphabet`, in their order,
+// each column holding the cells of its class: its states and numbers kept,
+// cells "State k" or "Error" (for 0), "EOS" cells "Accept" or "Error".
+[[nodiscard]] TDfaDocument DocumentOf(const TByteAutomaton& automaton,
+                                      const TAlphabetChoice& alphabet);
 
 }  // namespace morvane

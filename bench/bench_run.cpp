@@ -4,7 +4,7 @@
 // it from the largest table a file may bring; the cost of writing single
 // trace lines; and the peak memory of a long run.
 //
-// Peak memory is counted by the global operator new/delete below, which
+// Peak memory is counted by the allocator of CountingAllocator.h, which
 // every allocation of this program goes through.
 #include <benchmark/benchmark.h>
 
@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
-#include <new>
 #include <random>
 #include <string>
 #include <string_view>
@@ -20,46 +19,9 @@
 
 #include "AlphabetTemplate.h"
 #include "CompiledAutomaton.h"
+#include "CountingAllocator.h"
 #include "DfaDocument.h"
 #include "RunTrace.h"
-
-namespace {
-
-// --- Counting allocator -----------------------------------------------------
-
-// Each block carries its size in front of it, so delete knows what it frees.
-constexpr std::size_t kHeader = alignof(std::max_align_t);
-std::size_t gLiveBytes = 0;
-std::size_t gPeakBytes = 0;
-
-void* CountedAllocate(std::size_t size) {
-  void* block = std::malloc(size + kHeader);
-  if (block == nullptr) throw std::bad_alloc();
-  *static_cast<std::size_t*>(block) = size;
-  gLiveBytes += size;
-  if (gLiveBytes > gPeakBytes) gPeakBytes = gLiveBytes;
-  return static_cast<char*>(block) + kHeader;
-}
-
-void CountedRelease(void* pointer) noexcept {
-  if (pointer == nullptr) return;
-  void* block = static_cast<char*>(pointer) - kHeader;
-  gLiveBytes -= *static_cast<std::size_t*>(block);
-  std::free(block);
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return CountedAllocate(size); }
-void* operator new[](std::size_t size) { return CountedAllocate(size); }
-void operator delete(void* pointer) noexcept { CountedRelease(pointer); }
-void operator delete[](void* pointer) noexcept { CountedRelease(pointer); }
-void operator delete(void* pointer, std::size_t) noexcept {
-  CountedRelease(pointer);
-}
-void operator delete[](void* pointer, std::size_t) noexcept {
-  CountedRelease(pointer);
-}
 
 namespace {
 
@@ -316,13 +278,12 @@ void BM_PeakMemory(benchmark::State& state) {
   const std::string& input = Input(static_cast<std::size_t>(state.range(0)));
   std::size_t peak = 0;
   for (auto _ : state) {
-    const std::size_t before = gLiveBytes;
-    gPeakBytes = before;
+    const morvane::bench::TPeakMeter meter;
     {
       const morvane::TTestRun run = morvane::TestString(Automaton(), input);
       benchmark::DoNotOptimize(run.Ending());
     }
-    peak = gPeakBytes - before;
+    peak = meter.Peak();
   }
   state.counters["peak_bytes"] = static_cast<double>(peak);
   state.counters["peak_per_input_byte"] =

@@ -5,8 +5,9 @@
 #     another order) and once differing only in the last state's end cell,
 #     which a search reaches last: target under 1 s each;
 #   - the same command on two automata of 2,000 and 1,999 states that count
-#     different bytes, so the search meets every one of their 4,000,000
-#     pairs of states: the worst case of time and memory for this size;
+#     different bytes and accept everything: 4,000,000 pairs of states for
+#     a search over the files as they are, one pair once both are
+#     minimized, as --against does first;
 #   - morvane-run --expect of 1,000 cases over 200 files of 50 states:
 #     target under 2 s for the whole process.
 # Prints each command's median and peak resident memory.
@@ -72,7 +73,7 @@ flipped = accepts[:-1] + [not accepts[-1]]
 write(f"{work}/deep.dfa", shuffled, table(order, renumber, flipped))
 
 # Two counters, of "a" modulo 2000 and of "b" modulo 1999, accepting
-# everything: equivalent, but every pair of their states is reached.
+# everything: equivalent, and one state each when minimized.
 write(f"{work}/count_a.dfa", ["a", "b"],
       [[f"State {i % 2000 + 1}", f"State {i}", "Accept"] for i in range(1, 2001)])
 write(f"{work}/count_b.dfa", ["a", "b"],
@@ -103,7 +104,7 @@ commands=(
   "'$run' --expect cases.txt class/*.dfa > out.expect"
 )
 names=("--against, equivalent" "--against, differing deep"
-  "--against, 4,000,000 pairs" "--expect, 1000 cases x 200 files")
+  "--against, two counters" "--expect, 1000 cases x 200 files")
 hyperfine --style basic --ignore-failure --warmup 2 --runs 10 \
   --export-json times.json "${commands[@]}" >/dev/null 2>&1
 echo "Answers: $(cat out.equal)"

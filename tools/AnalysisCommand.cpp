@@ -245,7 +245,7 @@ TCommandOutcome Against(const TRunOptions& options, TLineWriter& out) {
   return GradeEach(options, command + referenceFile, caseName, out, grade);
 }
 
-// --- --check, --accepted and --minimize ---------------------------------
+// --- --check and --accepted -----------------------------------------------
 
 // The automaton of a file for a command about that one file, or the error
 // that ends the command.
@@ -329,7 +329,7 @@ TCommandOutcome Accepted(const TRunOptions& options, TLineWriter& out) {
   return {kExitTrouble, options.File +
                         ": the search for further accepted strings would "
                         "hold more than " +
-                        std::to_string(kMaxSearchEntries) + " states"};
+                        std::to_string(kMaxSearchEntries) + " prefixes"};
 }
 
 // --- --minimize ------------------------------------------------------------

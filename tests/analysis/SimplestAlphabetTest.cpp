@@ -239,6 +239,14 @@ TEST(SimplestAlphabetTest, Examples) {
       {"and goes before the root",
        {{0, 255, 1}, {':', ':', 2}},
        {":", "ASCII Character"}},
+      {"a line break, which a file cannot name, shares the root's column",
+       {{0, 255, 1}, {'\t', '\t', 2}, {'\v', '\f', 2}, {0x0e, ' ', 2}},
+       {"\t", "\v", "\f", "\x0e", "\x0f", "\x10", "\x11", "\x12", "\x13",
+        "\x14", "\x15", "\x16", "\x17", "\x18", "\x19", "\x1a", "\x1b",
+        "\x1c", "\x1d", "\x1e", "\x1f", " ", "ASCII Character"}},
+      {"and gets an entry, as any byte would, only when nothing else will do",
+       {{0, 255, 2}, {'\n', '\n', 1}, {'\r', '\r', 0}},
+       {"\n", "\r", "ASCII Character"}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

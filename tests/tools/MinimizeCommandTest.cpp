@@ -15,6 +15,7 @@
 #include "Minimize.h"
 #include "MorvaneRunFixture.h"
 #include "ProcessRunner.h"
+#include "RandomAutomata.h"
 
 namespace morvane {
 namespace {
@@ -123,6 +124,57 @@ TEST_F(MinimizeCommandTest, OutputReadsBackAsTheMinimalAutomaton) {
              (scratch_ / "minimal.dfa").string()});
     EXPECT_EQ(against.Out, (scratch_ / "minimal.dfa").string() +
                                ": equivalent\n");
+  }
+}
+
+// Control bytes, each an entry of its own, that lead elsewhere than the
+// rest of "ASCII Character", LF and CR among that rest: the fewest entries
+// would name LF and CR, which no file can hold, so the written alphabet
+// keeps them under "ASCII Character".
+TEST_F(MinimizeCommandTest, LineBreaksStayUnderTheRoot) {
+  TDfaDocument doc;
+  for (int b = 1; b <= 32; ++b) {
+    if (b != '\n' && b != '\r') {
+      doc.AppendAlphabetItem(std::string(1, static_cast<char>(b)));
+    }
+  }
+  doc.AppendAlphabetItem("ASCII Character");
+  doc.AddStates(2);
+  for (int c = 1; c < doc.EosColumn(); ++c) {
+    ASSERT_TRUE(doc.SetTransition(1, c, c + 1 < doc.EosColumn() ? "State 2"
+                                                                 : "State 1"));
+    ASSERT_TRUE(doc.SetTransition(2, c, "State 2"));
+  }
+  ASSERT_TRUE(doc.SetTransition(2, doc.EosColumn(), "Accept"));
+  std::ofstream(scratch_ / "controls.dfa", std::ios::binary) << FormatDfa(doc);
+
+  const TProcessResult result =
+      Run({"--minimize", "controls.dfa"}, "", scratch_);
+  EXPECT_EQ(result.Err,
+            "controls.dfa: 2 states, 31 entries -> 2 states, 31 entries\n");
+  const TDfaReadResult written = ParseDfa(result.Out);
+  ASSERT_TRUE(written.has_value());
+  EXPECT_EQ(written->Dump(), Minimize(doc).Dump());
+  for (const std::string& name : written->Alphabet()) {
+    EXPECT_EQ(name.find_first_of("\r\n"), std::string::npos);
+  }
+}
+
+// Whatever a file holds, its minimal automaton can be saved: the text the
+// writer makes of it reads back as the same document.
+TEST(MinimizedFileTest, EveryMinimalAutomatonReadsBack) {
+  test::RandomAutomata random(test::kRandomSeed + 5);
+  for (int i = 0; i < 2000; ++i) {
+    const TDfaReadResult file = ParseDfa(FormatDfa(random.Document()));
+    if (!file.has_value()) continue;
+    SCOPED_TRACE(test::Escaped(file->Dump()));
+    for (const TDfaDocument& minimal :
+         {Minimize(*file), MinimizeStates(*file)}) {
+      const TDfaReadResult again = ParseDfa(FormatDfa(minimal));
+      if (minimal.Alphabet().empty()) continue;  // no automaton once written
+      ASSERT_TRUE(again.has_value());
+      EXPECT_EQ(test::Escaped(again->Dump()), test::Escaped(minimal.Dump()));
+    }
   }
 }
 
