@@ -35,17 +35,13 @@ struct TRegexDocument {
 // minimizing the document changes nothing. Cells read "State k" or
 // "Error", "EOS" cells "Accept" or "Error".
 //
-// Two exceptions keep the document fit for a file. When the fewest entries
-// would name a line break or a carriage return, those two entries go, the
-// line break's cells go to a last "ASCII Character", and each byte that
-// would then take other cells than its own gets an entry of its
-// one-character name in front (a few more entries than the fewest, not
-// searched for the fewest that a file can hold); if the carriage return
-// behaves otherwise than the line break, the document of the fewest
-// entries is given, not Writable. When no byte
-// leads anywhere (the expression matches only the empty string, or
-// nothing), the alphabet is "ASCII Character" alone, every cell "Error": a
-// file whose Alphabet section has no key holds no automaton.
+// A line break and a carriage return, which no entry of a file can name,
+// share "ASCII Character" whenever they can (DocumentOf); when the
+// automaton treats them differently, the document names them and is not
+// Writable. When no byte leads anywhere (the expression matches only the
+// empty string, or nothing), the alphabet is "ASCII Character" alone,
+// every cell "Error": a file whose Alphabet section has no key holds no
+// automaton.
 //
 // Refused as BuildRegexAutomaton refuses.
 [[nodiscard]] TRegexDocument RegexDocument(std::string_view expression);
