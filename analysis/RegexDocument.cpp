@@ -103,22 +103,29 @@ TByteAutomaton NumberedByColumns(const TByteAutomaton& automaton,
 
 }  // namespace
 
-TRegexDocument RegexDocument(std::string_view expression) {
+TRegexDocument RegexDocument(std::string_view expression,
+                             std::size_t fileCells) {
   const TRegexAutomaton built = BuildRegexAutomaton(expression);
-  if (!built.Automaton) return {std::nullopt, built.Error};
+  if (!built.Automaton) return {std::nullopt, built.Error, {}};
   const TByteAutomaton minimal = MinimizeByteAutomaton(*built.Automaton);
   // DocumentOf names a line break or a carriage return only when the two
   // cannot share "ASCII Character".
   TEntries entries = EntriesOf(minimal, DocumentOf(minimal));
-  const bool writable = !NamesALineBreak(entries);
   if (entries.empty()) {
     // One class leading nowhere, under the one entry that covers it.
     entries.emplace_back(std::string(kAsciiCharacter), 0);
   }
   // States are numbered as a minimized file's are, by their columns.
-  return {DocumentOver(NumberedByColumns(minimal, entries), entries),
-          {},
-          writable};
+  TDfaDocument doc = DocumentOver(NumberedByColumns(minimal, entries), entries);
+  std::string_view unwritable;
+  if (NamesALineBreak(entries)) {
+    unwritable = kRegexNotWritable;
+  } else if (static_cast<std::size_t>(doc.RowCount()) *
+                 static_cast<std::size_t>(doc.ColCount()) >
+             fileCells) {
+    unwritable = kRegexTooLarge;
+  }
+  return {std::move(doc), {}, unwritable};
 }
 
 }  // namespace morvane
