@@ -8,6 +8,12 @@
 // when that is shorter, or as a bit mask of every Byte node. The choice
 // depends on the set alone, so equal keys are equal words. An open
 // addressing table over the keys finds a state met before.
+//
+// A step from a state reads each class its Byte nodes read and gathers the
+// nodes reachable after them. With few Byte nodes (kMaxKeptFollows), what
+// each one reaches is found once and kept as a bit mask, and a step is a
+// union of masks; with more, the masks would not fit, and each step walks
+// the automaton's nodes afresh, in time linear in the nodes it meets.
 #include "RegexAutomaton.h"
 
 #include <algorithm>
