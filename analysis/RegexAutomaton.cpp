@@ -8,6 +8,12 @@
 // when that is shorter, or as a bit mask of every Byte node. The choice
 // depends on the set alone, so equal keys are equal words. An open
 // addressing table over the keys finds a state met before.
+//
+// A step from a state reads each class its Byte nodes read and gathers the
+// nodes reachable after them. With few Byte nodes (kMaxKeptFollows), what
+// each one reaches is found once and kept as a bit mask, and a step is a
+// union of masks; with more, the masks would not fit, and each step walks
+// the automaton's nodes afresh, in time linear in the nodes it meets.
 #include "analysis/RegexAutomaton.h"
 
 #include <algorithm>
@@ -141,7 +147,9 @@ class TSubsetConstruction {
       if (!setTouched_[set]) {
         setTouched_[set] = true;
         touchedSets_.push_back(set);
-        std::fill_n(setUnions_.begin() + set * words, words, 0);
+        std::fill_n(
+            setUnions_.begin() + static_cast<std::ptrdiff_t>(set * words),
+            words, 0);
         setAccepts_[set] = false;
       }
       if (Join(setUnions_.data() + set * words, number)) {
@@ -154,7 +162,9 @@ class TSubsetConstruction {
         if (!classTouched_[c]) {
           classTouched_[c] = true;
           touched_.push_back(c);
-          std::fill_n(classUnions_.begin() + c * words, words, 0);
+          std::fill_n(
+              classUnions_.begin() + static_cast<std::ptrdiff_t>(c * words),
+              words, 0);
           classAccepts_[c] = false;
         }
         for (std::size_t w = 0; w < words; ++w) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bitset>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -102,90 +101,31 @@ TByteAutomaton NumberedByColumns(const TByteAutomaton& automaton,
   return numbered;
 }
 
-// `entries` (DocumentOf's, which name a line break or a carriage return)
-// made fit for a file: those two entries dropped, the
-// line break's class given to a last "ASCII Character", and every byte
-// that would then take another class's cells given an entry of its
-// one-character name in front.
-TEntries LineBreakEntries(const TByteAutomaton& automaton, TEntries entries) {
-  const std::uint32_t lineBreak = automaton.ClassOf['\n'];
-  std::erase_if(entries, [](const auto& entry) {
-    return entry.first == "\n" || entry.first == "\r" ||
-           entry.first == kAsciiCharacter;
-  });
-  entries.emplace_back(std::string(kAsciiCharacter), lineBreak);
-  // The bytes that would take another class's cells, the first entry that
-  // covers a byte deciding.
-  std::bitset<256> wrong;
-  for (std::size_t b = 0; b < 256; ++b) {
-    const auto byte = static_cast<unsigned char>(b);
-    for (const auto& [name, c] : entries) {
-      if (!SymbolMatches(byte, name)) continue;
-      wrong.set(b, c != automaton.ClassOf[b]);
-      break;
-    }
-  }
-  // In front, widest first: a class node holding wrong bytes, with the
-  // cells of most of its bytes, after an entry for each of its bytes of
-  // other cells, where that takes fewer entries than one for each wrong
-  // byte; then an entry for each wrong byte left.
-  TEntries singles, nodes;
-  const auto single = [&](std::size_t b) {
-    singles.emplace_back(std::string(1, static_cast<char>(b)),
-                         automaton.ClassOf[b]);
-  };
-  for (const std::string_view name :
-       {kLetter, kUppercase, kLowercase, kDigit, kOther, kExtended}) {
-    const std::bitset<256> bytes = SymbolSet(name);
-    if ((bytes & wrong).none()) continue;
-    std::vector<std::size_t> count(automaton.ClassCount, 0);
-    for (std::size_t b = 0; b < 256; ++b) {
-      if (bytes.test(b)) ++count[automaton.ClassOf[b]];
-    }
-    const auto most = static_cast<std::uint32_t>(
-        std::max_element(count.begin(), count.end()) - count.begin());
-    if (1 + bytes.count() - count[most] >= (bytes & wrong).count()) continue;
-    for (std::size_t b = 0; b < 256; ++b) {
-      if (bytes.test(b) && automaton.ClassOf[b] != most) single(b);
-    }
-    nodes.emplace_back(std::string(name), most);
-    wrong &= ~bytes;
-  }
-  for (std::size_t b = 0; b < 256; ++b) {
-    if (wrong.test(b)) single(b);
-  }
-  singles.insert(singles.end(), nodes.begin(), nodes.end());
-  singles.insert(singles.end(), entries.begin(), entries.end());
-  // Without the entries that the ones in front leave no byte to.
-  TEntries used;
-  std::bitset<256> covered;
-  for (auto& entry : singles) {
-    const std::bitset<256> bytes = SymbolSet(entry.first);
-    if ((bytes & ~covered).none()) continue;
-    covered |= bytes;
-    used.push_back(std::move(entry));
-  }
-  return used;
-}
-
 }  // namespace
 
-TRegexDocument RegexDocument(std::string_view expression) {
+TRegexDocument RegexDocument(std::string_view expression,
+                             std::size_t fileCells) {
   const TRegexAutomaton built = BuildRegexAutomaton(expression);
-  if (!built.Automaton) return {std::nullopt, built.Error};
+  if (!built.Automaton) return {std::nullopt, built.Error, {}};
   const TByteAutomaton minimal = MinimizeByteAutomaton(*built.Automaton);
+  // DocumentOf names a line break or a carriage return only when the two
+  // cannot share "ASCII Character".
   TEntries entries = EntriesOf(minimal, DocumentOf(minimal));
-  bool writable = true;
   if (entries.empty()) {
     // One class leading nowhere, under the one entry that covers it.
     entries.emplace_back(std::string(kAsciiCharacter), 0);
-  } else if (NamesALineBreak(entries)) {
-    writable = minimal.ClassOf['\r'] == minimal.ClassOf['\n'];
-    if (writable) entries = LineBreakEntries(minimal, std::move(entries));
   }
   // States are numbered as a minimized file's are, by their columns.
-  return {
-      DocumentOver(NumberedByColumns(minimal, entries), entries), {}, writable};
+  TDfaDocument doc = DocumentOver(NumberedByColumns(minimal, entries), entries);
+  std::string_view unwritable;
+  if (NamesALineBreak(entries)) {
+    unwritable = kRegexNotWritable;
+  } else if (static_cast<std::size_t>(doc.RowCount()) *
+                 static_cast<std::size_t>(doc.ColCount()) >
+             fileCells) {
+    unwritable = kRegexTooLarge;
+  }
+  return {std::move(doc), {}, unwritable};
 }
 
 }  // namespace morvane

@@ -5,12 +5,13 @@
 #include <optional>
 #include <string_view>
 
+#include "analysis/RegexAutomaton.h"
 #include "analysis/RegexSyntax.h"
 #include "core/DfaDocument.h"
 
 namespace morvane {
 
-// Why a document cannot be written as .dfa text (see Writable below).
+// Why a document cannot be written as .dfa text (see Unwritable below).
 inline constexpr std::string_view kRegexNotWritable =
     "the expression's automaton cannot be written as a .dfa file: it tells "
     "a line break (\\n) from a carriage return (\\r), and a .dfa file can "
@@ -21,11 +22,15 @@ inline constexpr std::string_view kRegexNotWritable =
 struct TRegexDocument {
   std::optional<TDfaDocument> Document;
   TRegexError Error;
-  // Whether a .dfa file can hold Document. A line break or a carriage
-  // return ends a line of the file, so neither can name an entry; both are
-  // then covered by "ASCII Character" alone, and an automaton that treats
-  // them differently can only be run, not saved.
-  bool Writable = true;
+  // Why a .dfa file cannot hold Document, or "" when one can. A line break
+  // or a carriage return ends a line of the file, so neither can name an
+  // entry; both are then covered by "ASCII Character" alone, and an
+  // automaton that treats them differently can only be run, not saved
+  // (kRegexNotWritable). A file may bring a table of at most
+  // kMaxRegexCells cells, its header row and name and "EOS" columns
+  // included, so a document whose table is larger would be written and
+  // never opened again (kRegexTooLarge).
+  std::string_view Unwritable;
 };
 
 // The automaton that accepts exactly the strings `expression` matches
@@ -35,19 +40,17 @@ struct TRegexDocument {
 // minimizing the document changes nothing. Cells read "State k" or
 // "Error", "EOS" cells "Accept" or "Error".
 //
-// Two exceptions keep the document fit for a file. When the fewest entries
-// would name a line break or a carriage return, those two entries go, the
-// line break's cells go to a last "ASCII Character", and each byte that
-// would then take other cells than its own gets an entry of its
-// one-character name in front (a few more entries than the fewest, not
-// searched for the fewest that a file can hold); if the carriage return
-// behaves otherwise than the line break, the document of the fewest
-// entries is given, not Writable. When no byte
-// leads anywhere (the expression matches only the empty string, or
-// nothing), the alphabet is "ASCII Character" alone, every cell "Error": a
-// file whose Alphabet section has no key holds no automaton.
+// A line break and a carriage return, which no entry of a file can name,
+// share "ASCII Character" whenever they can (DocumentOf); when the
+// automaton treats them differently, the document names them and is
+// Unwritable. When no byte leads anywhere (the expression matches only the
+// empty string, or nothing), the alphabet is "ASCII Character" alone,
+// every cell "Error": a file whose Alphabet section has no key holds no
+// automaton.
 //
-// Refused as BuildRegexAutomaton refuses.
-[[nodiscard]] TRegexDocument RegexDocument(std::string_view expression);
+// Refused as BuildRegexAutomaton refuses. `fileCells` is the largest table
+// a file may bring; tests lower it to reach it quickly.
+[[nodiscard]] TRegexDocument RegexDocument(
+    std::string_view expression, std::size_t fileCells = kMaxRegexCells);
 
 }  // namespace morvane

@@ -41,25 +41,29 @@ TDfaDocument Table(int states, int entries, int copies) {
     ++added;
   }
   doc.AddStates(states);
-  const int core = states / copies;
-  std::vector<std::vector<int>> next(static_cast<std::size_t>(core),
-                                     std::vector<int>(entries));
-  std::vector<bool> accepts(static_cast<std::size_t>(core));
-  for (int s = 0; s < core; ++s) {
-    for (int e = 0; e < entries; ++e) {
-      next[s][e] = rng() % 20 == 0 ? 0 : 1 + static_cast<int>(rng() % core);
+  // Row s copies row (s - 1) % core of a random core table, its targets
+  // spread over the copies of their state.
+  const auto core = static_cast<std::size_t>(states / copies);
+  const auto columns = static_cast<std::size_t>(entries);
+  std::vector<std::vector<std::size_t>> next(core,
+                                             std::vector<std::size_t>(columns));
+  std::vector<bool> accepts(core);
+  for (std::size_t s = 0; s < core; ++s) {
+    for (std::size_t e = 0; e < columns; ++e) {
+      next[s][e] = rng() % 20 == 0 ? 0 : 1 + rng() % core;
     }
     accepts[s] = rng() % 2 == 0;
   }
   for (int s = 1; s <= states; ++s) {
-    const int original = (s - 1) % core;
-    for (int e = 0; e < entries; ++e) {
-      const int target = next[original][e];
-      const int copy = static_cast<int>(rng() % copies);
-      (void)doc.SetTransition(s, e + 1,
-                              target == 0
-                                  ? std::string(morvane::kError)
-                                  : morvane::StateName(target + copy * core));
+    const std::size_t original = static_cast<std::size_t>(s - 1) % core;
+    for (std::size_t e = 0; e < columns; ++e) {
+      const std::size_t target = next[original][e];
+      const std::size_t copy = rng() % static_cast<std::size_t>(copies);
+      (void)doc.SetTransition(
+          s, static_cast<int>(e) + 1,
+          target == 0
+              ? std::string(morvane::kError)
+              : morvane::StateName(static_cast<int>(target + copy * core)));
     }
     (void)doc.SetTransition(
         s, entries + 1, accepts[original] ? morvane::kAccept : morvane::kError);

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Whole-process timing of morvane-run --from-regex:
-#   - a 200-keyword alternation and a 1,000-character expression of
-#     character classes: target under 100 ms each;
+#   - a 200-keyword alternation and 1,000-character expressions of
+#     character classes, one with runs of starred classes (some 29,000
+#     states before minimization, 4,358 after) and one a fixed layout of
+#     classes with bounded counts: target under 100 ms each;
 #   - the family (a|b)*a(a|b){n}, whose subset construction needs 2^(n+1)
 #     states: time and peak memory as n grows to the table bound
 #     (16,777,216 cells: n = 21 is the last within it), and the refusal
@@ -39,6 +41,17 @@ while True:
 text += "x" * (1000 - len(text))
 with open(f"{work}/classes.re", "w") as f:
     f.write(text)
+# The same classes in a fixed layout, as a record format states it: each
+# class once or a bounded number of times, no starred runs.
+text = ""
+while True:
+    piece = random.choice(pieces) + random.choice(["", "?", "{2}", "{1,3}"])
+    if len(text) + len(piece) > 1000:
+        break
+    text += piece
+text += "x" * (1000 - len(text))
+with open(f"{work}/layout.re", "w") as f:
+    f.write(text)
 PY
 
 cd "$work"
@@ -47,8 +60,10 @@ printf '%s characters in the keyword alternation, %s in the class expression\n' 
 commands=(
   "'$run' --from-regex \"\$(cat keywords.re)\" > keywords.dfa"
   "'$run' --from-regex \"\$(cat classes.re)\" > classes.dfa"
+  "'$run' --from-regex \"\$(cat layout.re)\" > layout.dfa"
 )
-names=("200-keyword alternation" "1,000 characters of classes")
+names=("200-keyword alternation" "1,000 characters of classes"
+  "1,000 characters, a layout")
 hyperfine --style basic --warmup 3 --runs 20 \
   --export-json times.json "${commands[@]}" >/dev/null 2>&1
 for i in "${!commands[@]}"; do
@@ -63,7 +78,7 @@ echo "(a|b)*a(a|b){n}:"
 for n in 4 8 12 14 16 17 18 19 20 21 22 30; do
   /usr/bin/time -o family.time -f '%e %M' \
     "$run" --from-regex "(a|b)*a(a|b){$n}" > family.dfa 2> family.err || true
-  read -r seconds peak < family.time
+  read -r seconds peak < <(tail -1 family.time)
   if grep -q 'too large' family.err; then
     outcome="refused: $(sed 's/^morvane-run: //' family.err | head -1)"
   else

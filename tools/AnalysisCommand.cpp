@@ -404,7 +404,9 @@ TCommandOutcome MinimizeFile(const TRunOptions& options, TLineWriter& out) {
 TCommandOutcome FromRegex(const TRunOptions& options, TLineWriter& out) {
   const TRegexDocument regex = RegexDocument(options.Regex);
   if (!regex.Document) return {kExitTrouble, RegexErrorLine(regex.Error)};
-  if (!regex.Writable) return {kExitTrouble, std::string(kRegexNotWritable)};
+  if (!regex.Unwritable.empty()) {
+    return {kExitTrouble, std::string(regex.Unwritable)};
+  }
   WriteDfaText(*regex.Document, out);
   return {kExitSuccess, ""};
 }

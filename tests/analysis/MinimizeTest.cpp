@@ -153,12 +153,12 @@ TDfaDocument Disguised(const TDfaDocument& doc, std::mt19937& rng) {
   // Row r of the new table copies state rowSource[r]; state `copy` is a
   // duplicate of state `twin`.
   std::vector<int> rowSource(static_cast<std::size_t>(states) + 1);
-  for (int s = 1; s <= states; ++s) rowSource[s] = s;
+  for (int s = 1; s <= states; ++s) rowSource[static_cast<std::size_t>(s)] = s;
   const int twin = 1 + static_cast<int>(rng() % static_cast<unsigned>(states));
   rowSource.push_back(twin);
   const int total = states + 1;
   std::vector<int> renumbered(static_cast<std::size_t>(total) + 1);
-  for (int s = 1; s <= total; ++s) renumbered[s] = s;
+  for (int s = 1; s <= total; ++s) renumbered[static_cast<std::size_t>(s)] = s;
   std::shuffle(renumbered.begin() + 2, renumbered.end(), rng);
 
   TDfaDocument disguised;

@@ -56,9 +56,9 @@ TEST(RegexDocumentTest, KeepsTheLanguageOverAnAlphabetAFileCanHold) {
     SCOPED_TRACE(c.Expression);
     const TRegexDocument regex = RegexDocument(c.Expression);
     ASSERT_TRUE(regex.Document) << RegexErrorLine(regex.Error);
-    EXPECT_EQ(regex.Writable, c.Writable);
+    EXPECT_EQ(regex.Unwritable.empty(), c.Writable);
     const TDfaDocument& doc = *regex.Document;
-    if (regex.Writable) {
+    if (c.Writable) {
       for (const std::string& name : doc.Alphabet()) {
         EXPECT_EQ(name.find_first_of("\r\n"), std::string::npos);
       }
@@ -71,6 +71,18 @@ TEST(RegexDocumentTest, KeepsTheLanguageOverAnAlphabetAFileCanHold) {
     ExpectSameLanguage(doc, *BuildRegexAutomaton(c.Expression).Automaton,
                        "\n\r\t a_Z9.!\xff");
   }
+}
+
+// A file may bring no larger table than the construction builds, headers
+// included, so an automaton within the construction's bound may be too
+// large to write: (a|b)*a(a|b){9} has 1,024 states of three classes, of
+// which a and b need entries: 3,072 cells built, a table of 1,025 x 4.
+TEST(RegexDocumentTest, ATableTooLargeForAFileIsUnwritable) {
+  const TRegexDocument regex = RegexDocument("(a|b)*a(a|b){9}", 4099);
+  ASSERT_TRUE(regex.Document);
+  EXPECT_EQ(regex.Document->StateCount(), 1024);
+  EXPECT_EQ(regex.Unwritable, kRegexTooLarge);
+  EXPECT_EQ(RegexDocument("(a|b)*a(a|b){9}", 4100).Unwritable, "");
 }
 
 // Minimizing the document, alphabet and all, changes nothing.

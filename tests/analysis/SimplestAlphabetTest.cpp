@@ -71,11 +71,12 @@ TEST(SimplestAlphabetTest, KeepsEveryByteOfAnyPartition) {
   for (int i = 0; i < kAutomata; ++i) {
     // Classes of runs of bytes, so that some runs line up with classes of
     // the template and some cut across them.
-    const std::uint32_t classes = 1 + rng() % 6;
+    const auto classes = static_cast<std::uint32_t>(1 + rng() % 6);
     std::vector<std::uint32_t> classOf(256);
-    std::uint32_t current = rng() % classes;
+    auto current = static_cast<std::uint32_t>(rng() % classes);
     for (std::size_t b = 0; b < 256; ++b) {
-      if (rng() % 24 == 0) current = rng() % classes;
+      if (rng() % 24 == 0)
+        current = static_cast<std::uint32_t>(rng() % classes);
       classOf[b] = current;
     }
     // Renumbered so that every class holds a byte.

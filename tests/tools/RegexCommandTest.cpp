@@ -130,7 +130,7 @@ TEST_F(RegexCommandTest, CommandsOnExpressions) {
 // The documented examples and a few more: each written automaton reads
 // back equal to the expression, and --minimize leaves it as it is. The
 // last two take a line break and a carriage return alike, apart from other
-// bytes: their entries cover every other byte before "ASCII Character".
+// bytes, which all get entries before "ASCII Character".
 TEST_F(RegexCommandTest, WrittenAutomataAreMinimalAndReadBack) {
   const std::vector<std::string> expressions = {
       kIdentifier,
@@ -143,18 +143,15 @@ TEST_F(RegexCommandTest, WrittenAutomataAreMinimalAndReadBack) {
       "[[:space:]]+",
       "[^\\n\\r]*",
   };
-  for (std::size_t i = 0; i < expressions.size(); ++i) {
-    const std::string& expression = expressions[i];
+  for (const std::string& expression : expressions) {
     SCOPED_TRACE(expression);
     const TProcessResult written = Run({"--from-regex", expression});
     ASSERT_EQ(written.Status, 0) << written.Err;
     const std::filesystem::path file = scratch_ / "regex.dfa";
     std::ofstream(file, std::ios::binary) << written.Out;
-    if (i + 2 < expressions.size()) {
-      const TProcessResult minimized = Run({"--minimize", file.string()});
-      EXPECT_EQ(minimized.Status, 0) << minimized.Err;
-      EXPECT_EQ(minimized.Out, written.Out);
-    }
+    const TProcessResult minimized = Run({"--minimize", file.string()});
+    EXPECT_EQ(minimized.Status, 0) << minimized.Err;
+    EXPECT_EQ(minimized.Out, written.Out);
     const TProcessResult graded =
         Run({"--against-regex", expression, file.string()});
     EXPECT_EQ(graded.Out, file.string() + ": equivalent\n");
