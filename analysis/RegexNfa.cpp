@@ -5,6 +5,7 @@
 
 #include <array>
 #include <map>
+#include <ranges>
 #include <unordered_map>
 
 namespace morvane {
@@ -52,9 +53,9 @@ class TBuilder {
         return Add(TNfaKind::End, next);
       case TKind::Concat: {
         std::uint32_t start = next;
-        for (auto child = node.Children.rbegin(); child != node.Children.rend();
-             ++child) {
-          start = Build(*child, start);
+        // Built from the last child back, each leading to the one after.
+        for (std::size_t i = node.Children.size(); i-- > 0;) {
+          start = Build(node.Children[i], start);
         }
         return start;
       }

@@ -21,6 +21,10 @@ MORVANE_BENCH_PACKAGES=(hyperfine python3 grep time)
 # Sanitizer and fuzz runs, installed by morvane_ensure_clang with the
 # runtime package of the clang they bring.
 MORVANE_CI_PACKAGES=(clang)
+# The checks of the code itself: which layer includes which
+# (scripts/check_layers.py), formatting (scripts/check_format.sh) and
+# clang-tidy (scripts/check_tidy.sh).
+MORVANE_CHECK_PACKAGES=(git python3 clang-format clang-tidy)
 
 morvane_missing_packages() {
   local package

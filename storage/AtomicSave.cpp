@@ -240,7 +240,7 @@ std::string NameUnnamedFile(int fd, const TTarget& target) {
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
   const int folder = target.Folder.Get();
   for (unsigned attempt = 0; attempt < kNameAttempts; ++attempt) {
-    const std::string name = detail::NewFileName(ThisProcess());
+    std::string name = detail::NewFileName(ThisProcess());
     if (::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(),
                  AT_SYMLINK_FOLLOW) == 0) {
       return name;
