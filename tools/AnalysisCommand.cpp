@@ -21,9 +21,9 @@
 #include "storage/AlphabetKeys.h"
 #include "storage/AtomicSave.h"
 #include "storage/DfaFile.h"
+#include "storage/EscapedText.h"
 #include "tools/AutomatonFile.h"
 #include "tools/CasesFile.h"
-#include "tools/EscapedText.h"
 #include "tools/ExitStatus.h"
 #include "tools/JUnitReport.h"
 
@@ -32,27 +32,6 @@ namespace {
 
 std::string Quoted(std::string_view text) {
   return "\"" + Escaped(text) + "\"";
-}
-
-// A file's automaton compiled for grading, or why it cannot be graded.
-struct TGradable {
-  std::optional<TCompiledAutomaton> Automaton;
-  std::string Reason;
-};
-
-TGradable LoadGradable(const std::string& path) {
-  TLoadedAutomaton loaded = LoadAutomaton(path);
-  if (!loaded.Document) {
-    // The error names the file first; the grading line names it already.
-    std::string reason = std::move(loaded.Error);
-    const std::string prefix = path + ": ";
-    if (reason.rfind(prefix, 0) == 0) reason.erase(0, prefix.size());
-    return {std::nullopt, std::move(reason)};
-  }
-  if (loaded.Document->StateCount() == 0) {
-    return {std::nullopt, std::string(kNoStatesRefusal)};
-  }
-  return {TCompiledAutomaton(*loaded.Document), ""};
 }
 
 std::string CannotBeGraded(const std::string& file, const std::string& why) {
@@ -97,17 +76,16 @@ TCommandOutcome GradeEach(const TRunOptions& options,
   for (const std::string& file : options.Files) {
     if (out.Failed()) break;
     if (report) report->BeginSuite(file);
-    const TGradable gradable = LoadGradable(file);
-    if (gradable.Automaton) {
+    const auto gradable = LoadRunnableAutomaton(file);
+    if (gradable) {
       allPassed =
-          grade(file, *gradable.Automaton, report ? &*report : nullptr) &&
-          allPassed;
+          grade(file, *gradable, report ? &*report : nullptr) && allPassed;
       continue;
     }
     allPassed = false;
-    out.Line(CannotBeGraded(file, gradable.Reason));
+    out.Line(CannotBeGraded(file, gradable.error().Text));
     if (report) {
-      report->AddError(errorCase, "cannot be graded: " + gradable.Reason);
+      report->AddError(errorCase, "cannot be graded: " + gradable.error().Text);
     }
   }
   return Finish(options, report, allPassed);
@@ -202,11 +180,12 @@ TReference LoadReference(const TRunOptions& options) {
     return {"/" + OneLine(options.Regex) + "/",
             TCompiledAutomaton(*regex.Document), ""};
   }
-  TGradable reference = LoadGradable(options.Reference);
-  if (!reference.Automaton) {
-    return {"", std::nullopt, options.Reference + ": " + reference.Reason};
+  auto reference = LoadRunnableAutomaton(options.Reference);
+  if (!reference) {
+    return {"", std::nullopt,
+            FileErrorLine(options.Reference, reference.error())};
   }
-  return {options.Reference, std::move(reference.Automaton), ""};
+  return {options.Reference, std::move(*reference), ""};
 }
 
 TCommandOutcome Against(const TRunOptions& options, TLineWriter& out) {
@@ -261,13 +240,11 @@ struct TSingleFile {
 };
 
 TSingleFile LoadSingle(const std::string& path) {
-  TLoadedAutomaton loaded = LoadAutomaton(path);
-  if (!loaded.Document) return {std::nullopt, {kExitTrouble, loaded.Error}};
-  if (loaded.Document->StateCount() == 0) {
-    return {std::nullopt,
-            {kExitTrouble, path + ": " + std::string(kNoStatesRefusal)}};
+  TDfaReadResult loaded = LoadAutomatonWithStates(path);
+  if (!loaded) {
+    return {std::nullopt, {kExitTrouble, FileErrorLine(path, loaded.error())}};
   }
-  return {std::move(loaded.Document), {}};
+  return {std::move(*loaded), {}};
 }
 
 std::string FindingLine(const TDfaDocument& doc, const TFinding& finding) {

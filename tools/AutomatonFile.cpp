@@ -2,15 +2,35 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
-#include "storage/DfaFile.h"
+#include "core/RunTrace.h"
 
 namespace morvane {
 
-TLoadedAutomaton LoadAutomaton(const std::string& path) {
-  TDfaReadResult read = ReadDfaFile(std::filesystem::path(path));
-  if (!read) return {std::nullopt, path + ": " + read.error().Text};
-  return {std::move(*read), ""};
+TDfaReadResult LoadAutomaton(const std::string& path) {
+  return ReadDfaFile(std::filesystem::path(path));
+}
+
+TDfaReadResult LoadAutomatonWithStates(const std::string& path) {
+  TDfaReadResult read = LoadAutomaton(path);
+  if (read && read->StateCount() == 0) {
+    return TRefusal<TDfaReadFailure>{TDfaReadFailure::NoAutomaton,
+                                     std::string(kNoStatesRefusal)};
+  }
+  return read;
+}
+
+TReadResult<TCompiledAutomaton, TDfaReadFailure> LoadRunnableAutomaton(
+    const std::string& path) {
+  const TDfaReadResult read = LoadAutomatonWithStates(path);
+  if (!read) return read.error();
+  return TCompiledAutomaton(*read);
+}
+
+std::string FileErrorLine(const std::string& path,
+                          const TRefusal<TDfaReadFailure>& refusal) {
+  return path + ": " + refusal.Text;
 }
 
 }  // namespace morvane

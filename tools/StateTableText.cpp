@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tools/EscapedText.h"
+#include "storage/EscapedText.h"
 
 namespace morvane {
 

@@ -90,9 +90,9 @@ int Main(const std::vector<std::string>& args) {
     return status;
   }
 
-  const TLoadedAutomaton loaded = LoadAutomaton(options.File);
-  if (!loaded.Document) return Fail(loaded.Error);
-  const TDfaDocument& doc = *loaded.Document;
+  const TDfaReadResult loaded = LoadAutomaton(options.File);
+  if (!loaded) return Fail(FileErrorLine(options.File, loaded.error()));
+  const TDfaDocument& doc = *loaded;
   switch (options.Mode) {
     case TRunMode::Table:
       WriteStateTable(doc, out);

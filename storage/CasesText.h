@@ -1,0 +1,97 @@
+// The CASES text of --expect and the Test Cases window: test strings with
+// the verdict each should get.
+//
+// One case a line: "accept" or "reject" (or "+" or "-" for short), a tab,
+// then the string. Blank lines (nothing, or only spaces and tabs) and lines
+// starting with '#' are skipped. The string is everything after the first
+// tab, any byte 0-255 (a raw tab included), with the escapes of
+// storage/EscapedText.h:
+//   \t tab   \\ backslash   \r CR   \n LF   \xHH the byte of two hex digits
+// Lines end at LF; a CR just before the LF is dropped, and a last line
+// without LF still counts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace morvane {
+
+struct TCase {
+  // Where the case stands in its file, from 1: 64 bits, since a CASES
+  // stream can hold more lines than an int counts.
+  std::uint64_t Line = 0;
+  bool ExpectAccepted = false;
+  std::string Input;  // escapes resolved
+};
+
+// The cases of a file, or the error that names the first bad line:
+//   cases.txt:3: a case is "accept" or "reject" ("+" or "-"), a tab, then
+//   the string
+class [[nodiscard]] TCasesResult {
+ public:
+  static TCasesResult Success(std::vector<TCase> cases) {
+    return TCasesResult(std::move(cases), "");
+  }
+  static TCasesResult Failure(std::string error) {
+    return TCasesResult({}, std::move(error));
+  }
+  [[nodiscard]] bool ok() const { return error_.empty(); }
+  [[nodiscard]] const std::string& error() const { return error_; }
+  [[nodiscard]] const std::vector<TCase>& cases() const { return cases_; }
+
+ private:
+  TCasesResult(std::vector<TCase> cases, std::string error)
+      : cases_(std::move(cases)), error_(std::move(error)) {}
+  std::vector<TCase> cases_;
+  std::string error_;
+};
+
+// Parses the text of a CASES file; `name` starts each error message.
+[[nodiscard]] TCasesResult ParseCases(std::string_view text,
+                                      std::string_view name);
+
+// Gathers a CASES text line by line, from whole lines or from pieces of
+// them, and parses each line once it is complete: the one parse behind
+// ParseCases and the reading of CASES files and streams. Only a case needs
+// its whole line: the first kHeadSize bytes of any other line tell what it
+// is, so a comment or a long run of blanks costs no memory however long it
+// is, and a line that cannot be a case is refused before the rest of it is
+// read (a CASES stream of endless bytes gets its answer at once).
+class TCasesParser {
+ public:
+  // `name` starts each error message.
+  explicit TCasesParser(std::string_view name) : name_(name) {}
+
+  // Adds the next piece of the current line, its line break left out;
+  // false once a line is refused (then Error() says why).
+  bool Add(std::string_view bytes, bool endsLine);
+
+  [[nodiscard]] const std::string& Error() const { return error_; }
+  [[nodiscard]] std::vector<TCase> TakeCases() { return std::move(cases_); }
+
+ private:
+  // "accept" or "reject", and the tab after it.
+  static constexpr std::size_t kHeadSize = 7;
+
+  [[nodiscard]] bool MayBeCase() const;
+  bool ParseLine();
+  bool Refuse(std::uint64_t number, std::string_view why);
+
+  std::string name_;
+  std::vector<TCase> cases_;
+  std::string line_;          // the current line, or its head (see Add)
+  bool skipping_ = false;     // the current line is a comment
+  std::uint64_t number_ = 0;  // lines completed
+  std::string error_;
+};
+
+// Parses a whole CASES text; `name` starts each error message. Lines end
+// at LF; a CR just before the LF is dropped, and a last line without LF
+// still counts.
+[[nodiscard]] TCasesResult ParseCases(std::string_view text,
+                                      std::string_view name);
+
+}  // namespace morvane

@@ -1,0 +1,62 @@
+// The CASES text read whole (the Test Cases window's paste and open), and
+// the escapes of one-line strings both ways.
+#include "storage/CasesText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "storage/EscapedText.h"
+
+namespace morvane {
+namespace {
+
+TEST(CasesTextTest, ReadsCasesCommentsAndLineEnds) {
+  const TCasesResult read = ParseCases(
+      "# identifiers\naccept\ta1\r\n\n  \t\n-\t\\x00\\t\\\\\n+\tlast", "t");
+  ASSERT_TRUE(read.ok()) << read.error();
+  ASSERT_EQ(read.cases().size(), 3u);
+  EXPECT_EQ(read.cases()[0].Line, 2u);
+  EXPECT_TRUE(read.cases()[0].ExpectAccepted);
+  EXPECT_EQ(read.cases()[0].Input, "a1");  // the CR before LF is dropped
+  EXPECT_EQ(read.cases()[1].Line, 5u);
+  EXPECT_FALSE(read.cases()[1].ExpectAccepted);
+  EXPECT_EQ(read.cases()[1].Input, std::string("\0\t\\", 3));
+  EXPECT_EQ(read.cases()[2].Input, "last");  // no line break at the end
+}
+
+TEST(CasesTextTest, ErrorsNameTheLine) {
+  const struct {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"accept\ta\nmaybe\tb\n",
+       "t:2: a case is \"accept\" or \"reject\" (\"+\" or \"-\"), a tab, then "
+       "the string"},
+      {"+\t\\x4\n", "t:1: \\x takes two hex digits"},
+      {"+\ta\\\n", "t:1: a backslash ends the string (write \\\\)"},
+      {"-\t\\q\n",
+       "t:1: unknown escape \\q (the escapes are \\t \\\\ \\r \\n \\xHH)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const TCasesResult read = ParseCases(c.text, "t");
+    EXPECT_FALSE(read.ok());
+    EXPECT_EQ(read.error(), c.error);
+  }
+}
+
+// What Escaped writes, Unescape reads back, for every byte.
+TEST(CasesTextTest, EscapesRoundTripEveryByte) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  const std::string line = Escaped(all);
+  EXPECT_EQ(line.find_first_of("\t\r\n"), std::string::npos);
+  std::string back;
+  EXPECT_EQ(Unescape(line, back), "");
+  EXPECT_EQ(back, all);
+}
+
+}  // namespace
+}  // namespace morvane
