@@ -40,7 +40,7 @@ std::string Escaped(std::string_view text) {
   return line;
 }
 
-std::string Unescape(std::string_view text, std::string& out) {
+TUnescaped ReadEscapes(std::string_view text, std::string& out) {
   out.clear();
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -48,7 +48,8 @@ std::string Unescape(std::string_view text, std::string& out) {
       out += text[i];
       continue;
     }
-    if (++i == text.size()) return "a backslash ends the string (write \\\\)";
+    const std::size_t at = i;
+    if (++i == text.size()) return {TEscapeFault::TrailingBackslash, at};
     switch (text[i]) {
       case 't':
         out += '\t';
@@ -65,15 +66,30 @@ std::string Unescape(std::string_view text, std::string& out) {
       case 'x': {
         const int high = i + 1 < text.size() ? HexDigit(text[i + 1]) : -1;
         const int low = i + 2 < text.size() ? HexDigit(text[i + 2]) : -1;
-        if (high < 0 || low < 0) return "\\x takes two hex digits";
+        if (high < 0 || low < 0) return {TEscapeFault::BadHex, at};
         out += static_cast<char>(high * 16 + low);
         i += 2;
         break;
       }
       default:
-        return "unknown escape \\" + std::string(1, text[i]) +
-               " (the escapes are \\t \\\\ \\r \\n \\xHH)";
+        return {TEscapeFault::UnknownEscape, at};
     }
+  }
+  return {};
+}
+
+std::string Unescape(std::string_view text, std::string& out) {
+  const TUnescaped read = ReadEscapes(text, out);
+  switch (read.Fault) {
+    case TEscapeFault::None:
+      return "";
+    case TEscapeFault::TrailingBackslash:
+      return "a backslash ends the string (write \\\\)";
+    case TEscapeFault::BadHex:
+      return "\\x takes two hex digits";
+    case TEscapeFault::UnknownEscape:
+      return "unknown escape \\" + std::string(1, text[read.At + 1]) +
+             " (the escapes are \\t \\\\ \\r \\n \\xHH)";
   }
   return "";
 }

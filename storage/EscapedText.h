@@ -24,9 +24,26 @@ void AppendEscaped(std::string& line, std::string_view text);
 // `text` escaped as AppendEscaped does.
 [[nodiscard]] std::string Escaped(std::string_view text);
 
+// Why a text's escapes cannot be read.
+enum class TEscapeFault {
+  None,
+  TrailingBackslash,  // a backslash ends the text
+  BadHex,             // \x without two hex digits after it
+  UnknownEscape,      // a backslash before another byte
+};
+
+struct TUnescaped {
+  TEscapeFault Fault = TEscapeFault::None;
+  std::size_t At = 0;  // where the faulty escape's backslash stands
+};
+
 // Puts `text` with its escapes resolved into `out`: \t tab, \\ backslash,
-// \r CR, \n LF, \xHH the byte of two hex digits. Returns why that cannot
-// be done ("\x takes two hex digits"), or "" when it can.
+// \r CR, \n LF, \xHH the byte of two hex digits (either case). Every
+// other byte stands for itself.
+[[nodiscard]] TUnescaped ReadEscapes(std::string_view text, std::string& out);
+
+// ReadEscapes, with the fault as the text CASES files give it ("\x takes
+// two hex digits"), or "" when there is none.
 [[nodiscard]] std::string Unescape(std::string_view text, std::string& out);
 
 }  // namespace morvane

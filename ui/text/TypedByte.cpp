@@ -1,7 +1,9 @@
 #include "ui/text/TypedByte.h"
 
 #include <string>
+#include <vector>
 
+#include "storage/EscapedText.h"
 #include "ui/text/CodePage.h"
 
 namespace {
@@ -17,15 +19,6 @@ qsizetype CharacterLength(QStringView text, qsizetype at) {
              : 1;
 }
 
-int HexDigit(QChar c) {
-  if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) return c.unicode() - '0';
-  if (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
-    return c.unicode() - 'a' + 10;
-  if (c >= QLatin1Char('A') && c <= QLatin1Char('F'))
-    return c.unicode() - 'A' + 10;
-  return -1;
-}
-
 QString NoByteIn(QStringView character) {
   return QStringLiteral(
              "\"%1\" is not one of the 256 characters of the Windows-1252 "
@@ -39,63 +32,40 @@ struct TReadBytes {
   QString Refusal;
 };
 
+// The escapes are those of every one-line string (storage/EscapedText.h),
+// read from the typed characters' bytes in the code page.
 TReadBytes ReadEscapes(QStringView typed) {
-  TReadBytes read;
+  std::string bytes;
+  std::vector<qsizetype> characterAt;  // where each byte's character starts
   for (qsizetype at = 0; at < typed.size();) {
-    if (typed[at] != QLatin1Char('\\')) {
-      const QStringView character = typed.mid(at, CharacterLength(typed, at));
-      const std::optional<std::string> byte = ToCodePage(character);
-      if (!byte) return {{}, NoByteIn(character)};
-      read.Bytes += *byte;
-      at += character.size();
-      continue;
-    }
-    if (at + 1 == typed.size()) {
+    const QStringView character = typed.mid(at, CharacterLength(typed, at));
+    const std::optional<std::string> byte = ToCodePage(character);
+    if (!byte) return {{}, NoByteIn(character)};
+    bytes += *byte;
+    characterAt.insert(characterAt.end(), byte->size(), at);
+    at += character.size();
+  }
+  TReadBytes read;
+  const morvane::TUnescaped unescaped = morvane::ReadEscapes(bytes, read.Bytes);
+  switch (unescaped.Fault) {
+    case morvane::TEscapeFault::None:
+      return read;
+    case morvane::TEscapeFault::TrailingBackslash:
       return {{},
               QStringLiteral("A \\ at the end begins no escape; \\\\ "
                              "stands for a backslash.")};
-    }
-    const QChar escape = typed[at + 1];
-    if (escape == QLatin1Char('x')) {
-      const int high = at + 2 < typed.size() ? HexDigit(typed[at + 2]) : -1;
-      const int low = at + 3 < typed.size() ? HexDigit(typed[at + 3]) : -1;
-      if (high < 0 || low < 0) {
-        return {{},
-                QStringLiteral("\\x takes two hexadecimal digits, as in "
-                               "\\x5F.")};
-      }
-      read.Bytes += static_cast<char>(high * 16 + low);
-      at += 4;
-      continue;
-    }
-    // \n and \r are read only to be refused by name.
-    char byte = 0;
-    switch (escape.unicode()) {
-      case 't':
-        byte = '\t';
-        break;
-      case '\\':
-        byte = '\\';
-        break;
-      case 'n':
-        byte = '\n';
-        break;
-      case 'r':
-        byte = '\r';
-        break;
-      default:
-        break;
-    }
-    if (byte == 0) {
-      const QStringView character =
-          typed.mid(at + 1, CharacterLength(typed, at + 1));
+    case morvane::TEscapeFault::BadHex:
+      return {{},
+              QStringLiteral("\\x takes two hexadecimal digits, as in "
+                             "\\x5F.")};
+    case morvane::TEscapeFault::UnknownEscape: {
+      const qsizetype at = characterAt[unescaped.At + 1];
       return {{},
               QStringLiteral("Unknown escape \\%1: the escapes are \\t, \\\\ "
                              "and \\xHH.")
-                  .arg(VisibleCharacter(character))};
+                  .arg(VisibleCharacter(
+                      typed.mid(at, CharacterLength(typed, at))))};
     }
-    read.Bytes += byte;
-    at += 2;
   }
   return read;
 }

@@ -17,8 +17,9 @@ struct TTypedByte {
 // Reads `typed` as one byte:
 //   - one character, whatever it is, is its byte in the code page
 //     (CodePage.h), "\" included;
-//   - otherwise the escapes \xHH (two hexadecimal digits, any case), \t
-//     and \\ stand for their bytes, and every other character for its own;
+//   - otherwise the escapes of one-line strings (storage/EscapedText.h:
+//     \t, \\, \r, \n and \xHH) stand for their bytes, and every other
+//     character for its own;
 // and the whole must come to exactly one byte. CR and LF are refused as
 // well, typed as \r, \n or \x0D, \x0A: a .dfa file keeps each name on a
 // line of its own, so such an entry could not be saved.
