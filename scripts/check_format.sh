@@ -6,7 +6,8 @@
 #   bash scripts/check_format.sh --fix    # format the files in place
 set -euo pipefail
 cd "$(git rev-parse --show-toplevel)"
-mapfile -t sources < <(git ls-files '*.cpp' '*.h' '*.h.in')
+mapfile -t sources < <(git ls-files --cached --others --exclude-standard \
+  '*.cpp' '*.h' '*.h.in')
 if [[ ${1:-} == --fix ]]; then
   clang-format -i "${sources[@]}"
 else
