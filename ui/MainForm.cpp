@@ -1,5 +1,7 @@
 #include "ui/MainForm.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -407,7 +409,11 @@ void TfrmMain::UpdateToolsMenu() {
 void TfrmMain::RunTool(TDfaTool tool) {
   TfrmDfa* form = ActiveDfa();
   if (form == nullptr || form->Document().StateCount() == 0) return;
-  StatusBar1->showMessage(form->ApplyTool(tool));
+  // The largest table takes a second or two.
+  QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  const QString status = form->ApplyTool(tool);
+  QApplication::restoreOverrideCursor();
+  StatusBar1->showMessage(status);
 }
 
 // --- New from a regular expression ----------------------------------------

@@ -1,16 +1,19 @@
 #include "ui/NewFromRegex.h"
 
-#include <QApplication>
-#include <QCursor>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <chrono>
+#include <memory>
 #include <string>
+#include <utility>
 
-#include "analysis/RegexDocument.h"
+#include "analysis/RegexSyntax.h"
 #include "ui/text/CodePage.h"
 #include "ui/widgets/Fonts.h"
 
@@ -20,6 +23,8 @@ namespace {
 // five lines of this width.
 constexpr int kErrorWidth = 380;
 constexpr int kErrorLines = 5;
+// How long a build runs before the dialog says it is building.
+constexpr std::chrono::milliseconds kBuildingNotice{300};
 
 // A refusal as the dialog shows it: "Position 5: "(" is not closed", or
 // the text alone, as a sentence; the bytes it quotes as the program shows
@@ -105,28 +110,81 @@ TfrmNewFromRegex::TfrmNewFromRegex(QWidget* owner)
   txtExpressionChange();
 }
 
+TfrmNewFromRegex::~TfrmNewFromRegex() {
+  // The build reads nothing of the dialog, but its thread must end first.
+  if (build_ != nullptr) {
+    build_->disconnect(this);
+    build_->wait();
+    delete build_;
+  }
+}
+
 void TfrmNewFromRegex::txtExpressionChange() {
+  ++line_;
+  CheckLine();
+}
+
+void TfrmNewFromRegex::CheckLine() {
   document_.reset();
+  cmdOk->setEnabled(false);
   const QString typed = txtExpression->text();
   const std::optional<std::string> bytes = ToCodePage(typed);
-  QString error;
+  if (!bytes) {
+    ShowAnswer(NoByteError(typed));
+    return;
+  }
   // An empty line, the expression of the empty string alone, waits for
   // one: New DFA is the way to a fresh table.
-  if (!bytes) {
-    error = NoByteError(typed);
-  } else if (!bytes->empty()) {
-    // A large automaton takes a moment to build.
-    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    morvane::TRegexDocument built = morvane::RegexDocument(*bytes);
-    QApplication::restoreOverrideCursor();
-    if (!built.Document) {
-      error = ErrorText(built.Error);
-    } else if (!built.Unwritable.empty()) {
-      error = ErrorText({0, std::string(built.Unwritable)});
-    } else {
-      document_ = std::move(built.Document);
-    }
+  if (bytes->empty()) {
+    ShowAnswer({});
+    return;
   }
+  const morvane::TRegexParse parse = morvane::ParseRegex(*bytes);
+  if (!parse.Root) {
+    ShowAnswer(ErrorText(parse.Error));
+    return;
+  }
+  lblError->clear();
+  // Otherwise the build under way, once it ends, finds the line changed.
+  if (build_ == nullptr) StartBuild(*bytes);
+}
+
+void TfrmNewFromRegex::StartBuild(std::string expression) {
+  auto built = std::make_shared<morvane::TRegexDocument>();
+  build_ = QThread::create([built, expression = std::move(expression)] {
+    *built = morvane::RegexDocument(expression);
+  });
+  const std::uint64_t line = line_;
+  connect(build_, &QThread::finished, this,
+          [this, line, built] { BuildEnded(line, std::move(*built)); });
+  build_->start();
+  // Most builds end long before anyone could read this.
+  QTimer::singleShot(kBuildingNotice, this, [this, line] {
+    if (line == line_ && build_ != nullptr) {
+      lblError->setText(tr("Building the automaton..."));
+    }
+  });
+}
+
+void TfrmNewFromRegex::BuildEnded(std::uint64_t line,
+                                  morvane::TRegexDocument built) {
+  build_->deleteLater();
+  build_ = nullptr;
+  if (line != line_) {
+    CheckLine();
+    return;
+  }
+  if (!built.Document) {
+    ShowAnswer(ErrorText(built.Error));
+  } else if (!built.Unwritable.empty()) {
+    ShowAnswer(ErrorText({0, std::string(built.Unwritable)}));
+  } else {
+    document_ = std::move(built.Document);
+    ShowAnswer({});
+  }
+}
+
+void TfrmNewFromRegex::ShowAnswer(const QString& error) {
   lblError->setText(error);
   cmdOk->setEnabled(document_.has_value());
 }

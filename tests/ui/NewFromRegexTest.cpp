@@ -45,6 +45,7 @@ class TestNewFromRegex : public QObject {
   void answersWhatIsTyped_data();
   void answersWhatIsTyped();
   void answersEachKeyAsItIsTyped();
+  void longBuildLeavesTheLineToTypeOn();
   void okOpensUntitledUnmodifiedWindow();
   void cancelAndRefusedOkOpenNothing();
 
@@ -119,6 +120,7 @@ void TestNewFromRegex::answersWhatIsTyped() {
   QFETCH(QString, error);
   TfrmNewFromRegex dialog;
   dialog.txtExpression->setText(typed);
+  QTRY_VERIFY(!dialog.Busy());
   QCOMPARE(dialog.lblError->text(), error);
   const bool accepted = error.isEmpty() && !typed.isEmpty();
   QCOMPARE(dialog.cmdOk->isEnabled(), accepted);
@@ -142,6 +144,7 @@ void TestNewFromRegex::answersEachKeyAsItIsTyped() {
         TStage{"{", kNoRepetition}, TStage{"3,5", kNoRepetition},
         TStage{"}", ""}}) {
     QTest::keyClicks(dialog.txtExpression, QString::fromLatin1(stage.Keys));
+    QTRY_VERIFY(!dialog.Busy());
     const QString typed = dialog.txtExpression->text();
     QCOMPARE(typed + ": " + dialog.lblError->text(),
              typed + ": " + QString::fromLatin1(stage.Error));
@@ -149,11 +152,35 @@ void TestNewFromRegex::answersEachKeyAsItIsTyped() {
   }
 }
 
+void TestNewFromRegex::longBuildLeavesTheLineToTypeOn() {
+  TfrmNewFromRegex dialog;
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+  // Some hundred milliseconds of building at least.
+  QTest::keyClicks(dialog.txtExpression, "(a|b)*a(a|b){17}");
+  QVERIFY(dialog.Busy());
+  QVERIFY(!dialog.cmdOk->isEnabled());
+  // Typed on while it builds: a syntax error shows at once, and the build
+  // that ends for the line before it changes nothing.
+  QTest::keyClicks(dialog.txtExpression, "(");
+  QCOMPARE(dialog.lblError->text(),
+           QString("Position 17: \"(\" is not closed"));
+  QTest::keyClick(dialog.txtExpression, Qt::Key_Backspace);
+  QTest::keyClicks(dialog.txtExpression, "b");
+  QTRY_VERIFY_WITH_TIMEOUT(!dialog.Busy(), 30000);
+  QVERIFY(dialog.lblError->text().isEmpty());
+  QVERIFY(dialog.cmdOk->isEnabled());
+  const morvane::TRegexDocument expected =
+      morvane::RegexDocument("(a|b)*a(a|b){17}b");
+  QCOMPARE(DumpOf(*dialog.Document()), DumpOf(*expected.Document));
+}
+
 void TestNewFromRegex::okOpensUntitledUnmodifiedWindow() {
   frmMain_->mnuNewClick();  // Untitled DFA 1
   const QString expression = QStringLiteral("(if|in|int)[ \\t]*;");
   RunDialog([&](TfrmNewFromRegex& dialog) {
     QTest::keyClicks(dialog.txtExpression, expression);
+    QTRY_VERIFY(dialog.cmdOk->isEnabled());
     QTest::keyClick(dialog.txtExpression, Qt::Key_Return);  // OK
   });
   TfrmDfa* form = frmMain_->ActiveDfa();
@@ -178,6 +205,7 @@ void TestNewFromRegex::cancelAndRefusedOkOpenNothing() {
   QVERIFY(frmMain_->ActiveDfa() == nullptr);
   RunDialog([](TfrmNewFromRegex& dialog) {
     QTest::keyClicks(dialog.txtExpression, "a(");
+    QTRY_VERIFY(!dialog.Busy());
     QTest::keyClick(dialog.txtExpression, Qt::Key_Return);
     QVERIFY(dialog.isVisible());  // Enter on a wrong line does nothing
   });
