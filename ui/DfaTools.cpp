@@ -55,8 +55,8 @@ TToolOutcome RunTool(TDfaTool tool, const TDfaDocument& doc) {
   const int statesAfter = result.StateCount();
   TToolOutcome outcome;
   switch (tool) {
-    // A minimal table as many states long is taken for the one there is:
-    // renumbering it is a command of its own.
+    // As many states as before means the table is minimal already; its
+    // numbering and texts stay (Renumber States is the command for those).
     case TDfaTool::Minimize:
       if (statesAfter == states) {
         outcome.Status = QStringLiteral("Already minimal.");
