@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "analysis/AlikeClasses.h"
@@ -15,6 +16,7 @@
 #include "analysis/SimplestAlphabet.h"
 #include "analysis/StatePartition.h"
 #include "analysis/TransitionGraph.h"
+#include "core/AlphabetTemplate.h"
 
 namespace morvane {
 namespace {
@@ -244,6 +246,20 @@ TDfaDocument MinimizeStates(const TDfaDocument& doc) {
     alphabet.ClassOf.push_back(classOfColumn[static_cast<std::size_t>(c)]);
   }
   return Written(minimal, alphabet);
+}
+
+TDfaDocument SimplifyAlphabet(const TDfaDocument& doc) {
+  if (doc.StateCount() == 0) return doc;
+  const TByteAutomaton automaton = ByteAutomatonOf(TCompiledAutomaton(doc));
+  TDfaDocument simplest = DocumentOf(automaton);
+  // Where every state stops on every byte no entry is needed, but a file
+  // whose alphabet is empty holds no automaton: one entry stays.
+  if (simplest.Alphabet().empty()) {
+    simplest = DocumentOf(
+        automaton, TAlphabetChoice{{std::string(kAsciiCharacter)}, {-1}});
+  }
+  if (simplest.Alphabet().size() >= doc.Alphabet().size()) return doc;
+  return simplest;
 }
 
 TDfaDocument Renumber(const TDfaDocument& doc) {

@@ -49,6 +49,16 @@ namespace morvane {
 // numbers them. A document without states is given back as it is.
 [[nodiscard]] TDfaDocument MinimizeStates(const TDfaDocument& doc);
 
+// `doc` over the fewest alphabet entries that keep what every state
+// accepts (DocumentOf, SimplestAlphabet.h), its states and their numbers
+// as they are, unreachable ones included: cells read "State k" or "Error",
+// "EOS" cells "Accept" or "Error". When no alphabet of fewer entries than
+// `doc`'s own keeps that, `doc` is given back as it is, its own texts and
+// all; so is a document without states. The alphabet is never left
+// empty, which would make a file hold no automaton: where every state
+// stops on every byte, "ASCII Character" stays, its cells "Error".
+[[nodiscard]] TDfaDocument SimplifyAlphabet(const TDfaDocument& doc);
+
 // `doc` with its states numbered in breadth-first order: state 1 first,
 // then the states a run from state 1 reaches in the order a breadth-first
 // search meets them, trying the columns left to right (only those some

@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <limits>
+#include <utility>
 
 #include "core/RunTrace.h"
 #include "ui/Application.h"
@@ -351,6 +352,19 @@ const morvane::TTemplateNode* TfrmDfa::SelectedNode() const {
 void TfrmDfa::TakeDocument(morvane::TDfaDocument doc) {
   ChangeAlphabet([&] { doc_ = std::move(doc); });
   history_->clear();
+}
+
+QString TfrmDfa::ApplyTool(TDfaTool tool) {
+  TToolOutcome outcome = RunTool(tool, doc_);
+  if (outcome.Result) {
+    morvane::TDfaDocument before;
+    EditAlphabet([&](morvane::TDfaDocument& doc) {
+      before = std::exchange(doc, std::move(*outcome.Result));
+    });
+    history_->Record(
+        ToolStep(ToolStepText(tool), std::move(before), ToolFunction(tool)));
+  }
+  return outcome.Status;
 }
 
 void TfrmDfa::SetCaption(const QString& caption) {

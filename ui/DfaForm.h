@@ -15,6 +15,7 @@
 
 #include "core/AlphabetTemplate.h"
 #include "core/DfaDocument.h"
+#include "ui/DfaTools.h"
 #include "ui/history/DfaSteps.h"
 
 class QAction;
@@ -64,6 +65,12 @@ class TfrmDfa : public QWidget, private TDfaEditor {
 
   // Brings the "Test String" page to the front.
   void ShowTestPage();
+
+  // Runs a Tools command on the document, which must have states: what it
+  // makes of it becomes the document as one step of the history, named
+  // after the command; a command that gains nothing changes nothing. Gives
+  // back what it did, in a line for the status bar.
+  QString ApplyTool(TDfaTool tool);
 
   // Whether the document has changes since it was last saved or opened: an
   // edit makes it so, undoing back to that point makes it not. A new

@@ -1,5 +1,7 @@
 #include "ui/MainForm.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -13,6 +15,7 @@
 #include "ui/DfaForm.h"
 #include "ui/DiagramForm.h"
 #include "ui/KeptWork.h"
+#include "ui/NewFromRegex.h"
 #include "ui/WindowMenu.h"
 #include "ui/diagram/DiagramView.h"
 #include "ui/history/DfaHistory.h"
@@ -171,6 +174,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     // Without an automaton window there is nothing to draw.
     mnuDiagram->setEnabled(form != nullptr);
     UpdateViewMenu();
+    UpdateToolsMenu();
     keptWork_->ShowActive(form);
   });
   // Every push, undo, redo and clear moves the index of the active stack,
@@ -182,6 +186,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   UpdateViewMenu();
 
   AddKeptWork();
+  AddNewFromRegex();
+  AddToolsMenu();
   AddFrameKeys(this, mdiArea_);
 
   resize(kDefaultSize);
@@ -216,6 +222,7 @@ TfrmDfa* TfrmMain::CreateDfaWindow(const QString& caption) {
   form->SetCaption(caption);
   undoGroup_->addStack(form->History());
   keptWork_->Watch(form);
+  connect(form, &TfrmDfa::DocumentChanged, this, &TfrmMain::UpdateToolsMenu);
   QMdiSubWindow* window = mdiArea_->addSubWindow(form);
   window->resize(kDfaWindowSize);
   window->show();
@@ -364,4 +371,69 @@ std::vector<TfrmDfa*> TfrmMain::DfaWindows() const {
     }
   }
   return forms;
+}
+
+// --- Tools ----------------------------------------------------------------
+
+void TfrmMain::AddToolsMenu() {
+  Tools1 = new QMenu(QStringLiteral("Tools"), this);
+  Tools1->setObjectName(QStringLiteral("Tools1"));
+  menuBar()->insertMenu(Window1->menuAction(), Tools1);
+  const auto add = [this](const char* name, const QString& caption,
+                          TDfaTool tool) {
+    QAction* action = AddAction(Tools1, name, caption, QIcon(), QKeySequence());
+    connect(action, &QAction::triggered, this, [this, tool] { RunTool(tool); });
+    return action;
+  };
+  mnuMinimize =
+      add("mnuMinimize", QStringLiteral("&Minimize"), TDfaTool::Minimize);
+  mnuSimplifyAlphabet =
+      add("mnuSimplifyAlphabet", QStringLiteral("Simplify &Alphabet"),
+          TDfaTool::SimplifyAlphabet);
+  mnuRemoveUnreachable =
+      add("mnuRemoveUnreachable", QStringLiteral("Remove &Unreachable States"),
+          TDfaTool::RemoveUnreachableStates);
+  mnuRenumber = add("mnuRenumber", QStringLiteral("&Renumber States"),
+                    TDfaTool::RenumberStates);
+  UpdateToolsMenu();
+}
+
+void TfrmMain::UpdateToolsMenu() {
+  const TfrmDfa* form = ActiveDfa();
+  const bool hasStates = form != nullptr && form->Document().StateCount() > 0;
+  for (QAction* action :
+       {mnuMinimize, mnuSimplifyAlphabet, mnuRemoveUnreachable, mnuRenumber})
+    action->setEnabled(hasStates);
+}
+
+void TfrmMain::RunTool(TDfaTool tool) {
+  TfrmDfa* form = ActiveDfa();
+  if (form == nullptr || form->Document().StateCount() == 0) return;
+  // The largest table takes a second or two.
+  QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  const QString status = form->ApplyTool(tool);
+  QApplication::restoreOverrideCursor();
+  StatusBar1->showMessage(status);
+}
+
+// --- New from a regular expression ----------------------------------------
+
+void TfrmMain::AddNewFromRegex() {
+  mnuNewFromRegex =
+      new QAction(QStringLiteral("New from &Regular Expression..."), File1);
+  mnuNewFromRegex->setObjectName(QStringLiteral("mnuNewFromRegex"));
+  File1->insertAction(N1, mnuNewFromRegex);
+  connect(mnuNewFromRegex, &QAction::triggered, this,
+          &TfrmMain::mnuNewFromRegexClick);
+}
+
+void TfrmMain::mnuNewFromRegexClick() {
+  std::optional<morvane::TDfaDocument> doc = TfrmNewFromRegex::Ask(this);
+  if (!doc) return;
+  ++UntitledCount;
+  TfrmDfa* form =
+      CreateDfaWindow(QStringLiteral("Untitled DFA %1").arg(UntitledCount));
+  // A finished automaton, ready to be tried, as an opened one is.
+  form->TakeDocument(std::move(*doc));
+  form->ShowTestPage();
 }

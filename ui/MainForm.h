@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "ui/DfaTools.h"
 #include "ui/widgets/ImageList.h"
 
 class QAction;
@@ -79,8 +80,17 @@ class TfrmMain : public QMainWindow {
   // File > "Reopen Closed Automaton", the status bar's kept line and
   // modified mark, and the keeping of every automaton window's work.
   void AddKeptWork();
+  // File > "New from Regular Expression...", after "New DFA": the
+  // automaton of an expression in a new window, untitled and unmodified.
+  void AddNewFromRegex();
+  void mnuNewFromRegexClick();
   // The automaton windows, in the order they were made.
   [[nodiscard]] std::vector<TfrmDfa*> DfaWindows() const;
+  // The Tools menu, after View: whole-document commands on the active
+  // automaton, enabled only while it has states.
+  void AddToolsMenu();
+  void UpdateToolsMenu();
+  void RunTool(TDfaTool tool);
 
   // Numbers the untitled automata; it never goes back, and windows opened
   // from files take no number.
@@ -93,6 +103,7 @@ class TfrmMain : public QMainWindow {
   QStatusBar* StatusBar1 = nullptr;
   QMenu* File1 = nullptr;
   QAction* mnuNew = nullptr;
+  QAction* mnuNewFromRegex = nullptr;
   QAction* N1 = nullptr;
   QAction* mnuOpen = nullptr;
   QAction* mnuSave = nullptr;
@@ -106,6 +117,11 @@ class TfrmMain : public QMainWindow {
   QAction* mnuZoomIn = nullptr;
   QAction* mnuZoomOut = nullptr;
   QAction* mnuFitToWindow = nullptr;
+  QMenu* Tools1 = nullptr;
+  QAction* mnuMinimize = nullptr;
+  QAction* mnuSimplifyAlphabet = nullptr;
+  QAction* mnuRemoveUnreachable = nullptr;
+  QAction* mnuRenumber = nullptr;
   TWindowMenu* Window1 = nullptr;
   QMenu* Help1 = nullptr;
   QAction* mnuAbout = nullptr;

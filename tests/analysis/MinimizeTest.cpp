@@ -392,5 +392,54 @@ TEST(MinimizeTest, RenumberKeepsLanguageAndIsStable) {
   }
 }
 
+// --- Simplifying the alphabet alone ------------------------------------------
+
+TEST(MinimizeTest, SimplifyAlphabetKeepsEveryStateAndWhatItAccepts) {
+  test::RandomAutomata random(test::kRandomSeed + 5);
+  int fewer = 0;
+  for (int i = 0; i < kDocuments; ++i) {
+    const TDfaDocument doc = random.Document();
+    SCOPED_TRACE("document " + std::to_string(i) + "\n" + Shown(doc));
+    const TDfaDocument simple = SimplifyAlphabet(doc);
+    SCOPED_TRACE("simplified\n" + Shown(simple));
+    if (simple.Alphabet().size() >= doc.Alphabet().size()) {
+      EXPECT_EQ(Shown(simple), Shown(doc)) << "nothing gained, nothing changed";
+      continue;
+    }
+    ++fewer;
+    ASSERT_EQ(simple.StateCount(), doc.StateCount());
+    const std::vector<unsigned char> bytes = test::ClassBytes({&doc, &simple});
+    for (int s = 1; s <= doc.StateCount(); ++s) {
+      EXPECT_EQ(test::Signature(simple, s, bytes, 3),
+                test::Signature(doc, s, bytes, 3))
+          << "state " << s;
+    }
+    // Fewer entries than the states-only minimum would need is impossible,
+    // and the states are what they were, so at least as many as that.
+    EXPECT_GE(simple.Alphabet().size(), Minimize(doc).Alphabet().size());
+  }
+  EXPECT_GT(fewer, kDocuments / 10);
+}
+
+TEST(MinimizeTest, SimplifyAlphabetExamples) {
+  // Unreachable state 3 stays, and so does state 2's own number.
+  const TDfaDocument letters = Automaton(
+      Letters('a', 'z'), {Row("State 2", {"Error"}), Row("State 1", {"Accept"}),
+                          Row("State 09", {"Accept"})});
+  EXPECT_EQ(Shown(SimplifyAlphabet(letters)),
+            Shown(Automaton({"Lowercase"}, {{"State 2", "Error"},
+                                            {"State 1", "Accept"},
+                                            {"Error", "Accept"}})));
+  const TDfaDocument simplest =
+      Automaton({"Letter", "Digit"},
+                {{"State 2", "", "Error"}, {"State 2", "State 2", "Accept"}});
+  EXPECT_EQ(Shown(SimplifyAlphabet(simplest)), Shown(simplest));
+  // No byte leads anywhere, yet a file's alphabet may not be empty.
+  EXPECT_EQ(Shown(SimplifyAlphabet(
+                Automaton({"a", "Digit"}, {{"Error", "", "Accept"}}))),
+            Shown(Automaton({"ASCII Character"}, {{"Error", "Accept"}})));
+  EXPECT_EQ(Shown(SimplifyAlphabet(TDfaDocument())), Shown(TDfaDocument()));
+}
+
 }  // namespace
 }  // namespace morvane

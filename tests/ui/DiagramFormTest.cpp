@@ -674,12 +674,12 @@ void TestDiagramForm::mainWindowOpensOneDiagramPerAutomaton() {
   QAction* diagram = FindChild<QAction>(&main, "mnuDiagram");
   QCOMPARE(diagram->text(), QString("&Diagram"));
   QCOMPARE(diagram->shortcut(), QKeySequence("Ctrl+D"));
-  // "View" stands right before "&Window" and "Help".
+  // "View" stands right before "Tools", "&Window" and "Help".
   QList<QAction*> menus = main.menuBar()->actions();
-  QVERIFY(menus.size() >= 4);
+  QVERIFY(menus.size() >= 5);
   QCOMPARE(menus.back()->text(), QString("Help"));
   QCOMPARE(menus[menus.size() - 2]->text(), QString("&Window"));
-  QCOMPARE(menus[menus.size() - 3]->text(), QString("View"));
+  QCOMPARE(menus[menus.size() - 4]->text(), QString("View"));
 
   // Without an automaton window there is nothing to draw.
   QVERIFY(!diagram->isEnabled());

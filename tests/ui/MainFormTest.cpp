@@ -179,10 +179,11 @@ void TestMainForm::startsWithoutAutomata() {
   QCOMPARE(file->title(), QString("File"));
   QCOMPARE(help->title(), QString("Help"));
   auto* reopen = frmMain_->findChild<QMenu*>("mnuReopen");
-  QCOMPARE(file->actions(),
-           QList<QAction*>({Action("mnuNew"), Action("N1"), Action("mnuOpen"),
-                            reopen->menuAction(), Action("mnuSave"),
-                            Action("N2"), Action("Exit1")}));
+  QCOMPARE(
+      file->actions(),
+      QList<QAction*>({Action("mnuNew"), Action("mnuNewFromRegex"),
+                       Action("N1"), Action("mnuOpen"), reopen->menuAction(),
+                       Action("mnuSave"), Action("N2"), Action("Exit1")}));
   // Nothing kept yet: nothing to reopen, and nothing in the status bar.
   QVERIFY(!reopen->menuAction()->isEnabled());
   QVERIFY(Action("N1")->isSeparator() && Action("N2")->isSeparator());

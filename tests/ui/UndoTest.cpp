@@ -175,13 +175,14 @@ void TestUndo::ExpectMenu(const QString& undo, const QString& redo) const {
 
 void TestUndo::editMenuSitsBetweenFileAndView() {
   const QList<QAction*> menus = frmMain_->menuBar()->actions();
-  QCOMPARE(menus.size(), 5);
+  QCOMPARE(menus.size(), 6);
   QCOMPARE(menus[0]->menu(), frmMain_->findChild<QMenu*>("File1"));
   auto* edit = frmMain_->findChild<QMenu*>("Edit1");
   QCOMPARE(menus[1]->menu(), edit);
   QCOMPARE(menus[2]->menu(), frmMain_->findChild<QMenu*>("View1"));
-  QCOMPARE(menus[3]->menu(), frmMain_->findChild<QMenu*>("Window1"));
-  QCOMPARE(menus[4]->menu(), frmMain_->findChild<QMenu*>("Help1"));
+  QCOMPARE(menus[3]->menu(), frmMain_->findChild<QMenu*>("Tools1"));
+  QCOMPARE(menus[4]->menu(), frmMain_->findChild<QMenu*>("Window1"));
+  QCOMPARE(menus[5]->menu(), frmMain_->findChild<QMenu*>("Help1"));
   QCOMPARE(edit->title(), QString("Edit"));
   QCOMPARE(edit->actions(),
            QList<QAction*>({Action("mnuUndo"), Action("mnuRedo")}));

@@ -75,10 +75,10 @@ QStringList TestWindowMenu::Texts() const {
 
 void TestWindowMenu::standsBeforeHelp() {
   const QList<QAction*> menus = frmMain_->menuBar()->actions();
-  QCOMPARE(menus.size(), 5);
-  QCOMPARE(menus[3]->menu(), Menu());
-  QCOMPARE(menus[3]->text(), QString("&Window"));
-  QCOMPARE(menus[4]->menu(), frmMain_->findChild<QMenu*>("Help1"));
+  QCOMPARE(menus.size(), 6);
+  QCOMPARE(menus[4]->menu(), Menu());
+  QCOMPARE(menus[4]->text(), QString("&Window"));
+  QCOMPARE(menus[5]->menu(), frmMain_->findChild<QMenu*>("Help1"));
   // Without windows there is nothing to arrange or list.
   QCOMPARE(Texts(), QStringList({"&Cascade (off)", "&Tile (off)", "(-)"}));
 }

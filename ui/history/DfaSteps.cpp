@@ -110,6 +110,44 @@ class TSetCellStep final : public TDfaStep {
   std::string after_;
 };
 
+// Keeps the document the tool found, never the one it made: a step is no
+// larger than the table it came from.
+class TToolStep final : public TDfaStep {
+ public:
+  TToolStep(QString text, TDfaDocument before, TDocumentTool tool)
+      : TDfaStep(std::move(text)),
+        before_(std::move(before)),
+        tool_(tool),
+        bytes_(DocumentBytes(before_)) {}
+
+  void Undo(TDfaEditor& editor) const override {
+    editor.EditAlphabet([this](TDfaDocument& doc) { doc = before_; });
+  }
+  void Redo(TDfaEditor& editor) const override {
+    editor.EditAlphabet([this](TDfaDocument& doc) { doc = tool_(before_); });
+  }
+  std::size_t Bytes() const override { return sizeof(*this) + bytes_; }
+
+ private:
+  // Counted once: the history asks often, and a table may be large.
+  static std::size_t DocumentBytes(const TDfaDocument& doc) {
+    std::size_t bytes = HeldBytes(doc.Alphabet());
+    const auto cells = static_cast<std::size_t>(doc.RowCount()) *
+                       static_cast<std::size_t>(doc.ColCount());
+    bytes += cells * sizeof(std::string);
+    for (int r = 0; r < doc.RowCount(); ++r) {
+      for (int c = 0; c < doc.ColCount(); ++c) {
+        bytes += HeldBytes(doc.Cell(r, c));
+      }
+    }
+    return bytes;
+  }
+
+  TDfaDocument before_;
+  TDocumentTool tool_;
+  std::size_t bytes_;
+};
+
 }  // namespace
 
 std::size_t TDfaStep::HeldBytes(const std::string& text) {
@@ -154,4 +192,9 @@ std::unique_ptr<TDfaStep> SetCellStep(int row, int col, std::string before,
   return std::make_unique<TSetCellStep>(
       QStringLiteral("Set State %1, \"%2\"").arg(row).arg(ShownText(header)),
       row, col, std::move(before), std::move(after));
+}
+
+std::unique_ptr<TDfaStep> ToolStep(QString text, TDfaDocument before,
+                                   TDocumentTool tool) {
+  return std::make_unique<TToolStep>(std::move(text), std::move(before), tool);
 }

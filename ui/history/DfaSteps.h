@@ -1,8 +1,10 @@
 // The steps of an automaton window's history. Each edit of the document is
 // one step that keeps only what the edit changed (a cell's old text, a
-// removed state's row, the cells an alphabet change cleared), never a copy
-// of the document, and undoes and redoes itself through the window's own
-// ways of editing, so that every view follows as it does for the edit.
+// removed state's row, the cells an alphabet change cleared), and undoes
+// and redoes itself through the window's own ways of editing, so that every
+// view follows as it does for the edit. Only a tool that rewrites the whole
+// table (Minimize, ...) keeps the document it found, and no more: the one
+// it made is made again from that.
 #pragma once
 
 #include <QString>
@@ -91,3 +93,12 @@ class TAlphabetStepStart {
                                                     std::string before,
                                                     std::string after,
                                                     std::string_view header);
+
+// What a tool that rewrites the whole document makes of it. It must give
+// the same result every time for the same document.
+using TDocumentTool = morvane::TDfaDocument (*)(const morvane::TDfaDocument&);
+// A tool's rewrite of the document `before` into tool(before): Undo puts
+// `before` back, Redo runs the tool on it again.
+[[nodiscard]] std::unique_ptr<TDfaStep> ToolStep(QString text,
+                                                 morvane::TDfaDocument before,
+                                                 TDocumentTool tool);

@@ -133,6 +133,13 @@ QString VisibleCharacter(QStringView character) {
          kCloseCode;
 }
 
+QString NoByteText(QStringView character) {
+  return QStringLiteral(
+             "\"%1\" is not one of the 256 characters of the Windows-1252 "
+             "code page, which are all an automaton reads.")
+      .arg(VisibleCharacter(character));
+}
+
 QString ShownText(std::string_view bytes) {
   if (bytes.size() <= kShownTextLength) return VisibleText(bytes);
   return VisibleText(bytes.substr(0, kShownTextLength)) + QChar(0x2026);

@@ -51,6 +51,11 @@
 // (├U+200B┤).
 [[nodiscard]] QString VisibleCharacter(QStringView character);
 
+// Why one character the user typed (a surrogate pair being one) stands for
+// no byte: ""Ω" is not one of the 256 characters of the Windows-1252 code
+// page, which are all an automaton reads."
+[[nodiscard]] QString NoByteText(QStringView character);
+
 // The text a grid cell, a header or a list row shows for `bytes`: all of
 // it, or its first kShownTextLength bytes and "…" when it is longer, each
 // through VisibleText.

@@ -19,13 +19,6 @@ qsizetype CharacterLength(QStringView text, qsizetype at) {
              : 1;
 }
 
-QString NoByteIn(QStringView character) {
-  return QStringLiteral(
-             "\"%1\" is not one of the 256 characters of the Windows-1252 "
-             "code page, which are all an automaton reads.")
-      .arg(VisibleCharacter(character));
-}
-
 // The bytes of `typed` with its escapes read, or why they cannot be read.
 struct TReadBytes {
   std::string Bytes;
@@ -40,7 +33,7 @@ TReadBytes ReadEscapes(QStringView typed) {
   for (qsizetype at = 0; at < typed.size();) {
     const QStringView character = typed.mid(at, CharacterLength(typed, at));
     const std::optional<std::string> byte = ToCodePage(character);
-    if (!byte) return {{}, NoByteIn(character)};
+    if (!byte) return {{}, NoByteText(character)};
     bytes += *byte;
     characterAt.insert(characterAt.end(), byte->size(), at);
     at += character.size();
@@ -83,7 +76,7 @@ TTypedByte ReadTypedByte(QStringView typed) {
   TReadBytes read;
   if (oneCharacter) {
     const std::optional<std::string> byte = ToCodePage(typed);
-    if (!byte) return Refused(NoByteIn(typed));
+    if (!byte) return Refused(NoByteText(typed));
     read.Bytes = *byte;
   } else {
     read = ReadEscapes(typed);

@@ -29,6 +29,13 @@ class TPlainEditor final : public TDfaEditor {
   TDfaDocument doc;
 };
 
+// A rewrite of the whole document, as the Tools commands make.
+TDfaDocument WithoutLastState(const TDfaDocument& doc) {
+  TDfaDocument result = doc;
+  result.RemoveState(result.StateCount());
+  return result;
+}
+
 }  // namespace
 
 class TestDfaHistory : public QObject {
@@ -41,6 +48,7 @@ class TestDfaHistory : public QObject {
   void newestStepStaysWhateverItsSize();
   void recordingDropsWhatCouldBeRedone();
   void savedStepOutlivesDroppingUnlessDropped();
+  void toolStepKeepsTheDocumentItFoundAndCountsIt();
 
  private:
   // Sets cell (1, 1) to "State k", as the window does, into `history`.
@@ -149,6 +157,35 @@ void TestDfaHistory::savedStepOutlivesDroppingUnlessDropped() {
     history.undo();
   }
   QVERIFY(!history.isClean());
+}
+
+void TestDfaHistory::toolStepKeepsTheDocumentItFoundAndCountsIt() {
+  // Texts too long to live inside their string objects count as well.
+  const std::string longText(100, 'x');
+  for (int r = 1; r <= 100; ++r) {
+    QVERIFY(editor_->doc.SetTransition(r, 2, longText));
+  }
+  const std::size_t table = static_cast<std::size_t>(editor_->doc.RowCount()) *
+                            static_cast<std::size_t>(editor_->doc.ColCount()) *
+                            sizeof(std::string);
+  const std::size_t texts = 100 * longText.size();
+  QVERIFY(5 * CellStepBytes() < table);
+  // Room for many cell steps, not for the document besides them.
+  TDfaHistory history(*editor_, nullptr, table + texts);
+  for (int k = 1; k <= 5; ++k) SetCell(history, k);
+  const std::string before = editor_->doc.Dump();
+  TDfaDocument found = editor_->doc;
+  editor_->doc = WithoutLastState(found);
+  const std::string after = editor_->doc.Dump();
+  history.Record(ToolStep("Trim", std::move(found), &WithoutLastState));
+  QVERIFY(history.Bytes() >= table + texts);
+  // The cell steps went to make room; the tool's step stays.
+  QCOMPARE(history.count(), 1);
+  QCOMPARE(history.undoText(), QString("Trim"));
+  history.undo();
+  QCOMPARE(editor_->doc.Dump(), before);
+  history.redo();
+  QCOMPARE(editor_->doc.Dump(), after);
 }
 
 QTEST_GUILESS_MAIN(TestDfaHistory)
