@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "analysis/LanguageComparison.h"
+#include "tools/GraderOptions.h"
 
 namespace morvane {
 namespace {
@@ -54,24 +55,13 @@ const char* ValueName(TRunMode mode) {
   }
 }
 
-// A count of 0 or more in plain decimal that fits in 64 bits.
-bool ParseCount(const std::string& text, unsigned long long& count) {
-  constexpr unsigned long long kMax = ~0ULL;
-  if (text.empty()) return false;
-  count = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return false;
-    const auto digit = static_cast<unsigned>(c - '0');
-    if (count > (kMax - digit) / 10) return false;
-    count = count * 10 + digit;
-  }
-  return true;
-}
-
 }  // namespace
 
 TArgumentResult ParseRunArguments(const std::vector<std::string>& args) {
   TRunOptions options;
+  // The files met before the options ended, for the commands that grade
+  // files, which take options after them too.
+  std::vector<std::string> gradedFiles;
   std::size_t i = 0;
   for (; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -79,7 +69,11 @@ TArgumentResult ParseRunArguments(const std::vector<std::string>& args) {
       ++i;
       break;
     }
-    if (arg.size() < 2 || arg[0] != '-') break;  // the file; "-" is a name
+    if (arg.size() < 2 || arg[0] != '-') {  // a file; "-" is a name
+      if (!IsGradingMode(options.Mode)) break;
+      gradedFiles.push_back(arg);
+      continue;
+    }
 
     TRunMode mode;
     if (arg == "--help" || arg == "-h") {
@@ -112,6 +106,10 @@ TArgumentResult ParseRunArguments(const std::vector<std::string>& args) {
       mode = TRunMode::AgainstRegex;
     } else if (arg == "--keep-alphabet") {
       options.KeepAlphabet = true;
+      continue;
+    } else if (std::string refusal;
+               TakeGraderOption(args, i, options, refusal)) {
+      if (!refusal.empty()) return TArgumentResult::UsageError(refusal);
       continue;
     } else if (arg == "--junit") {
       if (++i < args.size()) options.JUnit = args[i];
@@ -148,9 +146,11 @@ TArgumentResult ParseRunArguments(const std::vector<std::string>& args) {
     }
   }
 
-  const bool grades = options.Mode == TRunMode::Expect ||
-                      options.Mode == TRunMode::Against ||
-                      options.Mode == TRunMode::AgainstRegex;
+  const bool grades = IsGradingMode(options.Mode);
+  if (const std::string misplaced = MisplacedGraderOption(options);
+      !misplaced.empty()) {
+    return TArgumentResult::UsageError(misplaced);
+  }
   if (!options.JUnit.empty() && !grades) {
     return TArgumentResult::UsageError(
         "--junit goes with --expect, --against or --against-regex");
@@ -164,15 +164,20 @@ TArgumentResult ParseRunArguments(const std::vector<std::string>& args) {
     }
     return TArgumentResult::Success(std::move(options));
   }
+  const auto rest = args.begin() + static_cast<std::ptrdiff_t>(i);
+  if (grades) {
+    options.Files = std::move(gradedFiles);
+    options.Files.insert(options.Files.end(), rest, args.end());
+    if (options.Files.empty()) {
+      return TArgumentResult::UsageError("no automaton file given");
+    }
+    options.File = options.Files.front();
+    return TArgumentResult::Success(std::move(options));
+  }
   if (i == args.size()) {
     return TArgumentResult::UsageError("no automaton file given");
   }
   options.File = args[i];
-  const auto rest = args.begin() + static_cast<std::ptrdiff_t>(i);
-  if (grades) {
-    options.Files.assign(rest, args.end());
-    return TArgumentResult::Success(std::move(options));
-  }
   options.Strings.assign(rest + 1, args.end());
   if (options.Strings.empty()) {
     return TArgumentResult::Success(std::move(options));
