@@ -42,9 +42,10 @@ std::vector<std::string> FeedbackLines(const TDfaDocument& doc,
                                        const std::string& referenceName,
                                        unsigned long long k) {
   std::vector<std::string> lines;
-  const TCounterexamples found = Counterexamples(
-      file, reference, static_cast<std::size_t>(std::min<unsigned long long>(
-                           k, kMaxComparedPairs)));
+  const TCounterexamples found =
+      Counterexamples(file, reference,
+                      static_cast<std::size_t>(
+                          std::min<unsigned long long>(k, kMaxComparedPairs)));
   if (found.TooLarge) {
     lines.push_back("  no further strings: the search needs more than " +
                     std::to_string(kMaxComparedPairs) + " pairs of states");

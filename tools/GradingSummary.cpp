@@ -41,13 +41,13 @@ std::string Joined(const std::vector<std::string>& lines) {
   return text;
 }
 
-std::string Test(const std::string& name, int score, int maxScore,
-                 bool passed, const std::string& output) {
+std::string Test(const std::string& name, int score, int maxScore, bool passed,
+                 const std::string& output) {
   return "    {\"name\": " + Json(name) +
          ", \"score\": " + std::to_string(score) +
-         ", \"max_score\": " + std::to_string(maxScore) +
-         ", \"status\": \"" + (passed ? "passed" : "failed") +
-         "\", \"output\": " + Json(output) + "}";
+         ", \"max_score\": " + std::to_string(maxScore) + ", \"status\": \"" +
+         (passed ? "passed" : "failed") + "\", \"output\": " + Json(output) +
+         "}";
 }
 
 // `bytes` as a CSV field: quoted when it holds a comma, a quote or a line
@@ -87,11 +87,11 @@ std::string SummaryCsv(const std::vector<TFileSummary>& files) {
   std::string csv = "file,verdict,cases passed,cases,score,states,witness\r\n";
   for (const TFileSummary& file : files) {
     csv += Field(file.File) + "," + file.Verdict + "," +
-           std::to_string(file.CasesPassed) + "," +
-           std::to_string(file.Cases) + "," +
-           (file.Score ? std::to_string(*file.Score) : "") + "," +
+           std::to_string(file.CasesPassed) + "," + std::to_string(file.Cases) +
+           "," + (file.Score ? std::to_string(*file.Score) : "") + "," +
            (file.States ? std::to_string(*file.States) : "") + "," +
-           (file.Witness ? Field("\"" + Escaped(*file.Witness) + "\"") : "") + "\r\n";
+           (file.Witness ? Field("\"" + Escaped(*file.Witness) + "\"") : "") +
+           "\r\n";
   }
   return csv;
 }

@@ -25,8 +25,8 @@ struct TFileSummary {
   std::string Verdict;
   std::size_t CasesPassed = 0;
   std::size_t Cases = 0;
-  std::optional<int> Score;  // with --score
-  std::optional<int> States;  // reachable states, once it was read
+  std::optional<int> Score;            // with --score
+  std::optional<int> States;           // reachable states, once it was read
   std::optional<std::string> Witness;  // for a differing file
   std::vector<TSummaryCase> Checks;    // the cases, the comparison, the size
   std::vector<std::string> Lines;      // what standard output said of it

@@ -206,6 +206,9 @@ const char* UsageText() {
        morvane-run --dot FILE.dfa
        morvane-run --expect CASES [--junit REPORT.xml] FILE.dfa...
        morvane-run --against REFERENCE.dfa [--junit REPORT.xml] FILE.dfa...
+       morvane-run --against REFERENCE.dfa [--feedback K] [--score]
+                   [--max-states N] [--gradescope results.json]
+                   [--csv SUMMARY.csv] FILE.dfa...
        morvane-run --check FILE.dfa
        morvane-run --accepted N FILE.dfa
        morvane-run --minimize [--keep-alphabet] FILE.dfa
@@ -217,15 +220,17 @@ its trace as the test page shows it, one line per step, with an empty line
 between two runs. Without STRINGs the strings are read from standard input,
 one per line (a CR before the LF is dropped).
 
-Options come before FILE.dfa; every argument after it is a test string, or
-for --expect, --against and --against-regex another file to grade.
+Options come before FILE.dfa; every argument after it is a test string.
+For --expect, --against and --against-regex the arguments are the files to
+grade, and options may come after them too.
   -q, --verdict  print only the closing line of each run, one line per run
       --table    print the state table (cells separated by tabs) and exit
       --dot      print the automaton as a Graphviz digraph and exit
       --expect CASES
                  grade each FILE.dfa on the cases in CASES, one a line:
                  "accept" or "reject" ("+" or "-"), a tab, the string
-                 (escapes \t \\ \r \n \xHH; blank and # lines skipped);
+                 (escapes \t \\ \r \n \xHH; blank lines and lines whose
+                 first non-blank is # skipped);
                  prints "FILE.dfa: P/N passed" and each failed case
       --against REFERENCE.dfa
                  compare each FILE.dfa's language with REFERENCE.dfa's;
@@ -235,6 +240,20 @@ for --expect, --against and --against-regex another file to grade.
       --junit REPORT.xml
                  with --expect, --against or --against-regex: also write
                  the results as a JUnit XML report
+      --feedback K
+                 with --against or --against-regex: after each "differs
+                 on" line, up to K strings the file gets wrong each way,
+                 shortest first, and a single cell whose change makes the
+                 file equivalent, when there is one
+      --score    with --against or --against-regex: print "FILE.dfa:
+                 score S", 0 to 100 by how much of the language is wrong
+      --max-states N
+                 a graded file with more than N reachable states fails
+      --gradescope results.json
+                 also write the results as a Gradescope results file
+      --csv SUMMARY.csv
+                 also write one row per file: file, verdict, cases passed,
+                 cases, score, states, witness
       --check    list what looks wrong in the table, one finding a line:
                  undefined-state, empty-cell, unreachable, dead,
                  unused-entry, no-accepting-state, equivalent-states
@@ -265,11 +284,13 @@ Strings that --expect, --against and --accepted print are escaped as
 Exit status: 0 when every run ends with "String ACCEPTED!", every case
 passes, every file is equivalent, --check finds nothing, --accepted prints
 N strings, or --minimize or --from-regex writes its automaton; 1
-otherwise (also for a file that cannot be graded); 2 on a usage error, a
-CASES line that is not a case, a regular expression that is refused, a
-file that cannot be read, holds no automaton or is too large to open, an
-automaton without states, an --accepted search beyond its bound, or output
-or a report that cannot be written.)";
+otherwise, also for a graded file that cannot be read, holds no automaton
+or has no states; 2 on a usage error, a CASES line that is not a case, a
+regular expression that is refused, a FILE.dfa to run, check, list or
+minimize (or a CASES file or REFERENCE.dfa) that cannot be read, holds no
+automaton or is too large to open, an automaton without states to run, an
+--accepted search beyond its bound, or output or a report that cannot be
+written. A grading that ends with 2 leaves no report.)";
 }
 
 }  // namespace morvane

@@ -148,8 +148,8 @@ std::vector<TPlainChange> EveryChange(const TDfaDocument& doc) {
         if (t != next) changes.push_back({s, c, StateName(t)});
       }
     }
-    changes.push_back({s, doc.EosColumn(),
-                       automaton.EndOf(s).Accepts ? "Error" : "Accept"});
+    changes.push_back(
+        {s, doc.EosColumn(), automaton.EndOf(s).Accepts ? "Error" : "Accept"});
   }
   return changes;
 }
@@ -176,8 +176,8 @@ TEST(OneChangeHint, IsTheFirstChangeThatMakesItEquivalentOrNoneExists) {
     if (pair % 2 == 0) {
       const std::vector<TPlainChange> changes = EveryChange(file);
       if (!changes.empty()) {
-        file = Changed(file, changes[static_cast<std::size_t>(pair) %
-                                     changes.size()]);
+        file = Changed(
+            file, changes[static_cast<std::size_t>(pair) % changes.size()]);
       }
     } else {
       file = random.Document();
@@ -216,12 +216,12 @@ TEST(OneChangeHint, IsTheFirstChangeThatMakesItEquivalentOrNoneExists) {
 TEST(OneChangeHint, GivesUpAtItsBound) {
   // Two changes are needed, so no single one is found; with a bound below
   // the tests that takes, the search stops before it could say so.
-  const TDfaDocument reference =
-      test::Automaton({"a", "b"}, {{"State 2", "State 2", "Error"},
-                                   {"State 2", "State 2", "Accept"}});
-  const TDfaDocument file =
-      test::Automaton({"a", "b"}, {{"State 2", "Error", "Error"},
-                                   {"State 2", "Error", "Accept"}});
+  const TDfaDocument reference = test::Automaton(
+      {"a", "b"},
+      {{"State 2", "State 2", "Error"}, {"State 2", "State 2", "Accept"}});
+  const TDfaDocument file = test::Automaton(
+      {"a", "b"},
+      {{"State 2", "Error", "Error"}, {"State 2", "Error", "Accept"}});
   const TCompiledAutomaton compiled(reference);
   const TOneChangeHint whole = OneChangeHint(file, compiled);
   EXPECT_EQ(whole.Verdict, THintVerdict::None);
@@ -295,7 +295,8 @@ TEST(Score, IsTheDensityOfTheStringsItGetsWrong) {
 TEST(Score, CountsTheReferencesMinimalStates) {
   // Strings of 'a's of even length, with a redundant third state.
   const TDfaDocument reference = test::Automaton(
-      {"a"}, {{"State 2", "Accept"}, {"State 3", "Error"}, {"State 2", "Accept"}});
+      {"a"},
+      {{"State 2", "Accept"}, {"State 3", "Error"}, {"State 2", "Accept"}});
   const TCompiledAutomaton compiled(reference);
   const TLanguageScore score = Score(compiled, compiled);
   EXPECT_EQ(score.ReferenceStates, 2u);

@@ -1,12 +1,11 @@
 // The CASES text read whole (the Test Cases window's paste and open), and
 // the escapes of one-line strings both ways.
-#include "storage/CasesText.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "storage/CasesText.h"
 #include "storage/EscapedText.h"
 
 namespace morvane {
