@@ -1,9 +1,14 @@
-// Counting strings per length runs the product once per length: the share
-// of all strings of length n whose run ends in each pair, carried to n + 1
-// by each class's share of the 256 bytes. Shares, not counts, because
-// 256^n outgrows any number type; a count is a share times 256^n.
+// Counting strings per length runs an automaton once per length: the share
+// of all strings of length n whose run ends in each state, carried to
+// n + 1 by each class's share of the 256 bytes. Shares, not counts,
+// because 256^n outgrows any number type; a count is a share times 256^n.
+// The wrong strings are counted on the product of the two automata (whose
+// minimal form for that one question is rarely smaller and costs more to
+// find than it saves), the reference's own strings on its minimal
+// automaton.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "analysis/Feedback.h"
 #include "analysis/Minimize.h"
@@ -24,6 +29,62 @@ double Density(double wrong, double smaller, std::size_t n) {
   return std::ldexp(wrong, static_cast<int>(8 * n));
 }
 
+// The product as an automaton that accepts the strings on which the two
+// differ: pair p is state p + 1.
+TByteAutomaton WrongOf(const TProductAutomaton& product) {
+  TByteAutomaton automaton;
+  const auto classes = static_cast<std::uint32_t>(product.ClassCount());
+  automaton.ClassOf = product.ClassOf;
+  automaton.ClassCount = classes;
+  automaton.Next.assign(classes, 0);
+  for (const std::uint32_t next : product.Next) {
+    automaton.Next.push_back(next + 1);
+  }
+  for (std::size_t p = 0; p < product.PairCount(); ++p) {
+    automaton.Accepting.push_back(product.FirstAccepts[p] !=
+                                  product.SecondAccepts[p]);
+  }
+  return automaton;
+}
+
+// For each length n up to `longest`, the share of all strings of length n
+// that `automaton` accepts, and the share it rejects.
+struct TShares {
+  std::vector<double> Accepted;
+  std::vector<double> Rejected;
+};
+
+TShares SharesOf(const TByteAutomaton& automaton, std::size_t longest) {
+  const std::size_t states = automaton.StateCount() + 1;
+  const std::size_t classes = automaton.ClassCount;
+  std::vector<double> classShare(classes, 0.0);
+  for (const std::uint32_t c : automaton.ClassOf) classShare[c] += 1.0 / 256;
+  std::vector<double> share(states, 0.0);
+  std::vector<double> next(states, 0.0);
+  share[states > 1 ? 1 : 0] = 1.0;
+  TShares shares;
+  for (std::size_t n = 0; n <= longest; ++n) {
+    double accepted = 0;
+    double rejected = 0;
+    for (std::size_t s = 0; s < states; ++s) {
+      (automaton.Accepting[s] ? accepted : rejected) += share[s];
+    }
+    shares.Accepted.push_back(accepted);
+    shares.Rejected.push_back(rejected);
+    std::fill(next.begin(), next.end(), 0.0);
+    const std::uint32_t* step = automaton.Next.data();
+    for (std::size_t s = 0; s < states; ++s, step += classes) {
+      const double from = share[s];
+      if (from == 0) continue;
+      for (std::size_t c = 0; c < classes; ++c) {
+        next[step[c]] += from * classShare[c];
+      }
+    }
+    share.swap(next);
+  }
+  return shares;
+}
+
 }  // namespace
 
 TLanguageScore Score(const TCompiledAutomaton& file,
@@ -36,37 +97,18 @@ TLanguageScore Score(const TCompiledAutomaton& file,
     score.Value = 0;
     return score;
   }
-  score.ReferenceStates =
-      MinimizeByteAutomaton(ByteAutomatonOf(reference)).StateCount();
+  const TByteAutomaton minimalReference =
+      MinimizeByteAutomaton(ByteAutomatonOf(reference));
+  score.ReferenceStates = minimalReference.StateCount();
   score.Length = std::max(kLeastLength, 2 * score.ReferenceStates);
-
-  const std::size_t pairs = product.PairCount();
-  std::vector<double> share(pairs, 0.0);
-  std::vector<double> next(pairs, 0.0);
-  share[0] = 1.0;
+  const TShares wrong = SharesOf(WrongOf(product), score.Length);
+  const TShares inReference = SharesOf(minimalReference, score.Length);
   double total = 0;
   for (std::size_t n = 0; n <= score.Length; ++n) {
-    double wrong = 0;
-    double inReference = 0;
-    double outOfReference = 0;
-    for (std::size_t p = 0; p < pairs; ++p) {
-      if (product.FirstAccepts[p] != product.SecondAccepts[p]) {
-        wrong += share[p];
-      }
-      (product.SecondAccepts[p] ? inReference : outOfReference) += share[p];
-    }
     score.Densities.push_back(
-        Density(wrong, std::min(inReference, outOfReference), n));
+        Density(wrong.Accepted[n],
+                std::min(inReference.Accepted[n], inReference.Rejected[n]), n));
     total += score.Densities.back();
-    std::fill(next.begin(), next.end(), 0.0);
-    for (std::size_t p = 0; p < pairs; ++p) {
-      if (share[p] == 0) continue;
-      for (std::size_t c = 0; c < product.ClassCount(); ++c) {
-        next[product.Step(p, c)] +=
-            share[p] * static_cast<double>(product.Weight[c]) / 256.0;
-      }
-    }
-    share.swap(next);
   }
   score.MeanDensity = total / static_cast<double>(score.Densities.size());
   score.Value = static_cast<int>(
@@ -74,7 +116,7 @@ TLanguageScore Score(const TCompiledAutomaton& file,
   // Every pair is reached by some string, so a pair whose verdicts differ
   // is a string the two disagree on, however long.
   bool differ = false;
-  for (std::size_t p = 0; p < pairs; ++p) {
+  for (std::size_t p = 0; p < product.PairCount(); ++p) {
     differ = differ || product.FirstAccepts[p] != product.SecondAccepts[p];
   }
   if (differ) score.Value = std::min(score.Value, 99);

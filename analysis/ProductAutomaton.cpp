@@ -19,6 +19,7 @@ TProductAutomaton ProductOf(const TCompiledAutomaton& first,
       if (classes[c].Columns[0] == first.ColumnOf(b) &&
           classes[c].Columns[1] == second.ColumnOf(b)) {
         ++product.Weight[c];
+        product.ClassOf[b] = static_cast<std::uint32_t>(c);
         break;
       }
     }

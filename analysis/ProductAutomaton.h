@@ -5,6 +5,7 @@
 // scores) walk this product instead of stepping the automata themselves.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -19,6 +20,8 @@ struct TProductAutomaton {
   // least byte and how many bytes it holds.
   std::vector<unsigned char> Least;
   std::vector<std::uint32_t> Weight;
+  // The class of each byte.
+  std::array<std::uint32_t, 256> ClassOf{};
   // Pair 0 is the pair of start states; the others follow in the order a
   // breadth-first search meets them, trying the classes in order. The
   // pair of two stopped runs is one of them when a run reaches it.
