@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "storage/ByteOrderMark.h"
 #include "storage/EscapedText.h"
 
 namespace morvane {
@@ -13,6 +14,12 @@ constexpr std::string_view kCaseShape =
 
 bool IsBlankLine(std::string_view line) {
   return line.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// Whether the first character after the line's blanks is '#'.
+bool IsComment(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(" \t");
+  return first != std::string_view::npos && line[first] == '#';
 }
 
 // The expected verdict a line starts with, when it is followed by a tab.
@@ -27,7 +34,7 @@ std::optional<bool> Verdict(std::string_view word) {
 bool TCasesParser::Add(std::string_view bytes, bool endsLine) {
   if (!skipping_) line_.append(bytes);
   if (!skipping_ && line_.size() >= kHeadSize && !MayBeCase()) {
-    if (line_.front() == '#') {
+    if (IsComment(line_)) {
       skipping_ = true;  // the rest of a comment is never looked at
       line_.resize(1);
     } else if (IsBlankLine(line_)) {
@@ -54,7 +61,7 @@ bool TCasesParser::MayBeCase() const {
 
 bool TCasesParser::ParseLine() {
   const std::string_view line = line_;
-  if (IsBlankLine(line) || line.front() == '#') return true;
+  if (IsBlankLine(line) || IsComment(line)) return true;
   const std::size_t tab = line.find('\t');
   const std::optional<bool> verdict = tab == std::string_view::npos
                                           ? std::nullopt
@@ -74,7 +81,18 @@ bool TCasesParser::Refuse(std::uint64_t number, std::string_view why) {
   return false;
 }
 
+bool TCasesParser::AddSplitAtCr(std::string_view bytes, bool endsLine) {
+  for (std::size_t cr = bytes.find('\r'); cr != std::string_view::npos;
+       cr = bytes.find('\r')) {
+    if (!Add(bytes.substr(0, cr), true)) return false;
+    bytes.remove_prefix(cr + 1);
+  }
+  return Add(bytes, endsLine);
+}
+
 TCasesResult ParseCases(std::string_view text, std::string_view name) {
+  const std::optional<std::string> decoded = DecodeMarkedText(text);
+  if (decoded) text = *decoded;
   TCasesParser parser(name);
   std::size_t start = 0;
   while (start < text.size()) {
@@ -85,7 +103,9 @@ TCasesResult ParseCases(std::string_view text, std::string_view name) {
     if (!line.empty() && line.back() == '\r' && end < text.size()) {
       line.remove_suffix(1);
     }
-    if (!parser.Add(line, true)) return TCasesResult::Failure(parser.Error());
+    if (!parser.AddSplitAtCr(line, true)) {
+      return TCasesResult::Failure(parser.Error());
+    }
   }
   return TCasesResult::Success(parser.TakeCases());
 }
