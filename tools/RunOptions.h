@@ -38,7 +38,14 @@ struct TRunOptions {
   std::string JUnit;             // --junit REPORT.xml; "" for none
   bool KeepAlphabet = false;     // --keep-alphabet, with --minimize
   std::string Regex;             // --from-regex RE, --against-regex RE
+
+  // Reading the test strings from a file, on every core.
+  std::string Input;  // --input FILE; "" for standard input
+  unsigned Jobs = 0;  // --jobs N; 0 for the number of cores
 };
+
+// The most threads --jobs takes.
+inline constexpr unsigned kMaxJobs = 1024;
 
 // The parsed command line, or the usage error to show.
 class [[nodiscard]] TArgumentResult {
