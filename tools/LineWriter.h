@@ -34,6 +34,13 @@ class TLineWriter {
   ~TLineWriter();
 
   void Line(std::string_view text);
+  // A line formatted straight into the buffer, with no copy: append its
+  // bytes to LineRoom(), then call EndLine.
+  [[nodiscard]] std::string& LineRoom() { return buffer_; }
+  void EndLine() {
+    buffer_ += '\n';
+    if (buffer_.size() >= kBufferSize) Flush();
+  }
   // Writes bytes that already end in "\n", such as another writer's
   // Take().
   void Lines(std::string_view lines);

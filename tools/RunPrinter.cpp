@@ -18,9 +18,8 @@ std::size_t TraceSize(std::size_t length) {
 
 void TRunPrinter::WriteVerdict(const TRunOutcome& outcome) {
   if (!outcome.Accepted()) allAccepted_ = false;
-  closingLine_.clear();
-  outcome.AppendClosingLine(closingLine_);
-  out_.Line(closingLine_);
+  outcome.AppendClosingLine(out_.LineRoom());
+  out_.EndLine();
 }
 
 void TRunPrinter::Run(std::string input) {
@@ -33,7 +32,8 @@ void TRunPrinter::Run(std::string input) {
   if (!firstRun_) out_.Line("");
   firstRun_ = false;
   for (std::size_t i = 0; i < run.LineCount() && !out_.Failed(); ++i) {
-    out_.Line(run.Line(i));
+    run.AppendLine(i, out_.LineRoom());
+    out_.EndLine();
   }
 }
 

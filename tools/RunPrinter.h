@@ -61,9 +61,8 @@ class TRunPrinter {
   TLineWriter& out_;
   bool firstRun_ = true;
   bool allAccepted_ = true;
-  std::string closingLine_;  // reused, so a verdict allocates nothing
-  TVerdictRun pieceRun_;     // the verdict of the line RunPiece is given
-  std::string pieceLine_;    // the trace run's line RunPiece is given
+  TVerdictRun pieceRun_;   // the verdict of the line RunPiece is given
+  std::string pieceLine_;  // the trace run's line RunPiece is given
 };
 
 }  // namespace morvane
