@@ -9,9 +9,12 @@
 # states over 40 entries (no pattern is its equivalent, so no grep). Two
 # files: 2,000,000 lines of 1 to 30 bytes, and one of short lines of
 # MORVANE_BENCH_BIG_MB megabytes (default 1024), raced by the identifier
-# automaton. Prints each command's median and the ratios the targets name:
-# --jobs 1 at most 1.0x the C walk, the default at least 6x faster than
-# --jobs 1 on 8 or more cores and within 2x of wc -l on the big file.
+# automaton. Then traces (no -q) of the first 500,000 lines against the C
+# walk's writer of the same trace bytes (c_walk -t). Prints each command's
+# median and the ratios the targets name: --jobs 1 at most 1.0x the C
+# walk, the default at least 6x faster than --jobs 1 on 8 or more cores
+# and within 2x of wc -l on the big file, a trace at most 1.1x the C
+# writer.
 #
 #   bench/batch_verdicts.sh [BUILD_DIR]     (default: build)
 #
@@ -75,13 +78,15 @@ for name in identifier keywords dense; do
   "$walk_table" "$work/$name.dfa" "$work/$name.table"
 done
 
-# race NAME FILE PATTERN: one table of commands; PATTERN "" races no grep.
+# race NAME FILE PATTERN [TRACE]: one table of commands; PATTERN "" races
+# no grep; TRACE "t" races traces instead of verdicts.
 race() {
-  local name=$1 file=$2 pattern=$3
+  local name=$1 file=$2 pattern=$3 q=-q walk_mode=
+  [[ ${4:-} == t ]] && q= walk_mode=-t
   local commands=(
-    "'$run' -q --jobs 1 '$work/$name.dfa' < '$file' > '$work/out'"
-    "'$run' -q '$work/$name.dfa' < '$file' > '$work/out'"
-    "'$walk' '$work/$name.table' < '$file' > '$work/out'"
+    "'$run' $q --jobs 1 '$work/$name.dfa' < '$file' > '$work/out'"
+    "'$run' $q '$work/$name.dfa' < '$file' > '$work/out'"
+    "'$walk' $walk_mode '$work/$name.table' < '$file' > '$work/out'"
     "wc -l '$file' > '$work/out'"
     "cat '$file' > '$work/out'"
   )
@@ -112,7 +117,7 @@ for r in range(1, rounds + 1):
 m = dict(zip(names, (statistics.median(t) for t in times)))
 for name in names:
     print(f"  {name:22} median {m[name]:8.3f} s over {len(times[0])} runs")
-print(f"  --jobs 1 / C walk      = {m['morvane-run --jobs 1'] / m['C walk']:.2f}x (target at most 1.0x)")
+print(f"  --jobs 1 / C walk      = {m['morvane-run --jobs 1'] / m['C walk']:.2f}x (target at most 1.0x; 1.1x for traces)")
 print(f"  --jobs 1 / default     = {m['morvane-run --jobs 1'] / m['morvane-run']:.2f}x (target at least 6x on 8+ cores, big file)")
 print(f"  default / wc -l        = {m['morvane-run'] / m['wc -l']:.2f}x (target at most 2x, big file)")
 print(f"  default / cat          = {m['morvane-run'] / m['cat']:.2f}x")
@@ -126,3 +131,6 @@ race identifier "$work/lines" '[A-Za-z][A-Za-z0-9]*'
 race keywords "$work/lines" "$(cat "$work/keywords.re")"
 race dense "$work/lines" ""
 race identifier "$work/big" '[A-Za-z][A-Za-z0-9]*'
+head -n 500000 "$work/lines" > "$work/some"
+race identifier "$work/some" "" t
+race dense "$work/some" "" t

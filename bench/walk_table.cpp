@@ -3,8 +3,8 @@
 // state count, then per state 256 codes (the next state from 1 up, 0 for
 // an error cell, -1 for a byte no header covers, -2 for a cell naming no
 // state) followed by 256 numbers (the state a -2 cell names, else 0), then
-// per state 1 when its end of input accepts, else 0; all 32-bit, in the
-// machine's byte order.
+// per state 1 when its end of input accepts, 2 when its "EOS" cell reads
+// "Error", else 0; all 32-bit, in the machine's byte order.
 //
 //   walk_table FILE.dfa TABLE
 #include <cstdint>
@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
     words.insert(words.end(), numbers.begin(), numbers.end());
   }
   for (int s = 1; s <= automaton.StateCount(); ++s) {
-    words.push_back(automaton.EndOf(s).Accepts ? 1 : 0);
+    const TEndVerdict end = automaton.EndOf(s);
+    words.push_back(end.Accepts ? 1 : end.CellIsError ? 2 : 0);
   }
   std::FILE* out = std::fopen(argv[2], "wb");
   if (out == nullptr ||
