@@ -1,54 +1,112 @@
 #!/usr/bin/env bash
-# Whole-process timing of verdicts for many strings: morvane-run -q against
-# GNU grep with the equivalent pattern and against a three-line Python loop,
-# over a file of 2,000,000 identifier-like lines of 1 to 30 bytes and the
-# identifier automaton of the tool tests. Prints each command's median and
-# the ratios; the target is morvane-run at most 1.0x grep.
+# Whole-process timing of verdicts for many strings, side by side with
+# hyperfine: morvane-run -q on one thread (--jobs 1) and on every core (the
+# default), the same-output C walk over the same table (bench/c_walk.c),
+# GNU grep in the C.UTF-8 and C locales and ripgrep with the equivalent
+# pattern, and wc -l and cat as the floor of reading the file. Three
+# automata: the identifier automaton of the tool tests, a trie of 200
+# keywords (built with --from-regex) and a dense random table of 2,000
+# states over 40 entries (no pattern is its equivalent, so no grep). Two
+# files: 2,000,000 lines of 1 to 30 bytes, and one of short lines of
+# MORVANE_BENCH_BIG_MB megabytes (default 1024), raced by the identifier
+# automaton. Then traces (no -q) of the first 500,000 lines against the C
+# walk's writer of the same trace bytes (c_walk -t). Prints each command's
+# median and the ratios the targets name: --jobs 1 at most 1.0x the C
+# walk, the default at least 6x faster than --jobs 1 on 8 or more cores
+# and within 2x of wc -l on the big file, a trace at most 1.1x the C
+# writer.
 #
 #   bench/batch_verdicts.sh [BUILD_DIR]     (default: build)
 #
-# hyperfine runs each command several times in a row; the script asks it for
-# a few runs of all three commands per round, over several rounds, so slow
-# moments of a shared machine fall on every command alike. Every command
-# writes into a file: GNU grep stops at its first match when its output is
-# /dev/null, which would not be a fair race. morvane-run exits 1 here by
-# design (some strings are rejected), so exit statuses are not checked.
+# The files and the output live in /dev/shm when there is one, so the
+# disk's speed is not what is measured; every command writes into a file
+# (GNU grep stops at its first match when its output is /dev/null). hyperfine
+# runs a few runs of every command per round, over several rounds, so slow
+# moments of a shared machine fall on every command alike. Exit statuses are
+# not checked: some strings are rejected by design.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/tool_under_test.sh
+build=${1:-build}
+walk="$PWD/$build/bench/c_walk"
+walk_table="$PWD/$build/bench/walk_table"
+[[ -x $walk && -x $walk_table ]] || { echo "No $walk: build first." >&2; exit 1; }
 
-rounds=${MORVANE_BENCH_ROUNDS:-5}
+rounds=${MORVANE_BENCH_ROUNDS:-3}
 runs_per_round=${MORVANE_BENCH_RUNS:-3}
-work=$(mktemp -d)
+big_mb=${MORVANE_BENCH_BIG_MB:-1024}
+tmp_root=/dev/shm
+[[ -d $tmp_root && -w $tmp_root ]] || tmp_root=${TMPDIR:-/tmp}
+work=$(mktemp -d -p "$tmp_root")
 trap 'rm -rf "$work"' EXIT
+echo "$(nproc) cores; load average $(cut -d' ' -f1-3 /proc/loadavg)"
 
-python3 - "$work/lines" <<'PY'
+python3 - "$work" "$big_mb" <<'PY'
 import random, sys
+work, big_mb = sys.argv[1], int(sys.argv[2])
 random.seed(20261224)
 alphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
-with open(sys.argv[1], "w") as out:
-    for _ in range(2_000_000):
-        out.write("".join(random.choices(alphabet, k=random.randint(1, 30))) + "\n")
+lines = ["".join(random.choices(alphabet, k=random.randint(1, 30)))
+         for _ in range(2_000_000)]
+keywords = sorted({"".join(random.choices("abcdefghijklmnopqrstuvwxyz",
+                   k=random.randint(2, 10))) for _ in range(200)})
+# A fifth of the lines are keywords, so the trie accepts some.
+for i in range(0, len(lines), 5):
+    lines[i] = random.choice(keywords)
+text = "\n".join(lines) + "\n"
+with open(f"{work}/lines", "w") as out:
+    out.write(text)
+with open(f"{work}/big", "w") as out:
+    for _ in range(max(1, big_mb * 2**20 // len(text))):
+        out.write(text)
+with open(f"{work}/keywords.re", "w") as out:
+    out.write("|".join(keywords))
+entries = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN"
+with open(f"{work}/dense.dfa", "w") as out:
+    out.write("[Alphabet]\n")
+    for i, e in enumerate(entries):
+        out.write(f"{i}={e}\n")
+    for s in range(1, 2001):
+        out.write(f"[State {s}]\n")
+        for c in range(1, len(entries) + 1):
+            out.write(f"{c}=State {random.randint(1, 2000)}\n")
+        out.write(f"{len(entries) + 1}={'Accept' if s % 3 else 'Error'}\n")
 PY
-cat > "$work/loop.py" <<'PY'
-import re, sys
-identifier = re.compile(rb"[A-Za-z][A-Za-z0-9]*")
-for line in sys.stdin.buffer: sys.stdout.write("String ACCEPTED!\n" if identifier.fullmatch(line.rstrip(b"\n")) else "REJECTED\n")
-PY
-
-commands=(
-  "'$run' -q '$automaton' < '$work/lines' > '$work/out.morvane'"
-  "grep -nxvE '[A-Za-z][A-Za-z0-9]*' '$work/lines' > '$work/out.grep'"
-  "python3 '$work/loop.py' < '$work/lines' > '$work/out.python'"
-)
-names=(morvane-run grep python)
-for ((round = 1; round <= rounds; round++)); do
-  echo "Round $round of $rounds"
-  hyperfine --style basic --ignore-failure --warmup 1 --runs "$runs_per_round" \
-    --export-json "$work/round$round.json" "${commands[@]}" >/dev/null
+"$run" --from-regex "$(cat "$work/keywords.re")" > "$work/keywords.dfa"
+cp "$automaton" "$work/identifier.dfa"
+for name in identifier keywords dense; do
+  "$walk_table" "$work/$name.dfa" "$work/$name.table"
 done
 
-python3 - "$work" "$rounds" "${names[@]}" <<'PY'
+# race NAME FILE PATTERN [TRACE]: one table of commands; PATTERN "" races
+# no grep; TRACE "t" races traces instead of verdicts.
+race() {
+  local name=$1 file=$2 pattern=$3 q=-q walk_mode=
+  [[ ${4:-} == t ]] && q= walk_mode=-t
+  local commands=(
+    "'$run' $q --jobs 1 '$work/$name.dfa' < '$file' > '$work/out'"
+    "'$run' $q '$work/$name.dfa' < '$file' > '$work/out'"
+    "'$walk' $walk_mode '$work/$name.table' < '$file' > '$work/out'"
+    "wc -l '$file' > '$work/out'"
+    "cat '$file' > '$work/out'"
+  )
+  local names=("morvane-run --jobs 1" "morvane-run" "C walk" "wc -l" cat)
+  if [[ -n $pattern ]]; then
+    commands+=(
+      "LC_ALL=C.UTF-8 grep -nxvE '$pattern' '$file' > '$work/out'"
+      "LC_ALL=C grep -nxvE '$pattern' '$file' > '$work/out'"
+      "rg -nxv '$pattern' '$file' > '$work/out'"
+    )
+    names+=("grep C.UTF-8" "grep C" ripgrep)
+  fi
+  echo "== $name automaton, $(basename "$file") ($(du -m "$file" | cut -f1) MB)"
+  for ((round = 1; round <= rounds; round++)); do
+    hyperfine --style none --ignore-failure --warmup 1 --runs "$runs_per_round" \
+      --export-json "$work/round$round.json" "${commands[@]}" \
+      >/dev/null 2>"$work/hyperfine.err" ||
+      { cat "$work/hyperfine.err" >&2; exit 1; }
+  done
+  python3 - "$work" "$rounds" "${names[@]}" <<'PY'
 import json, statistics, sys
 work, rounds, names = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
 times = [[] for _ in names]
@@ -56,9 +114,23 @@ for r in range(1, rounds + 1):
     with open(f"{work}/round{r}.json") as f:
         for i, result in enumerate(json.load(f)["results"]):
             times[i].extend(result["times"])
-medians = [statistics.median(t) for t in times]
-for name, median, t in zip(names, medians, times):
-    print(f"{name:12} median {median:8.3f} s over {len(t)} runs")
-print(f"morvane-run / grep   = {medians[0] / medians[1]:.2f}x (target at most 1.0x)")
-print(f"python / morvane-run = {medians[2] / medians[0]:.1f}x")
+m = dict(zip(names, (statistics.median(t) for t in times)))
+for name in names:
+    print(f"  {name:22} median {m[name]:8.3f} s over {len(times[0])} runs")
+print(f"  --jobs 1 / C walk      = {m['morvane-run --jobs 1'] / m['C walk']:.2f}x (target at most 1.0x; 1.1x for traces)")
+print(f"  --jobs 1 / default     = {m['morvane-run --jobs 1'] / m['morvane-run']:.2f}x (target at least 6x on 8+ cores, big file)")
+print(f"  default / wc -l        = {m['morvane-run'] / m['wc -l']:.2f}x (target at most 2x, big file)")
+print(f"  default / cat          = {m['morvane-run'] / m['cat']:.2f}x")
+for other in ("grep C.UTF-8", "grep C", "ripgrep"):
+    if other in m:
+        print(f"  default / {other:12} = {m['morvane-run'] / m[other]:.2f}x")
 PY
+}
+
+race identifier "$work/lines" '[A-Za-z][A-Za-z0-9]*'
+race keywords "$work/lines" "$(cat "$work/keywords.re")"
+race dense "$work/lines" ""
+race identifier "$work/big" '[A-Za-z][A-Za-z0-9]*'
+head -n 500000 "$work/lines" > "$work/some"
+race identifier "$work/some" "" t
+race dense "$work/some" "" t

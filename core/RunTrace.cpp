@@ -3,8 +3,11 @@
 // Line() writes any line from those on demand.
 #include "core/RunTrace.h"
 
+#include <algorithm>
+#include <charconv>
 #include <climits>
 #include <initializer_list>
+#include <iterator>
 #include <utility>
 
 namespace morvane {
@@ -15,14 +18,16 @@ bool IsBlank(char c) {
          c == '\r';
 }
 
-// One allocation for a line that may be megabytes long.
-std::string Joined(std::initializer_list<std::string_view> parts) {
-  std::size_t size = 0;
+// At most one allocation for a line that may be megabytes long, none when
+// `out` has the room.
+void AppendJoined(std::string& out,
+                  std::initializer_list<std::string_view> parts) {
+  std::size_t size = out.size();
   for (std::string_view part : parts) size += part.size();
-  std::string line;
-  line.reserve(size);
-  for (std::string_view part : parts) line.append(part);
-  return line;
+  // Growing by doubling at least keeps a buffer filled line after line
+  // linear.
+  if (size > out.capacity()) out.reserve(std::max(size, 2 * out.capacity()));
+  for (std::string_view part : parts) out.append(part);
 }
 
 }  // namespace
@@ -62,18 +67,32 @@ int TTestRun::StateAt(std::size_t i) const {
 }
 
 std::string TTestRun::Line(std::size_t i) const {
+  std::string line;
+  AppendLine(i, line);
+  return line;
+}
+
+void TTestRun::AppendLine(std::size_t i, std::string& out) const {
   const std::size_t count = LineCount();
-  if (i >= count) return {};
-  if (i + 1 == count) return ClosingLine();
-  const std::string state = std::to_string(trail_.At(i));
+  if (i >= count) return;
+  if (i + 1 == count) {
+    outcome_.AppendClosingLine(out);
+    return;
+  }
+  char digits[16];
+  const auto written =
+      std::to_chars(std::begin(digits), std::end(digits), trail_.At(i));
+  const std::string_view state(
+      digits, static_cast<std::size_t>(written.ptr - std::begin(digits)));
   const std::string_view input = input_;
   if (outcome_.ReachedEnd() && i == input.size()) {
     const bool single = outcome_.EndCellIsError;
-    return Joined(
-        {"[", input, single ? " (" : " ((", state, single ? ") ]" : ")) ]"});
+    AppendJoined(out, {"[", input, single ? " (" : " ((", state,
+                       single ? ") ]" : ")) ]"});
+    return;
   }
-  return Joined(
-      {"[", input.substr(0, i), " (", state, ") ", input.substr(i), "]"});
+  AppendJoined(
+      out, {"[", input.substr(0, i), " (", state, ") ", input.substr(i), "]"});
 }
 
 std::string TTestRun::ClosingLine() const { return outcome_.ClosingLine(); }

@@ -17,7 +17,7 @@ MORVANE_PACKAGE_PACKAGES=(dpkg-dev lintian desktop-file-utils appstream
   shared-mime-info xdg-utils libfile-mimeinfo-perl bash-completion groff
   man-db)
 # The whole-process benchmarks under bench/.
-MORVANE_BENCH_PACKAGES=(hyperfine python3 grep time)
+MORVANE_BENCH_PACKAGES=(hyperfine python3 grep time ripgrep coreutils)
 # Sanitizer and fuzz runs, installed by morvane_ensure_clang with the
 # runtime package of the clang they bring.
 MORVANE_CI_PACKAGES=(clang)

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "tools/DescriptorWait.h"
 
@@ -12,13 +13,18 @@ namespace morvane {
 
 TLineWriter::TLineWriter(int fd) : fd_(fd) { buffer_.reserve(kBufferSize); }
 
+TLineWriter::TLineWriter(std::string room)
+    : fd_(kInMemory), buffer_(std::move(room)) {
+  buffer_.clear();
+}
+
 TLineWriter::~TLineWriter() { Flush(); }
 
 void TLineWriter::Line(std::string_view text) {
   if (Failed()) return;
   // A line longer than the buffer goes out as it is rather than being
   // copied first.
-  if (text.size() >= kBufferSize) {
+  if (text.size() >= kBufferSize && fd_ != kInMemory) {
     Flush();
     Write(text);
   } else {
@@ -26,6 +32,23 @@ void TLineWriter::Line(std::string_view text) {
   }
   buffer_ += '\n';
   if (buffer_.size() >= kBufferSize) Flush();
+}
+
+void TLineWriter::Lines(std::string_view lines) {
+  if (Failed()) return;
+  if (lines.size() >= kBufferSize && fd_ != kInMemory) {
+    Flush();
+    Write(lines);
+    return;
+  }
+  buffer_.append(lines);
+  if (buffer_.size() >= kBufferSize) Flush();
+}
+
+std::string TLineWriter::Take() {
+  std::string lines = std::move(buffer_);
+  buffer_.clear();
+  return lines;
 }
 
 void TLineWriter::Write(std::string_view bytes) {
@@ -44,6 +67,7 @@ void TLineWriter::Write(std::string_view bytes) {
 }
 
 void TLineWriter::Flush() {
+  if (fd_ == kInMemory) return;
   Write(buffer_);
   buffer_.clear();
 }

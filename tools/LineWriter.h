@@ -15,11 +15,18 @@ namespace morvane {
 // full, as a blocking one would be. After the first failed write (a full
 // disk, a closed pipe whose signal is ignored) it writes nothing more, so
 // a long trace ends at once instead of failing line after line.
+//
+// A writer made without a descriptor gathers its lines in memory instead,
+// writing nothing, until Take hands them over: a worker's answers for one
+// block of the input, written out later in the input's order.
 class TLineWriter {
  public:
   static constexpr std::size_t kBufferSize = 64 * 1024;
 
   explicit TLineWriter(int fd);
+  // A writer in memory, gathering into `room` (emptied first), whose
+  // capacity a writer before it grew.
+  explicit TLineWriter(std::string room);
   TLineWriter(const TLineWriter&) = delete;
   TLineWriter& operator=(const TLineWriter&) = delete;
   // Flushes what is left; a failure here goes unreported, so callers that
@@ -27,6 +34,21 @@ class TLineWriter {
   ~TLineWriter();
 
   void Line(std::string_view text);
+  // A line formatted straight into the buffer, with no copy: append its
+  // bytes to LineRoom(), then call EndLine.
+  [[nodiscard]] std::string& LineRoom() { return buffer_; }
+  void EndLine() {
+    buffer_ += '\n';
+    if (buffer_.size() >= kBufferSize) Flush();
+  }
+  // Writes bytes that already end in "\n", such as another writer's
+  // Take().
+  void Lines(std::string_view lines);
+
+  // A writer in memory: the lines gathered so far, and their size; the
+  // writer is empty afterwards.
+  [[nodiscard]] std::string Take();
+  [[nodiscard]] std::size_t Size() const { return buffer_.size(); }
 
   // Writes the buffered lines.
   void Flush();
@@ -38,6 +60,8 @@ class TLineWriter {
 
  private:
   void Write(std::string_view bytes);
+
+  static constexpr int kInMemory = -1;
 
   int fd_;
   std::string buffer_;

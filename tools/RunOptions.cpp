@@ -1,6 +1,8 @@
 #include "tools/RunOptions.h"
 
 #include <cstddef>
+#include <string>
+#include <utility>
 
 #include "analysis/LanguageComparison.h"
 #include "tools/GraderOptions.h"
@@ -53,6 +55,27 @@ const char* ValueName(TRunMode mode) {
     default:
       return nullptr;
   }
+}
+
+// Reading the test strings from a file, on every core: --input FILE and
+// --jobs N.
+bool ParseJobs(const std::string& text, unsigned& jobs) {
+  unsigned long long count = 0;
+  if (!ParseCount(text, count) || count < 1 || count > kMaxJobs) return false;
+  jobs = static_cast<unsigned>(count);
+  return true;
+}
+
+// Why --input or --jobs cannot go with the mode; "" when they can.
+std::string InputMisuse(const TRunOptions& options) {
+  const bool runs =
+      options.Mode == TRunMode::Trace || options.Mode == TRunMode::Verdict;
+  if (!options.Input.empty() && !runs) {
+    return "--input goes with a trace or --verdict";
+  }
+  if (options.Jobs != 0 && !runs)
+    return "--jobs goes with a trace or --verdict";
+  return "";
 }
 
 }  // namespace
@@ -117,6 +140,19 @@ TArgumentResult ParseRunArguments(const std::vector<std::string>& args) {
         return TArgumentResult::UsageError("--junit needs a REPORT.xml file");
       }
       continue;
+    } else if (arg == "--input") {
+      if (++i < args.size()) options.Input = args[i];
+      if (options.Input.empty()) {
+        return TArgumentResult::UsageError("--input needs a FILE");
+      }
+      continue;
+    } else if (arg == "--jobs") {
+      if (++i == args.size() || !ParseJobs(args[i], options.Jobs)) {
+        return TArgumentResult::UsageError(
+            "--jobs takes a count from 1 to " + std::to_string(kMaxJobs) +
+            (i < args.size() ? ", not \"" + args[i] + "\"" : ""));
+      }
+      continue;
     } else {
       return TArgumentResult::UsageError("unknown option \"" + arg + "\"");
     }
@@ -158,6 +194,9 @@ TArgumentResult ParseRunArguments(const std::vector<std::string>& args) {
   if (options.KeepAlphabet && options.Mode != TRunMode::Minimize) {
     return TArgumentResult::UsageError("--keep-alphabet goes with --minimize");
   }
+  if (std::string misuse = InputMisuse(options); !misuse.empty()) {
+    return TArgumentResult::UsageError(std::move(misuse));
+  }
   if (options.Mode == TRunMode::FromRegex) {
     if (i < args.size()) {
       return TArgumentResult::UsageError("--from-regex takes no file");
@@ -179,6 +218,10 @@ TArgumentResult ParseRunArguments(const std::vector<std::string>& args) {
   }
   options.File = args[i];
   options.Strings.assign(rest + 1, args.end());
+  if (!options.Input.empty() && !options.Strings.empty()) {
+    return TArgumentResult::UsageError(
+        "--input and test strings cannot be combined");
+  }
   if (options.Strings.empty()) {
     return TArgumentResult::Success(std::move(options));
   }
@@ -202,6 +245,7 @@ static_assert(kMaxComparedPairs == 4194304);
 
 const char* UsageText() {
   return R"(Usage: morvane-run [--verdict] FILE.dfa [STRING...]
+       morvane-run [--verdict] [--jobs N] --input FILE FILE.dfa
        morvane-run --table FILE.dfa
        morvane-run --dot FILE.dfa
        morvane-run --expect CASES [--junit REPORT.xml] FILE.dfa...
@@ -224,6 +268,13 @@ Options come before FILE.dfa; every argument after it is a test string.
 For --expect, --against and --against-regex the arguments are the files to
 grade, and options may come after them too.
   -q, --verdict  print only the closing line of each run, one line per run
+      --input FILE
+                 read the strings from FILE, one per line, instead of
+                 standard input
+      --jobs N   run the strings of a regular file (FILE or standard
+                 input) on N threads, 1 to 1024; the output is the same as
+                 one thread's, in the input's order (default: the number
+                 of cores)
       --table    print the state table (cells separated by tabs) and exit
       --dot      print the automaton as a Graphviz digraph and exit
       --expect CASES

@@ -48,7 +48,14 @@ struct TRunOptions {
   std::optional<unsigned long long> MaxStates;
   std::string Gradescope;  // --gradescope results.json; "" for none
   std::string Csv;         // --csv SUMMARY.csv; "" for none
+
+  // Reading the test strings from a file, on every core.
+  std::string Input;  // --input FILE; "" for standard input
+  unsigned Jobs = 0;  // --jobs N; 0 for the number of cores
 };
+
+// The most threads --jobs takes.
+inline constexpr unsigned kMaxJobs = 1024;
 
 // The parsed command line, or the usage error to show.
 class [[nodiscard]] TArgumentResult {

@@ -1,17 +1,25 @@
 #include "tools/RunPrinter.h"
 
-#include <cstddef>
+#include <cstring>
 #include <utility>
 
 #include "core/RunTrace.h"
 
 namespace morvane {
+namespace {
+
+// About the bytes of the trace of an input of `length` bytes: a line per
+// byte and two more, each repeating the input.
+std::size_t TraceSize(std::size_t length) {
+  return (length + 2) * (length + 24);
+}
+
+}  // namespace
 
 void TRunPrinter::WriteVerdict(const TRunOutcome& outcome) {
   if (!outcome.Accepted()) allAccepted_ = false;
-  closingLine_.clear();
-  outcome.AppendClosingLine(closingLine_);
-  out_.Line(closingLine_);
+  outcome.AppendClosingLine(out_.LineRoom());
+  out_.EndLine();
 }
 
 void TRunPrinter::Run(std::string input) {
@@ -24,25 +32,53 @@ void TRunPrinter::Run(std::string input) {
   if (!firstRun_) out_.Line("");
   firstRun_ = false;
   for (std::size_t i = 0; i < run.LineCount() && !out_.Failed(); ++i) {
-    out_.Line(run.Line(i));
+    run.AppendLine(i, out_.LineRoom());
+    out_.EndLine();
+  }
+}
+
+void TRunPrinter::RunPiece(const TLineReader::TPiece& piece) {
+  if (!verdictsOnly_) {
+    pieceLine_.append(piece.Bytes);
+    if (piece.EndsLine) {
+      Run(std::move(pieceLine_));
+      pieceLine_.clear();
+    }
+    return;
+  }
+  pieceRun_.Feed(piece.Bytes);
+  if (piece.EndsLine) {
+    WriteVerdict(pieceRun_.Finish());
+    pieceRun_.Restart();
   }
 }
 
 void TRunPrinter::RunLines(TLineReader& in) {
-  if (!verdictsOnly_) {
-    std::string line;
-    while (!out_.Failed() && in.Next(line)) Run(std::move(line));
-    return;
-  }
-  TVerdictRun run(automaton_);
   TLineReader::TPiece piece;
-  while (!out_.Failed() && in.NextPiece(piece)) {
-    run.Feed(piece.Bytes);
-    if (piece.EndsLine) {
-      WriteVerdict(run.Finish());
-      run.Restart();
+  while (!out_.Failed() && in.NextPiece(piece)) RunPiece(piece);
+}
+
+std::size_t TRunPrinter::RunBlock(std::string_view block,
+                                  std::size_t outputLimit) {
+  std::size_t done = 0;
+  while (done < block.size() && !out_.Failed()) {
+    const char* const start = block.data() + done;
+    const std::size_t left = block.size() - done;
+    const auto* lf = static_cast<const char*>(std::memchr(start, '\n', left));
+    const std::size_t taken =
+        lf != nullptr ? static_cast<std::size_t>(lf - start) + 1 : left;
+    std::size_t length = lf != nullptr ? taken - 1 : taken;
+    if (lf != nullptr && length > 0 && start[length - 1] == '\r') --length;
+    const std::size_t lineOutput = verdictsOnly_ ? 64 : TraceSize(length);
+    if (out_.Size() + lineOutput > outputLimit) break;
+    if (verdictsOnly_) {
+      WriteVerdict(automaton_.Verdict(std::string_view(start, length)));
+    } else {
+      Run(std::string(start, length));
     }
+    done += taken;
   }
+  return done;
 }
 
 }  // namespace morvane

@@ -1,20 +1,28 @@
 // morvane-run: traces test strings through a .dfa automaton from the
 // command line, prints its state table or its graph, or grades and
 // analyses automata.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <new>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "MorvaneVersion.h"
+#include "core/CompiledAutomaton.h"
 #include "core/RunTrace.h"
 #include "tools/AnalysisCommand.h"
 #include "tools/AutomatonFile.h"
+#include "tools/BlockRun.h"
 #include "tools/DotGraph.h"
 #include "tools/ExitStatus.h"
 #include "tools/LineReader.h"
@@ -40,28 +48,71 @@ int FinishOutput(TLineWriter& out, int status) {
   return status;
 }
 
+// The answers before a read failure go out first, then the failure.
+int FailReading(TLineWriter& out, const std::string& input,
+                const std::string& error) {
+  const int status = FinishOutput(out, kExitTrouble);
+  Fail((input.empty() ? "cannot read the standard input: "
+                      : input + ": cannot read: ") +
+       error);
+  return status;
+}
+
+// Test strings from a file, on every core: a regular file is run in
+// blocks on --jobs threads; a pipe or a terminal streams.
+bool IsRegularFile(int fd) {
+  struct stat status {};
+  return fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+unsigned JobCount(const TRunOptions& options) {
+  if (options.Jobs != 0) return options.Jobs;
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores == 0 ? 1 : std::min(cores, kMaxJobs);
+}
+
+int RunInputLines(const TCompiledAutomaton& automaton,
+                  const TRunOptions& options, int fd, TLineWriter& out) {
+  const bool verdictsOnly = options.Mode == TRunMode::Verdict;
+  const unsigned jobs = JobCount(options);
+  if (jobs > 1 && IsRegularFile(fd)) {
+    const TBlockRunResult result =
+        RunFileBlocks(fd, automaton, verdictsOnly, jobs, out);
+    if (!result.ReadError.empty()) {
+      return FailReading(out, options.Input, result.ReadError);
+    }
+    return FinishOutput(out, result.AllAccepted ? kExitSuccess : kExitFailure);
+  }
+  TRunPrinter printer(automaton, verdictsOnly, out);
+  // Answers are flushed whenever the input has no bytes ready, so a
+  // script that writes a string and waits gets its answer at once, and a
+  // file of strings is answered in large writes.
+  TLineReader in(fd, [&out] { out.Flush(); });
+  printer.RunLines(in);
+  if (in.Failed()) return FailReading(out, options.Input, in.Error());
+  return FinishOutput(out, printer.AllAccepted() ? kExitSuccess : kExitFailure);
+}
+
 int RunStrings(const TDfaDocument& doc, const TRunOptions& options,
                TLineWriter& out) {
-  TRunPrinter printer(doc, options.Mode == TRunMode::Verdict, out);
+  const TCompiledAutomaton automaton(doc);
   if (!options.Strings.empty()) {
+    TRunPrinter printer(automaton, options.Mode == TRunMode::Verdict, out);
     for (const std::string& input : options.Strings) {
       if (out.Failed()) break;
       printer.Run(input);
     }
-  } else {
-    // Answers are flushed whenever the input has no bytes ready, so a
-    // script that writes a string and waits gets its answer at once, and a
-    // file of strings is answered in large writes.
-    TLineReader in(STDIN_FILENO, [&out] { out.Flush(); });
-    printer.RunLines(in);
-    if (in.Failed()) {
-      // The answers before the failure go out first.
-      const int status = FinishOutput(out, kExitTrouble);
-      Fail("cannot read the standard input: " + in.Error());
-      return status;
-    }
+    return FinishOutput(out,
+                        printer.AllAccepted() ? kExitSuccess : kExitFailure);
   }
-  return FinishOutput(out, printer.AllAccepted() ? kExitSuccess : kExitFailure);
+  if (options.Input.empty()) {
+    return RunInputLines(automaton, options, STDIN_FILENO, out);
+  }
+  const int fd = open(options.Input.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return FailReading(out, options.Input, std::strerror(errno));
+  const int status = RunInputLines(automaton, options, fd, out);
+  close(fd);
+  return status;
 }
 
 int Main(const std::vector<std::string>& args) {

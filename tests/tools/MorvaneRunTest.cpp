@@ -477,6 +477,82 @@ TEST_F(MorvaneRunTest, UnwritableOutputAndUnreadableInput) {
   }
 }
 
+// Strings from a regular file, given with --input or on standard input,
+// run on several threads and answer exactly as one thread does; a
+// failure part-way keeps the answers before it, in order.
+TEST_F(MorvaneRunTest, InputFileOnEveryCore) {
+  std::string lines;
+  for (int i = 0; lines.size() < 3 * 1024 * 1024; ++i) {
+    lines += i % 4 == 0   ? "a1\n"
+             : i % 4 == 1 ? "1a\r\n"
+             : i % 4 == 2 ? "\n"
+                          : "bb";
+  }
+  const std::string path = (scratch_ / "lines").string();
+  std::ofstream(path, std::ios::binary) << lines;
+  for (const char* mode : {"-q", "--verdict"}) {
+    SCOPED_TRACE(mode);
+    const TProcessResult one =
+        Run({mode, "--jobs", "1", "identifier.dfa"}, lines);
+    EXPECT_EQ(one.Status, 1);
+    EXPECT_EQ(one.Err, "");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{mode, "--jobs", "4", "--input", path,
+                                   "identifier.dfa"},
+          std::vector<std::string>{mode, "--input", path, "identifier.dfa"}}) {
+      const TProcessResult many = Run(args);
+      EXPECT_TRUE(many.Out == one.Out);  // not printed: megabytes
+      EXPECT_EQ(many.Status, one.Status);
+      EXPECT_EQ(many.Err, "");
+    }
+    const TProcessResult piped =
+        Run({mode, "--jobs", "3", "identifier.dfa"}, lines);
+    EXPECT_TRUE(piped.Out == one.Out);
+  }
+  EXPECT_EQ(Run({"--jobs", "5", "--input", path, "identifier.dfa"})
+                .Out.substr(0, kTraceA1.size() + 1 + kTrace1a.size()),
+            kTraceA1 + "\n" + kTrace1a);
+
+  // A file-size limit cuts the output part-way (the program ignores
+  // SIGXFSZ): what was written is the start of the answers.
+  const TProcessResult cut =
+      RunProcess("/bin/sh",
+                 {"-c",
+                  "ulimit -f 64; exec \"$0\" -q --jobs 4 --input \"$1\" "
+                  "identifier.dfa > \"$2\"",
+                  MORVANE_RUN_PATH, path, (scratch_ / "cut").string()},
+                 "", kFixtures, scratch_);
+  EXPECT_EQ(cut.Status, 2);
+  EXPECT_EQ(cut.Err, "morvane-run: cannot write the output: File too large\n");
+  const std::string written = FileText(scratch_ / "cut");
+  const TProcessResult whole =
+      Run({"-q", "--jobs", "1", "identifier.dfa"}, lines);
+  EXPECT_GT(written.size(), 0U);
+  EXPECT_TRUE(whole.Out.compare(0, written.size(), written) == 0);
+
+  const std::vector<TRunCase> cases = {
+      {"an empty file",
+       {"-q", "--input", "/dev/null", "identifier.dfa"},
+       "",
+       "",
+       "",
+       0},
+      {"no such file",
+       {"-q", "--input", "missing", "identifier.dfa"},
+       "",
+       "",
+       "morvane-run: missing: cannot read: No such file or directory\n",
+       2},
+      {"a folder",
+       {"--input", ".", "identifier.dfa"},
+       "",
+       "",
+       "morvane-run: .: cannot read: Is a directory\n",
+       2},
+  };
+  ExpectRuns(cases);
+}
+
 TEST_F(MorvaneRunTest, HelpPrintsUsage) {
   for (const char* option : {"--help", "-h"}) {
     SCOPED_TRACE(option);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/RunOptions.h"
@@ -149,6 +150,44 @@ TEST(RunOptionsTest, AcceptedCountsFillSixtyFourBits) {
         ParseRunArguments({"--accepted", text, "a.dfa"});
     EXPECT_EQ(result.error(),
               "--accepted takes a count of 0 or more, not \"" + text + "\"");
+  }
+}
+
+// Test strings from a file, on every core: --input FILE and --jobs N go
+// with runs of test strings only.
+TEST(RunOptionsTest, InputAndJobs) {
+  const TArgumentResult parsed =
+      ParseRunArguments({"--jobs", "8", "-q", "--input", "-x", "a.dfa"});
+  ASSERT_TRUE(parsed.ok()) << parsed.error();
+  EXPECT_EQ(parsed.options().Mode, TRunMode::Verdict);
+  EXPECT_EQ(parsed.options().Input, "-x");
+  EXPECT_EQ(parsed.options().Jobs, 8U);
+  EXPECT_EQ(ParseRunArguments({"a.dfa"}).options().Jobs, 0U);  // every core
+  EXPECT_EQ(ParseRunArguments({"--jobs", "1024", "a.dfa"}).options().Jobs,
+            1024U);
+
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--input"}, "--input needs a FILE"},
+      {{"--input", "", "a.dfa"}, "--input needs a FILE"},
+      {{"--input", "in", "a.dfa", "x"},
+       "--input and test strings cannot be combined"},
+      {{"--input", "in", "--table", "a.dfa"},
+       "--input goes with a trace or --verdict"},
+      {{"--jobs", "2", "--expect", "c", "a.dfa"},
+       "--jobs goes with a trace or --verdict"},
+      {{"--jobs"}, "--jobs takes a count from 1 to 1024"},
+      {{"--jobs", "0", "a.dfa"},
+       "--jobs takes a count from 1 to 1024, not \"0\""},
+      {{"--jobs", "1025", "a.dfa"},
+       "--jobs takes a count from 1 to 1024, not \"1025\""},
+      {{"--jobs", "-3", "a.dfa"},
+       "--jobs takes a count from 1 to 1024, not \"-3\""},
+  };
+  for (const auto& [args, error] : cases) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    const TArgumentResult result = ParseRunArguments(args);
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), error);
   }
 }
 
