@@ -29,6 +29,10 @@ const char* ModeOption(TRunMode mode) {
       return "--from-regex";
     case TRunMode::AgainstRegex:
       return "--against-regex";
+    case TRunMode::Import:
+      return "--import";
+    case TRunMode::Export:
+      return "--export";
     case TRunMode::Trace:
     case TRunMode::Help:
     case TRunMode::Version:
@@ -49,6 +53,9 @@ const char* ValueName(TRunMode mode) {
     case TRunMode::FromRegex:
     case TRunMode::AgainstRegex:
       return "a regular expression";
+    case TRunMode::Import:
+    case TRunMode::Export:
+      return "a FORMAT (jff, json, att, tikz or auto)";
     default:
       return nullptr;
   }
@@ -110,6 +117,10 @@ TArgumentResult ParseRunArguments(const std::vector<std::string>& args) {
       mode = TRunMode::FromRegex;
     } else if (arg == "--against-regex") {
       mode = TRunMode::AgainstRegex;
+    } else if (arg == "--import") {
+      mode = TRunMode::Import;
+    } else if (arg == "--export") {
+      mode = TRunMode::Export;
     } else if (arg == "--keep-alphabet") {
       options.KeepAlphabet = true;
       continue;
@@ -121,6 +132,16 @@ TArgumentResult ParseRunArguments(const std::vector<std::string>& args) {
       continue;
     } else {
       return TArgumentResult::UsageError("unknown option \"" + arg + "\"");
+    }
+    // --minimize with --import, in either order, asks for the imported
+    // automaton's fewest states.
+    if (mode == TRunMode::Minimize && options.Mode == TRunMode::Import) {
+      options.MinimizeImport = true;
+      continue;
+    }
+    if (mode == TRunMode::Import && options.Mode == TRunMode::Minimize) {
+      options.MinimizeImport = true;
+      options.Mode = TRunMode::Trace;
     }
     // A repeated option is harmless; two different ones ask for two
     // different outputs.
@@ -140,6 +161,15 @@ TArgumentResult ParseRunArguments(const std::vector<std::string>& args) {
       if (mode == TRunMode::Against) options.Reference = value;
       if (mode == TRunMode::FromRegex || mode == TRunMode::AgainstRegex) {
         options.Regex = value;  // "" is an expression too: the empty string
+      }
+      if (mode == TRunMode::Import || mode == TRunMode::Export) {
+        options.Format = value;
+        if (value != "jff" && value != "json" && value != "att" &&
+            value != "tikz" && value != "auto") {
+          return TArgumentResult::UsageError(
+              std::string(ModeOption(mode)) +
+              " takes jff, json, att, tikz or auto, not \"" + value + "\"");
+        }
       }
       if (mode == TRunMode::Accepted && !ParseCount(value, options.Count)) {
         return TArgumentResult::UsageError(
@@ -185,6 +215,8 @@ TArgumentResult ParseRunArguments(const std::vector<std::string>& args) {
     case TRunMode::Check:
     case TRunMode::Accepted:
     case TRunMode::Minimize:
+    case TRunMode::Import:
+    case TRunMode::Export:
       return TArgumentResult::UsageError(std::string(ModeOption(options.Mode)) +
                                          " takes one automaton file");
     default:
@@ -206,6 +238,8 @@ const char* UsageText() {
        morvane-run --minimize [--keep-alphabet] FILE.dfa
        morvane-run --from-regex RE
        morvane-run --against-regex RE [--junit REPORT.xml] FILE.dfa...
+       morvane-run --import FORMAT [--minimize] FILE
+       morvane-run --export FORMAT FILE.dfa
 
 Runs each STRING through the automaton in FILE.dfa from state 1 and prints
 its trace as the test page shows it, one line per step, with an empty line
@@ -250,6 +284,16 @@ for --expect, --against and --against-regex another file to grade.
       --against-regex RE
                  as --against, with RE's automaton as the reference,
                  named /RE/ in the results
+      --import FORMAT
+                 print the automaton in FILE, written by another tool, as
+                 .dfa text: FORMAT is jff (.jff XML), json (a DFA's or
+                 NFA's JSON dict), att (AT&T text) or auto (told by the
+                 file's name: .jff, .json, .att or .txt); nondeterminism
+                 and λ-transitions are made deterministic, and with
+                 --minimize the states are the fewest
+      --export FORMAT
+                 print the automaton as FORMAT: jff, json, att or tikz
+                 (a picture for LaTeX's TikZ automata library)
   -h, --help     print this text and exit
       --version  print the version and exit
       --         end of the options, for a FILE.dfa that starts with '-'
@@ -259,12 +303,12 @@ Strings that --expect, --against and --accepted print are escaped as
 
 Exit status: 0 when every run ends with "String ACCEPTED!", every case
 passes, every file is equivalent, --check finds nothing, --accepted prints
-N strings, or --minimize or --from-regex writes its automaton; 1
-otherwise (also for a file that cannot be graded); 2 on a usage error, a
-CASES line that is not a case, a regular expression that is refused, a
-file that cannot be read, holds no automaton or is too large to open, an
-automaton without states, an --accepted search beyond its bound, or output
-or a report that cannot be written.)";
+N strings, or --minimize, --from-regex, --import or --export writes its
+automaton; 1 otherwise (also for a file that cannot be graded); 2 on a
+usage error, a CASES line that is not a case, a regular expression that is
+refused, a file that cannot be read, holds no automaton or is too large to
+open, a file --import refuses, an automaton without states, an --accepted
+search beyond its bound, or output or a report that cannot be written.)";
 }
 
 }  // namespace morvane

@@ -18,6 +18,8 @@ enum class TRunMode {
   Minimize,      // the minimal automaton as .dfa text
   FromRegex,     // a regular expression's automaton as .dfa text
   AgainstRegex,  // compare each file's language with an expression's
+  Import,        // another tool's automaton as .dfa text
+  Export,        // an automaton in another tool's format
   Help,          // the usage text, then exit
   Version,       // the program's name and version, then exit
 };
@@ -38,6 +40,8 @@ struct TRunOptions {
   std::string JUnit;             // --junit REPORT.xml; "" for none
   bool KeepAlphabet = false;     // --keep-alphabet, with --minimize
   std::string Regex;             // --from-regex RE, --against-regex RE
+  std::string Format;            // --import FORMAT, --export FORMAT
+  bool MinimizeImport = false;   // --minimize with --import
 };
 
 // The parsed command line, or the usage error to show.
