@@ -64,9 +64,8 @@ TImportResult DocumentOfImport(const TImportedAutomaton& automaton,
                 : "the deterministic automaton is too large (more than "
                   "16,777,216 cells)"};
   }
-  if (minimize) {
-    return {DocumentOf(MinimizeByteAutomaton(*built.Automaton)), ""};
-  }
+  // The same minimal document --minimize makes of a .dfa file.
+  if (minimize) return {Minimize(DocumentOf(*built.Automaton)), ""};
   return {DocumentOf(*built.Automaton), ""};
 }
 
