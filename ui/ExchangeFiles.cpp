@@ -47,8 +47,9 @@ TImportedFile ImportFile(const std::filesystem::path& path) {
   const std::optional<morvane::TExchangeFormat> format =
       morvane::FormatOfFileName(path.filename().string());
   if (!format || !morvane::CanImport(*format)) {
-    return {std::nullopt, name + ": the format cannot be told from the "
-                                 "file's type (.jff, .json, .att or .txt)"};
+    return {std::nullopt, name +
+                              ": the format cannot be told from the "
+                              "file's type (.jff, .json, .att or .txt)"};
   }
   const morvane::TReadResult<std::string> bytes = morvane::ReadFileBytes(
       path, kMaxImportBytes, "a file of 256 MiB or more");
@@ -85,9 +86,9 @@ std::vector<morvane::TStatePlace> DiagramPlaces(
   for (const morvane::TStateEdge& edge : graph.Edges) {
     labels.push_back(EdgeText(edge).Shown.toUtf8().toStdString());
   }
-  const TLayoutRequest request{graph, labels, TLayoutStyle::Ranked,
-                               static_cast<int>(kLayoutBudget.count() / 1000) +
-                                   1};
+  const TLayoutRequest request{
+      graph, labels, TLayoutStyle::Ranked,
+      static_cast<int>(kLayoutBudget.count() / 1000) + 1};
   TDiagramLayoutRun run(request, kLayoutBudget);
   QEventLoop wait;
   QObject::connect(&run, &TDiagramLayoutRun::Ended, &wait, &QEventLoop::quit);

@@ -33,8 +33,7 @@ const char kPartialDfa[] = R"({"states": ["q0", "q1"],
   "initial_state": "q0", "final_states": ["q1"]})";
 
 std::string FileText(const QString& path) {
-  std::ifstream in(std::filesystem::path(path.toStdString()),
-                   std::ios::binary);
+  std::ifstream in(std::filesystem::path(path.toStdString()), std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
@@ -157,10 +156,9 @@ void TestExchangeMenu::exportWritesEachFormat() {
   Action("mnuExport")->trigger();
   QVERIFY(boxes_->Requests().empty());
   QCOMPARE(dialogs_->Requests().back().AcceptMode, QFileDialog::AcceptSave);
-  QCOMPARE(FileText(path),
-           morvane::ExportAutomaton(
-               static_cast<morvane::TExchangeFormat>(format),
-               form->Document()));
+  QCOMPARE(FileText(path), morvane::ExportAutomaton(
+                               static_cast<morvane::TExchangeFormat>(format),
+                               form->Document()));
 }
 
 void TestExchangeMenu::exportPlacesStatesByTheLayout() {
