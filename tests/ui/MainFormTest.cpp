@@ -182,6 +182,7 @@ void TestMainForm::startsWithoutAutomata() {
   QCOMPARE(file->actions(),
            QList<QAction*>({Action("mnuNew"), Action("N1"), Action("mnuOpen"),
                             reopen->menuAction(), Action("mnuSave"),
+                            Action("mnuImport"), Action("mnuExport"),
                             Action("N2"), Action("Exit1")}));
   // Nothing kept yet: nothing to reopen, and nothing in the status bar.
   QVERIFY(!reopen->menuAction()->isEnabled());
