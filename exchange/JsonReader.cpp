@@ -259,7 +259,7 @@ class TJsonReader {
       ++at_;
       TJsonValue member;
       if (!Value(member, depth)) return false;
-      value.Members.emplace_back(std::move(key), std::move(member));
+      value.Members.push_back({std::move(key), std::move(member)});
       SkipSpace();
       if (AtEnd()) return Fail("the file ends inside an object");
       if (Peek() == '}') {

@@ -9,22 +9,28 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace morvane {
+
+struct TJsonMember;
 
 struct TJsonValue {
   enum class TKind { Null, Bool, Number, String, Array, Object };
   TKind Kind = TKind::Null;
   bool Bool = false;
   std::string Text;  // a String's characters, a Number's digits as written
-  std::vector<TJsonValue> Items;                            // an Array's
-  std::vector<std::pair<std::string, TJsonValue>> Members;  // an Object's
-  std::size_t Line = 0;  // where the value starts, from 1
+  std::vector<TJsonValue> Items;     // an Array's
+  std::vector<TJsonMember> Members;  // an Object's, in order
+  std::size_t Line = 0;              // where the value starts, from 1
 
   // The member named `key` of an Object, or none.
   [[nodiscard]] const TJsonValue* Member(std::string_view key) const;
+};
+
+struct TJsonMember {
+  std::string Key;
+  TJsonValue Value;
 };
 
 // The deepest nesting of arrays and objects read.
