@@ -12,6 +12,9 @@ std::string LineText(std::size_t line) {
   return "line " + std::to_string(line) + ": ";
 }
 
+constexpr std::string_view kTooManyCells =
+    "the deterministic automaton is too large (more than 16,777,216 cells)";
+
 }  // namespace
 
 TImportResult DocumentOfImport(const TImportedAutomaton& automaton,
@@ -47,6 +50,10 @@ TImportResult DocumentOfImport(const TImportedAutomaton& automaton,
     for (std::size_t i = 0; i < bytes.Bytes.size(); ++i) {
       std::size_t next = arc.To;
       if (i + 1 < bytes.Bytes.size()) {
+        // Every state is a row of the table at least.
+        if (nfa.Final.size() >= kMaxRegexCells) {
+          return {std::nullopt, std::string(kTooManyCells)};
+        }
         next = nfa.Final.size();
         nfa.Final.push_back(false);
       }
@@ -61,8 +68,7 @@ TImportResult DocumentOfImport(const TImportedAutomaton& automaton,
             built.SubsetsFull
                 ? "the deterministic automaton is too large to build (its "
                   "construction would keep more than 128 MiB)"
-                : "the deterministic automaton is too large (more than "
-                  "16,777,216 cells)"};
+                : std::string(kTooManyCells)};
   }
   // The same minimal document --minimize makes of a .dfa file.
   if (minimize) return {Minimize(DocumentOf(*built.Automaton)), ""};

@@ -4,6 +4,7 @@
 #include "exchange/JsonReader.h"
 
 #include <cstdint>
+#include <set>
 
 #include "exchange/SymbolText.h"
 
@@ -240,6 +241,7 @@ class TJsonReader {
 
   bool Object(TJsonValue& value, std::size_t depth) {
     value.Kind = TKind::Object;
+    std::set<std::string> keys;
     ++at_;
     SkipSpace();
     if (!AtEnd() && Peek() == '}') {
@@ -251,7 +253,7 @@ class TJsonReader {
       if (AtEnd() || Peek() != '"') return Fail("a key in quotes is expected");
       std::string key;
       if (!String(key)) return false;
-      if (value.Member(key) != nullptr) {
+      if (keys.count(key) != 0) {
         return Fail("the key \"" + key + "\" is given twice");
       }
       SkipSpace();
@@ -259,6 +261,7 @@ class TJsonReader {
       ++at_;
       TJsonValue member;
       if (!Value(member, depth)) return false;
+      keys.insert(key);
       value.Members.push_back({std::move(key), std::move(member)});
       SkipSpace();
       if (AtEnd()) return Fail("the file ends inside an object");

@@ -5,6 +5,7 @@
 #include "exchange/XmlReader.h"
 
 #include <cstdint>
+#include <set>
 
 #include "exchange/SymbolText.h"
 
@@ -77,12 +78,13 @@ class TXmlReader {
     return "line " + std::to_string(line) + ", column " +
            std::to_string(column);
   }
-  [[nodiscard]] std::size_t LineOf(std::size_t at) const {
-    std::size_t line = 1;
-    for (std::size_t i = 0; i < at; ++i) {
-      if (text_[i] == '\n') ++line;
+  // The line of position `at`, counted on from the last position asked
+  // about: elements are met in order, so the whole count is one pass.
+  std::size_t LineOf(std::size_t at) {
+    for (; counted_ < at; ++counted_) {
+      if (text_[counted_] == '\n') ++line_;
     }
-    return line;
+    return line_;
   }
 
   bool Fail(std::string_view why) {
@@ -213,6 +215,7 @@ class TXmlReader {
     element.Line = LineOf(at_);
     ++at_;
     if (!Name(element.Name)) return false;
+    std::set<std::string> keys;
     for (;;) {
       const std::size_t before = at_;
       SkipSpace();
@@ -234,7 +237,7 @@ class TXmlReader {
       ++at_;
       SkipSpace();
       if (!AttributeValue(value)) return false;
-      if (element.Attribute(key) != nullptr) {
+      if (!keys.insert(key).second) {
         return Fail("the attribute '" + key + "' is given twice");
       }
       element.Attributes.emplace_back(std::move(key), std::move(value));
@@ -292,6 +295,8 @@ class TXmlReader {
 
   std::string_view text_;
   std::size_t at_ = 0;
+  std::size_t counted_ = 0;  // LineOf has counted the lines up to here
+  std::size_t line_ = 1;
   std::string error_;
 };
 

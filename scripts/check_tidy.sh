@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs clang-tidy with the repository's .clang-tidy over the sources of the
 # layers below the windows (core, storage, analysis, exchange, tools) that a
-# configured build folder compiles, with that folder's compile commands. Fails on any
-# finding.
+# configured build folder compiles, with that folder's compile commands.
+# Fails on any finding.
 #
 #   bash scripts/check_tidy.sh [BUILD]     (default: build)
 set -euo pipefail
