@@ -13,6 +13,7 @@
 #include "core/CompiledAutomaton.h"
 #include "storage/DfaFile.h"
 #include "tests/tools/MorvaneRunFixture.h"
+#include "tools/RunOptions.h"
 
 namespace morvane {
 namespace {
@@ -100,6 +101,35 @@ TEST_F(ExchangeCommandTest, Commands) {
        2},
   };
   ExpectRuns(cases);
+}
+
+TEST(ExchangeOptionsTest, ImportAndExportArguments) {
+  struct TCase {
+    std::vector<std::string> Args;
+    std::string Error;  // "" for a command line that is taken
+    bool Minimize = false;
+  };
+  const std::vector<TCase> cases = {
+      {{"--import", "jff", "a.jff"}, "", false},
+      {{"--minimize", "--import", "json", "a.json"}, "", true},
+      {{"--import", "json", "--minimize", "a.json"}, "", true},
+      {{"--import", "att"}, "no automaton file given"},
+      {{"--import", "att", "a.att", "b.att"},
+       "--import takes one automaton file"},
+      {{"--export"}, "--export needs a FORMAT (jff, json, att, tikz or auto)"},
+      {{"--export", "jff", "--dot", "a.dfa"},
+       "--export and --dot cannot be combined"},
+      {{"--import", "jff", "--keep-alphabet", "a.jff"},
+       "--keep-alphabet goes with --minimize"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Args[0] + " " + (c.Args.size() > 1 ? c.Args[1] : ""));
+    const TArgumentResult parsed = ParseRunArguments(c.Args);
+    EXPECT_EQ(parsed.error(), c.Error);
+    if (parsed.ok()) {
+      EXPECT_EQ(parsed.options().MinimizeImport, c.Minimize);
+    }
+  }
 }
 
 // Each format written by --export and read back by --import gives the
