@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the .dfa fuzzer from the fuzz preset (clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer, into build-fuzz/) and runs it for about a
-# minute from the seed corpus, on a scratch copy so the corpus in the
+# minute from the seed corpus, then the fuzzer of other tools' formats for
+# a third of that from its own, on a scratch copy so the corpus in the
 # repository stays small. Exits non-zero on any crash, sanitizer report,
 # hang or failed round trip.
 #
@@ -31,6 +32,15 @@ status=0
   -dict="$root/fuzz/dfa.dict" \
   -max_total_time="$seconds" -max_len=65536 -timeout=30 -rss_limit_mb=4096 \
   -artifact_prefix="$scratch/artifacts/" -print_final_stats=1 || status=$?
+
+mkdir "$scratch/exchange_corpus"
+cp "$root"/fuzz/exchange_corpus/* "$scratch/exchange_corpus/"
+if [ "$status" -eq 0 ]; then
+  "$build/fuzz/fuzz_exchange" "$scratch/exchange_corpus" \
+    -max_total_time="$(((seconds + 2) / 3))" -max_len=65536 -timeout=30 \
+    -rss_limit_mb=4096 -artifact_prefix="$scratch/artifacts/" \
+    -print_final_stats=1 || status=$?
+fi
 
 if [ "$status" -ne 0 ] || [ -n "$(ls -A "$scratch/artifacts")" ]; then
   mkdir -p "$build/artifacts"

@@ -7,8 +7,15 @@ The layers, lowest first, and what each may include besides itself:
     core      the automaton, its run and its compiled form
     storage   .dfa files and saving                  core
     analysis  comparison, checks, listings           core
-    tools     morvane-run                            core, storage, analysis
-    ui        the desktop program                    core, storage, analysis
+    exchange  other tools' formats                   core, analysis
+    tools     morvane-run                            core, storage, analysis,
+                                                     exchange
+    ui        the desktop program                    core, storage, analysis,
+                                                     exchange
+
+exchange stands beside storage rather than in it: an imported automaton is
+made deterministic and given its alphabet by analysis, which storage may
+not reach.
 
 Inside ui/ the wings are ranked: a wing may include its own files and those
 of wings of a lower rank, never of its own rank or above, and ui/ itself
@@ -40,8 +47,9 @@ LAYERS = {
     'core': {'core'},
     'storage': {'core', 'storage'},
     'analysis': {'core', 'analysis'},
-    'tools': {'core', 'storage', 'analysis', 'tools'},
-    'ui': {'core', 'storage', 'analysis', 'ui'},
+    'exchange': {'core', 'analysis', 'exchange'},
+    'tools': {'core', 'storage', 'analysis', 'exchange', 'tools'},
+    'ui': {'core', 'storage', 'analysis', 'exchange', 'ui'},
 }
 PROGRAM = set(LAYERS)
 WING_RANK = {'text': 0, 'widgets': 1, 'history': 2, 'alphabet': 2, 'grid': 2,

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs clang-tidy with the repository's .clang-tidy over the sources of the
-# layers below the windows (core, storage, analysis, tools) that a configured
-# build folder compiles, with that folder's compile commands. Fails on any
-# finding.
+# layers below the windows (core, storage, analysis, exchange, tools) that a
+# configured build folder compiles, with that folder's compile commands.
+# Fails on any finding.
 #
 #   bash scripts/check_tidy.sh [BUILD]     (default: build)
 set -euo pipefail
@@ -14,7 +14,7 @@ if [[ ! -f $build/compile_commands.json ]]; then
 fi
 # Only what this platform builds: the Windows save is not compiled here.
 mapfile -t sources < <(git ls-files 'core/*.cpp' 'storage/*.cpp' \
-    'analysis/*.cpp' 'tools/*.cpp' |
+    'analysis/*.cpp' 'exchange/*.cpp' 'tools/*.cpp' |
   while read -r source; do
     grep -q "\"file\": \"$PWD/$source\"" "$build/compile_commands.json" &&
       printf '%s\n' "$source"

@@ -32,6 +32,10 @@ const char* ModeOption(TRunMode mode) {
       return "--from-regex";
     case TRunMode::AgainstRegex:
       return "--against-regex";
+    case TRunMode::Import:
+      return "--import";
+    case TRunMode::Export:
+      return "--export";
     case TRunMode::Trace:
     case TRunMode::Help:
     case TRunMode::Version:
@@ -52,6 +56,9 @@ const char* ValueName(TRunMode mode) {
     case TRunMode::FromRegex:
     case TRunMode::AgainstRegex:
       return "a regular expression";
+    case TRunMode::Import:
+    case TRunMode::Export:
+      return "a FORMAT (jff, json, att, tikz or auto)";
     default:
       return nullptr;
   }
@@ -127,6 +134,10 @@ TArgumentResult ParseRunArguments(const std::vector<std::string>& args) {
       mode = TRunMode::FromRegex;
     } else if (arg == "--against-regex") {
       mode = TRunMode::AgainstRegex;
+    } else if (arg == "--import") {
+      mode = TRunMode::Import;
+    } else if (arg == "--export") {
+      mode = TRunMode::Export;
     } else if (arg == "--keep-alphabet") {
       options.KeepAlphabet = true;
       continue;
@@ -156,6 +167,16 @@ TArgumentResult ParseRunArguments(const std::vector<std::string>& args) {
     } else {
       return TArgumentResult::UsageError("unknown option \"" + arg + "\"");
     }
+    // --minimize with --import, in either order, asks for the imported
+    // automaton's fewest states.
+    if (mode == TRunMode::Minimize && options.Mode == TRunMode::Import) {
+      options.MinimizeImport = true;
+      continue;
+    }
+    if (mode == TRunMode::Import && options.Mode == TRunMode::Minimize) {
+      options.MinimizeImport = true;
+      options.Mode = TRunMode::Trace;
+    }
     // A repeated option is harmless; two different ones ask for two
     // different outputs.
     if (options.Mode != TRunMode::Trace && options.Mode != mode) {
@@ -174,6 +195,15 @@ TArgumentResult ParseRunArguments(const std::vector<std::string>& args) {
       if (mode == TRunMode::Against) options.Reference = value;
       if (mode == TRunMode::FromRegex || mode == TRunMode::AgainstRegex) {
         options.Regex = value;  // "" is an expression too: the empty string
+      }
+      if (mode == TRunMode::Import || mode == TRunMode::Export) {
+        options.Format = value;
+        if (value != "jff" && value != "json" && value != "att" &&
+            value != "tikz" && value != "auto") {
+          return TArgumentResult::UsageError(
+              std::string(ModeOption(mode)) +
+              " takes jff, json, att, tikz or auto, not \"" + value + "\"");
+        }
       }
       if (mode == TRunMode::Accepted && !ParseCount(value, options.Count)) {
         return TArgumentResult::UsageError(
@@ -233,6 +263,8 @@ TArgumentResult ParseRunArguments(const std::vector<std::string>& args) {
     case TRunMode::Check:
     case TRunMode::Accepted:
     case TRunMode::Minimize:
+    case TRunMode::Import:
+    case TRunMode::Export:
       return TArgumentResult::UsageError(std::string(ModeOption(options.Mode)) +
                                          " takes one automaton file");
     default:
@@ -258,6 +290,8 @@ const char* UsageText() {
        morvane-run --minimize [--keep-alphabet] FILE.dfa
        morvane-run --from-regex RE
        morvane-run --against-regex RE [--junit REPORT.xml] FILE.dfa...
+       morvane-run --import FORMAT [--minimize] FILE
+       morvane-run --export FORMAT FILE.dfa
 
 Runs each STRING through the automaton in FILE.dfa from state 1 and prints
 its trace as the test page shows it, one line per step, with an empty line
@@ -325,6 +359,16 @@ grade, and options may come after them too.
       --against-regex RE
                  as --against, with RE's automaton as the reference,
                  named /RE/ in the results
+      --import FORMAT
+                 print the automaton in FILE, written by another tool, as
+                 .dfa text: FORMAT is jff (.jff XML), json (a DFA's or
+                 NFA's JSON dict), att (AT&T text) or auto (told by the
+                 file's name: .jff, .json, .att or .txt); nondeterminism
+                 and λ-transitions are made deterministic, and with
+                 --minimize the states are the fewest
+      --export FORMAT
+                 print the automaton as FORMAT: jff, json, att or tikz
+                 (a picture for LaTeX's TikZ automata library)
   -h, --help     print this text and exit
       --version  print the version and exit
       --         end of the options, for a FILE.dfa that starts with '-'
@@ -334,14 +378,15 @@ Strings that --expect, --against and --accepted print are escaped as
 
 Exit status: 0 when every run ends with "String ACCEPTED!", every case
 passes, every file is equivalent, --check finds nothing, --accepted prints
-N strings, or --minimize or --from-regex writes its automaton; 1
-otherwise, also for a graded file that cannot be read, holds no automaton
-or has no states; 2 on a usage error, a CASES line that is not a case, a
-regular expression that is refused, a FILE.dfa to run, check, list or
-minimize (or a CASES file or REFERENCE.dfa) that cannot be read, holds no
-automaton or is too large to open, an automaton without states to run, an
---accepted search beyond its bound, or output or a report that cannot be
-written. A grading that ends with 2 leaves no report.)";
+N strings, or --minimize, --from-regex, --import or --export writes its
+automaton; 1 otherwise, also for a graded file that cannot be read, holds
+no automaton or has no states; 2 on a usage error, a CASES line that is not
+a case, a regular expression that is refused, a FILE.dfa to run, check,
+list or minimize (or a CASES file or REFERENCE.dfa) that cannot be read,
+holds no automaton or is too large to open, a file --import refuses, an
+automaton without states to run, an --accepted search beyond its bound, or
+output or a report that cannot be written. A grading that ends with 2
+leaves no report.)";
 }
 
 }  // namespace morvane

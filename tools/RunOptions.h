@@ -19,6 +19,8 @@ enum class TRunMode {
   Minimize,      // the minimal automaton as .dfa text
   FromRegex,     // a regular expression's automaton as .dfa text
   AgainstRegex,  // compare each file's language with an expression's
+  Import,        // another tool's automaton as .dfa text
+  Export,        // an automaton in another tool's format
   Help,          // the usage text, then exit
   Version,       // the program's name and version, then exit
 };
@@ -52,6 +54,9 @@ struct TRunOptions {
   // Reading the test strings from a file, on every core.
   std::string Input;  // --input FILE; "" for standard input
   unsigned Jobs = 0;  // --jobs N; 0 for the number of cores
+
+  std::string Format;           // --import FORMAT, --export FORMAT
+  bool MinimizeImport = false;  // --minimize with --import
 };
 
 // The most threads --jobs takes.

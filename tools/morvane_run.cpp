@@ -24,6 +24,7 @@
 #include "tools/AutomatonFile.h"
 #include "tools/BlockRun.h"
 #include "tools/DotGraph.h"
+#include "tools/ExchangeCommand.h"
 #include "tools/ExitStatus.h"
 #include "tools/LineReader.h"
 #include "tools/LineWriter.h"
@@ -128,6 +129,12 @@ int Main(const std::vector<std::string>& args) {
     out.Line(std::string("morvane-run ") + kMorvaneVersion);
     return FinishOutput(out, kExitSuccess);
   }
+  if (IsExchangeMode(options.Mode)) {
+    const TCommandOutcome outcome = RunExchangeCommand(options, out);
+    const int status = FinishOutput(out, outcome.Status);
+    if (!outcome.Error.empty()) Fail(outcome.Error);
+    return status;
+  }
   if (IsAnalysisMode(options.Mode)) {
     // The results before a failure go out first.
     const TCommandOutcome outcome = RunAnalysisCommand(options, out);
@@ -162,6 +169,8 @@ int Main(const std::vector<std::string>& args) {
     case TRunMode::Minimize:
     case TRunMode::FromRegex:
     case TRunMode::AgainstRegex:
+    case TRunMode::Import:
+    case TRunMode::Export:
       break;
   }
   if (doc.StateCount() == 0) {

@@ -14,6 +14,7 @@
 #include "ui/Application.h"
 #include "ui/DfaForm.h"
 #include "ui/DiagramForm.h"
+#include "ui/ExchangeFiles.h"
 #include "ui/KeptWork.h"
 #include "ui/NewFromRegex.h"
 #include "ui/WindowMenu.h"
@@ -112,6 +113,10 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   mnuSave =
       AddAction(File1, "mnuSave", QStringLiteral("Save DFA..."),
                 ImageList1.Icon(kIconSave), QKeySequence(Qt::CTRL | Qt::Key_S));
+  mnuImport = AddAction(File1, "mnuImport", QStringLiteral("&Import..."),
+                        QIcon(), QKeySequence());
+  mnuExport = AddAction(File1, "mnuExport", QStringLiteral("&Export..."),
+                        QIcon(), QKeySequence());
   N2 = AddSeparator(File1, "N2");
   Exit1 = AddAction(File1, "Exit1", QStringLiteral("Exit"), QIcon(),
                     QKeySequence());
@@ -152,6 +157,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   connect(mnuNew, &QAction::triggered, this, &TfrmMain::mnuNewClick);
   connect(mnuOpen, &QAction::triggered, this, &TfrmMain::mnuOpenClick);
   connect(mnuSave, &QAction::triggered, this, &TfrmMain::mnuSaveClick);
+  connect(mnuImport, &QAction::triggered, this, &TfrmMain::mnuImportClick);
+  connect(mnuExport, &QAction::triggered, this, &TfrmMain::mnuExportClick);
   connect(mnuDiagram, &QAction::triggered, this, &TfrmMain::mnuDiagramClick);
   connect(mnuZoomIn, &QAction::triggered, this, [this] {
     if (TfrmDiagram* diagram = ActiveDiagram()) diagram->View()->ZoomIn();
@@ -292,6 +299,49 @@ void TfrmMain::mnuSaveClick() {
   StatusBar1->clearMessage();
   form->SetCaption(ShownPath(path));
   keptWork_->Saved(form, path);
+}
+
+void TfrmMain::mnuImportClick() {
+  TFileDialogRequest request;
+  request.Title = QStringLiteral("Import Automaton...");
+  request.Filter = ImportFilter();
+  request.SelectedFilter = ImportFilter().section(QStringLiteral(";;"), 0, 0);
+  const std::filesystem::path path = ShowFilePathDialog(this, request);
+  if (path.empty()) return;
+  TImportedFile imported = ImportFile(path);
+  if (!imported.Document) {
+    ShowErrorBox(imported.Error);
+    return;
+  }
+  // Another tool's file is not this automaton's file: the window is
+  // untitled, and Save asks where to keep it.
+  ++UntitledCount;
+  TfrmDfa* form =
+      CreateDfaWindow(QStringLiteral("Untitled DFA %1").arg(UntitledCount));
+  form->TakeDocument(std::move(*imported.Document));
+  form->ShowTestPage();
+}
+
+void TfrmMain::mnuExportClick() {
+  TfrmDfa* form = ActiveDfa();
+  if (form == nullptr || form->Document().StateCount() == 0) return;
+  TFileDialogRequest request;
+  request.AcceptMode = QFileDialog::AcceptSave;
+  request.FileMode = QFileDialog::AnyFile;
+  request.Title = QStringLiteral("Export Automaton...");
+  request.Filter = ExportFilter();
+  request.SelectedFilter = ExportFilter().section(QStringLiteral(";;"), 0, 0);
+  request.DefaultSuffix = QStringLiteral("jff");
+  request.FileName = QStringLiteral("Untitled.jff");
+  const std::filesystem::path path = ShowFilePathDialog(this, request);
+  if (path.empty()) return;
+  const std::string failure =
+      ExportFile(form->Document(), path, DiagramPlaces(form->Document()));
+  if (!failure.empty()) {
+    ShowErrorBox(failure);
+    return;
+  }
+  StatusBar1->showMessage(QStringLiteral("Exported to ") + ShownPath(path));
 }
 
 void TfrmMain::mnuUndoClick() { undoGroup_->undo(); }

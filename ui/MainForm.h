@@ -57,6 +57,10 @@ class TfrmMain : public QMainWindow {
   void mnuNewClick();
   void mnuOpenClick();
   void mnuSaveClick();
+  // File > Import: another tool's automaton in a new untitled window;
+  // File > Export: the automaton in front in another tool's format.
+  void mnuImportClick();
+  void mnuExportClick();
   // Undo and Redo act on the history of the automaton window in front.
   void mnuUndoClick();
   void mnuRedoClick();
@@ -107,6 +111,8 @@ class TfrmMain : public QMainWindow {
   QAction* N1 = nullptr;
   QAction* mnuOpen = nullptr;
   QAction* mnuSave = nullptr;
+  QAction* mnuImport = nullptr;
+  QAction* mnuExport = nullptr;
   QAction* N2 = nullptr;
   QAction* Exit1 = nullptr;
   QMenu* Edit1 = nullptr;

@@ -58,6 +58,12 @@ expect_offer 'morvane-run --from-regex a ' 'nothing'
 expect_offer 'morvane-run --from-regex -q --ju' '--junit'
 expect_offer 'morvane-run --against-regex a ' 'files .dfa'
 expect_offer 'morvane-run --against-regex a --ju' '--junit'
+# --import and --export take a format; --import then any file.
+expect_offer 'morvane-run --import ' 'jff json att auto'
+expect_offer 'morvane-run --export t' 'tikz'
+expect_offer 'morvane-run --import jff ' 'files'
+expect_offer 'morvane-run --export att ' 'files .dfa'
+expect_offer 'morvane-run --import json --mi' '--minimize'
 # An option's value is no file: options still follow it.
 expect_offer 'morvane-run --expect c.txt --ju' '--junit'
 expect_offer 'morvane-run --accepted 3 --ch' '--check'

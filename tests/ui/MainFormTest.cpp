@@ -183,7 +183,8 @@ void TestMainForm::startsWithoutAutomata() {
       file->actions(),
       QList<QAction*>({Action("mnuNew"), Action("mnuNewFromRegex"),
                        Action("N1"), Action("mnuOpen"), reopen->menuAction(),
-                       Action("mnuSave"), Action("N2"), Action("Exit1")}));
+                       Action("mnuSave"), Action("mnuImport"),
+                       Action("mnuExport"), Action("N2"), Action("Exit1")}));
   // Nothing kept yet: nothing to reopen, and nothing in the status bar.
   QVERIFY(!reopen->menuAction()->isEnabled());
   QVERIFY(Action("N1")->isSeparator() && Action("N2")->isSeparator());
