@@ -262,8 +262,16 @@ void TFileRun::RunLongLine() {
 }
 
 TBlockRunResult TFileRun::Run() {
-  while (!out_.Failed() && Fill() && filled_ > 0) {
+  while (!out_.Failed()) {
+    const bool read = Fill();
+    if (filled_ == 0) break;
     const std::size_t lf = std::string_view(Bytes(), filled_).rfind('\n');
+    if (!read) {
+      // The lines read whole before the failure are answered; the line
+      // begun is dropped.
+      if (lf != std::string_view::npos) Dispatch(lf + 1);
+      break;
+    }
     if (lf == std::string_view::npos && !ended_) {
       RunLongLine();
     } else {
