@@ -31,12 +31,17 @@ constexpr std::size_t kTraceBlockSize = std::size_t{64} << 10;
 // The answers one block may gather before the rest of it is left to the
 // calling thread, which writes as it runs.
 constexpr std::size_t kBlockOutputLimit = std::size_t{4} << 20;
+// What the last line may bring past the limit: a verdict, or a trace the
+// size check let through.
+constexpr std::size_t kBlockOutputSlack = 64 * 1024;
 constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
 
 // One block of the input and its answers. Blocks are used again once
 // written, so a long file costs no allocation a block.
 struct TBlock {
-  std::string Bytes;  // the block's room; its lines are [0, Length)
+  // The block's room, left unfilled until read into; its lines are
+  // [0, Length).
+  std::unique_ptr<char[]> Bytes;
   std::size_t Length = 0;
   bool RunsBefore = false;  // lines came before the block's first
   std::string Output;       // the answers, from its worker
@@ -108,7 +113,7 @@ class TFileRun {
         verdictsOnly_(verdictsOnly),
         out_(out),
         blockSize_(verdictsOnly ? kVerdictBlockSize : kTraceBlockSize),
-        maxInFlight_(2 * std::size_t{jobs}),
+        maxInFlight_(std::size_t{jobs} + 2),
         here_(automaton, verdictsOnly, out),
         reading_(NewBlock()),
         pool_(jobs) {}
@@ -137,7 +142,7 @@ class TFileRun {
   // piece at a time as it is read.
   void RunLongLine();
 
-  [[nodiscard]] char* Bytes() { return reading_->Bytes.data(); }
+  [[nodiscard]] char* Bytes() { return reading_->Bytes.get(); }
 
   int fd_;
   const TCompiledAutomaton& automaton_;
@@ -161,7 +166,7 @@ class TFileRun {
 std::shared_ptr<TBlock> TFileRun::NewBlock() {
   if (spare_.empty()) {
     auto block = std::make_shared<TBlock>();
-    block->Bytes.resize(blockSize_);
+    block->Bytes = std::make_unique_for_overwrite<char[]>(blockSize_);
     return block;
   }
   std::shared_ptr<TBlock> block = std::move(spare_.back());
@@ -189,18 +194,20 @@ void TFileRun::Dispatch(std::size_t length) {
   if (inFlight_.size() >= maxInFlight_) WriteOldest();
   std::shared_ptr<TBlock> block = std::exchange(reading_, NewBlock());
   filled_ -= length;
-  std::memcpy(Bytes(), block->Bytes.data() + length, filled_);
+  std::memcpy(Bytes(), block->Bytes.get() + length, filled_);
   block->Length = length;
   block->RunsBefore = runsBefore_;
   runsBefore_ = true;  // a block holds one line at least
   TWorkerPool::TTask task([automaton = &automaton_,
                            verdictsOnly = verdictsOnly_, block] {
+    // Room for all the answers a block may gather, so they are never
+    // copied to grow; pages the answers do not reach are never touched.
+    block->Output.reserve(kBlockOutputLimit + kBlockOutputSlack);
     TLineWriter gathered(std::move(block->Output));
     TRunPrinter printer(*automaton, verdictsOnly, gathered);
     printer.SetRunsBefore(block->RunsBefore);
-    block->Ran =
-        printer.RunBlock(std::string_view(block->Bytes.data(), block->Length),
-                         kBlockOutputLimit);
+    block->Ran = printer.RunBlock(
+        std::string_view(block->Bytes.get(), block->Length), kBlockOutputLimit);
     block->AllAccepted = printer.AllAccepted();
     block->Output = gathered.Take();
   });
@@ -217,7 +224,7 @@ void TFileRun::WriteOldest() {
   out_.Lines(block.Output);
   if (block.Ran < block.Length) {
     here_.SetRunsBefore(block.RunsBefore || block.Ran > 0);
-    here_.RunBlock(std::string_view(block.Bytes.data() + block.Ran,
+    here_.RunBlock(std::string_view(block.Bytes.get() + block.Ran,
                                     block.Length - block.Ran),
                    kNoLimit);
   }
@@ -255,8 +262,16 @@ void TFileRun::RunLongLine() {
 }
 
 TBlockRunResult TFileRun::Run() {
-  while (!out_.Failed() && Fill() && filled_ > 0) {
+  while (!out_.Failed()) {
+    const bool read = Fill();
+    if (filled_ == 0) break;
     const std::size_t lf = std::string_view(Bytes(), filled_).rfind('\n');
+    if (!read) {
+      // The lines read whole before the failure are answered; the line
+      // begun is dropped.
+      if (lf != std::string_view::npos) Dispatch(lf + 1);
+      break;
+    }
     if (lf == std::string_view::npos && !ended_) {
       RunLongLine();
     } else {

@@ -2,6 +2,8 @@
 // bytes one thread streaming them gives, whatever the automaton, the line
 // endings and where the blocks are cut.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -179,6 +181,36 @@ TEST(BlockRunTest, EdgesOfBlocksAndLines) {
     SCOPED_TRACE(c.Name);
     ExpectSameAnswers(automaton, c.Verdicts, c.Text);
   }
+}
+
+// A read that fails part-way: the lines read whole before it are answered
+// in order, the line begun is dropped, and the failure is told. (A socket
+// whose reads time out stands in for a file whose disk fails.)
+TEST(BlockRunTest, ReadFailurePartWayKeepsTheAnswersBefore) {
+  const TDfaReadResult doc =
+      LoadAutomaton((kFixtures / "identifier.dfa").string());
+  ASSERT_TRUE(doc.has_value());
+  const TCompiledAutomaton automaton(*doc);
+  int ends[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+  timeval patience{0, 50000};
+  ASSERT_EQ(
+      setsockopt(ends[0], SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience),
+      0);
+  const std::string lines = "a1\n1a\r\n\nab";
+  ASSERT_EQ(write(ends[1], lines.data(), lines.size()),
+            static_cast<ssize_t>(lines.size()));
+  TBlockRunResult result;
+  const std::string out = test::WrittenText([&](TLineWriter& writer) {
+    result = RunFileBlocks(ends[0], automaton, true, 3, writer);
+  });
+  EXPECT_EQ(out,
+            "String ACCEPTED!\nERROR at State 1, symbol '1'\n"
+            "ERROR at end of string (REJECTED)\n");
+  EXPECT_EQ(result.ReadError, "Resource temporarily unavailable");
+  EXPECT_FALSE(result.AllAccepted);
+  close(ends[0]);
+  close(ends[1]);
 }
 
 }  // namespace
