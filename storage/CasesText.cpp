@@ -25,20 +25,29 @@ std::optional<bool> Verdict(std::string_view word) {
 }  // namespace
 
 bool TCasesParser::Add(std::string_view bytes, bool endsLine) {
-  if (!skipping_) line_.append(bytes);
-  if (!skipping_ && line_.size() >= kHeadSize && !MayBeCase()) {
+  bool fine = !refusing_;
+  if (!skipping_ && !refusing_) line_.append(bytes);
+  if (!skipping_ && !refusing_ && line_.size() >= kHeadSize && !MayBeCase()) {
     if (line_.front() == '#') {
       skipping_ = true;  // the rest of a comment is never looked at
       line_.resize(1);
     } else if (IsBlankLine(line_)) {
       line_.resize(kHeadSize);  // blank so far; a later byte may not be
     } else {
-      return Refuse(number_ + 1, kCaseShape);
+      // The rest of the line is never looked at either; a caller that goes
+      // on after the refusal reads the next line afresh.
+      fine = Refuse(number_ + 1, kCaseShape);
+      refusing_ = true;
+      line_.clear();
     }
   }
-  if (!endsLine) return true;
+  if (!endsLine) return fine;
   ++number_;
   skipping_ = false;
+  if (refusing_) {
+    refusing_ = false;
+    return false;
+  }
   const bool parsed = ParseLine();
   line_.clear();
   return parsed;
@@ -74,8 +83,14 @@ bool TCasesParser::Refuse(std::uint64_t number, std::string_view why) {
   return false;
 }
 
-TCasesResult ParseCases(std::string_view text, std::string_view name) {
-  TCasesParser parser(name);
+namespace {
+
+// Hands each line of `text` to `parser`, and each refusal to `onRefusal`,
+// which says whether to go on. Lines end at LF, a CR just before the LF is
+// dropped, and a last line without LF still counts.
+template <typename TOnRefusal>
+void ParseLines(std::string_view text, TCasesParser& parser,
+                TOnRefusal onRefusal) {
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
@@ -85,9 +100,40 @@ TCasesResult ParseCases(std::string_view text, std::string_view name) {
     if (!line.empty() && line.back() == '\r' && end < text.size()) {
       line.remove_suffix(1);
     }
-    if (!parser.Add(line, true)) return TCasesResult::Failure(parser.Error());
+    if (!parser.Add(line, true) && !onRefusal(parser.Error())) return;
   }
+}
+
+}  // namespace
+
+TCasesResult ParseCases(std::string_view text, std::string_view name) {
+  TCasesParser parser(name);
+  bool refused = false;
+  ParseLines(text, parser, [&](const std::string&) {
+    refused = true;
+    return false;
+  });
+  if (refused) return TCasesResult::Failure(parser.Error());
   return TCasesResult::Success(parser.TakeCases());
+}
+
+TCasesReading ParseCasesPastErrors(std::string_view text,
+                                   std::string_view name) {
+  TCasesParser parser(name);
+  TCasesReading reading;
+  ParseLines(text, parser, [&](const std::string& error) {
+    reading.Errors.push_back(error);
+    return true;
+  });
+  reading.Cases = parser.TakeCases();
+  return reading;
+}
+
+void AppendCaseLine(std::string& out, bool expectAccepted,
+                    std::string_view input) {
+  out += expectAccepted ? "accept\t" : "reject\t";
+  AppendEscaped(out, input);
+  out += '\n';
 }
 
 }  // namespace morvane
