@@ -1,0 +1,63 @@
+#include "analysis/ProductAutomaton.h"
+
+#include <unordered_map>
+
+#include "analysis/ByteClasses.h"
+
+namespace morvane {
+
+TProductAutomaton ProductOf(const TCompiledAutomaton& first,
+                            const TCompiledAutomaton& second,
+                            std::size_t maxPairs) {
+  const std::vector<TByteClass> classes = ByteClasses({&first, &second});
+  TProductAutomaton product;
+  // Each class is the bytes of one pair of columns.
+  product.Weight.assign(classes.size(), 0);
+  for (int byte = 0; byte < 256; ++byte) {
+    const auto b = static_cast<unsigned char>(byte);
+    for (std::size_t c = 0; c < classes.size(); ++c) {
+      if (classes[c].Columns[0] == first.ColumnOf(b) &&
+          classes[c].Columns[1] == second.ColumnOf(b)) {
+        ++product.Weight[c];
+        break;
+      }
+    }
+  }
+  for (const TByteClass& byteClass : classes) {
+    product.Least.push_back(byteClass.Least);
+  }
+
+  std::vector<std::uint64_t> keys;
+  std::unordered_map<std::uint64_t, std::uint32_t> index;
+  const auto add = [&](int a, int b) -> std::uint32_t {
+    const std::uint64_t key =
+        (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) |
+        static_cast<std::uint32_t>(b);
+    const auto [at, added] =
+        index.try_emplace(key, static_cast<std::uint32_t>(keys.size()));
+    if (added) {
+      keys.push_back(key);
+      product.FirstAccepts.push_back(EndAccepts(first, a));
+      product.SecondAccepts.push_back(EndAccepts(second, b));
+    }
+    return at->second;
+  };
+  add(first.StateCount() > 0 ? 1 : kStopped,
+      second.StateCount() > 0 ? 1 : kStopped);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (keys.size() > maxPairs) {
+      TProductAutomaton tooLarge;
+      tooLarge.TooLarge = true;
+      return tooLarge;
+    }
+    const int a = static_cast<int>(keys[i] >> 32);
+    const int b = static_cast<int>(keys[i] & 0xFFFFFFFFu);
+    for (const TByteClass& byteClass : classes) {
+      product.Next.push_back(add(NextState(first, a, byteClass.Columns[0]),
+                                 NextState(second, b, byteClass.Columns[1])));
+    }
+  }
+  return product;
+}
+
+}  // namespace morvane
