@@ -3,6 +3,8 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <optional>
@@ -10,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/Feedback.h"
 #include "analysis/LanguageComparison.h"
 #include "analysis/RegexDocument.h"
 #include "storage/AtomicSave.h"
@@ -106,11 +109,17 @@ TfrmTestCases::TfrmTestCases(TfrmDfa* dfa, QWidget* parent)
             "cmdCompareRegex");
   lblReference = Named(new QLabel(this), "lblReference");
   lblReference->setTextFormat(Qt::PlainText);
-  lblReference->hide();
   lblComparison = Named(new QLabel(this), "lblComparison");
   lblComparison->setTextFormat(Qt::PlainText);
   lblComparison->setWordWrap(true);
-  lblComparison->hide();
+  lblScore = Named(new QLabel(this), "lblScore");
+  lblScore->setTextFormat(Qt::PlainText);
+  lblHint = Named(new QLabel(this), "lblHint");
+  lblHint->setTextFormat(Qt::PlainText);
+  lblHint->setWordWrap(true);
+  cmdShowHint =
+      Named(new QPushButton(QStringLiteral("Show"), this), "cmdShowHint");
+  HideReferenceLines();
   sgCases = Named(new TCasesTable(this), "sgCases");
   sgCases->setModel(model_);
   sgCases->setColumnWidth(TCasesModel::kExpected, 80);
@@ -131,9 +140,16 @@ TfrmTestCases::TfrmTestCases(TfrmDfa* dfa, QWidget* parent)
   bottom->addWidget(lblMessage, 1);
   bottom->addWidget(lblSummary);
   auto* column = new QVBoxLayout(this);
+  auto* header = new QHBoxLayout();
+  header->addWidget(lblReference, 1);
+  header->addWidget(lblScore);
+  auto* hint = new QHBoxLayout();
+  hint->addWidget(lblHint, 1);
+  hint->addWidget(cmdShowHint);
   column->addLayout(buttons);
-  column->addWidget(lblReference);
+  column->addLayout(header);
   column->addWidget(lblComparison);
+  column->addLayout(hint);
   column->addWidget(sgCases, 1);
   column->addLayout(bottom);
 
@@ -145,6 +161,8 @@ TfrmTestCases::TfrmTestCases(TfrmDfa* dfa, QWidget* parent)
           &TfrmTestCases::cmdCompareReferenceClick);
   connect(cmdCompareRegex, &QPushButton::clicked, this,
           &TfrmTestCases::cmdCompareRegexClick);
+  connect(cmdShowHint, &QPushButton::clicked, this,
+          &TfrmTestCases::cmdShowHintClick);
   connect(sgCases, &TCasesTable::RemoveRequested, this,
           &TfrmTestCases::RemoveSelectedCases);
   connect(sgCases, &TCasesTable::TextPasted, this, &TfrmTestCases::PasteCases);
@@ -340,15 +358,29 @@ void TfrmTestCases::CompareWithExpression(const QString& expression) {
   Compare();
 }
 
+void TfrmTestCases::HideReferenceLines() {
+  for (QWidget* line :
+       {static_cast<QWidget*>(lblReference),
+        static_cast<QWidget*>(lblComparison), static_cast<QWidget*>(lblScore),
+        static_cast<QWidget*>(lblHint), static_cast<QWidget*>(cmdShowHint)})
+    line->hide();
+}
+
 void TfrmTestCases::Compare() {
   if (reference_ == nullptr || compiled_ == nullptr || dfa_ == nullptr) return;
   const morvane::TLanguageComparison comparison =
       morvane::CompareLanguages(*compiled_, *reference_);
   const QString file = dfa_->windowTitle();
   std::vector<TCasesModel::TReferenceCase> cases;
+  hintRow_ = hintCol_ = 0;
+  lblHint->hide();
+  cmdShowHint->hide();
+  lblScore->hide();
   switch (comparison.Verdict) {
     case morvane::TComparisonVerdict::Equivalent:
       lblComparison->setText(QStringLiteral("Equivalent to ") + referenceName_);
+      lblScore->setText(QStringLiteral("Score: 100 of 100"));
+      lblScore->show();
       break;
     case morvane::TComparisonVerdict::Differs: {
       const bool fileAccepts =
@@ -361,7 +393,20 @@ void TfrmTestCases::Compare() {
                                       referenceName_,
                                       fileAccepts ? QStringLiteral("rejects")
                                                   : QStringLiteral("accepts")));
-      cases.push_back({comparison.Witness, !fileAccepts});
+      const morvane::TCounterexamples examples = morvane::Counterexamples(
+          *compiled_, *reference_, kCounterexamplesEachWay);
+      for (const std::string& input : examples.FileOnly)
+        cases.push_back({input, false});
+      for (const std::string& input : examples.ReferenceOnly)
+        cases.push_back({input, true});
+      if (cases.empty()) cases.push_back({comparison.Witness, !fileAccepts});
+      const morvane::TLanguageScore score =
+          morvane::Score(*compiled_, *reference_);
+      if (!score.TooLarge) {
+        lblScore->setText(QStringLiteral("Score: %1 of 100").arg(score.Value));
+        lblScore->show();
+      }
+      ShowHint(dfa_->Document());
       break;
     }
     case morvane::TComparisonVerdict::TooLarge:
@@ -372,4 +417,42 @@ void TfrmTestCases::Compare() {
   }
   lblComparison->show();
   model_->SetReferenceCases(cases);
+}
+
+void TfrmTestCases::ShowHint(const morvane::TDfaDocument& doc) {
+  const morvane::TOneChangeHint hint =
+      morvane::OneChangeHint(doc, *reference_, kHintChangesTried);
+  switch (hint.Verdict) {
+    case morvane::THintVerdict::Found:
+      hintRow_ = hint.State;
+      hintCol_ = hint.Column;
+      lblHint->setText(
+          QStringLiteral("Hint: change State %1, \"%2\" from \"%3\" to "
+                         "\"%4\".")
+              .arg(hint.State)
+              .arg(ShownText(doc.Cell(0, hint.Column)), ShownText(hint.Was),
+                   ShownText(hint.Text)));
+      cmdShowHint->show();
+      break;
+    case morvane::THintVerdict::None:
+      lblHint->setText(
+          QStringLiteral("No change of a single cell makes it equivalent."));
+      break;
+    case morvane::THintVerdict::GaveUp:
+      lblHint->setText(QStringLiteral(
+          "No change of a single cell was found in the time given to the "
+          "search."));
+      break;
+    case morvane::THintVerdict::Equivalent:
+      return;
+  }
+  lblHint->show();
+}
+
+void TfrmTestCases::cmdShowHintClick() {
+  if (dfa_ == nullptr || hintRow_ == 0) return;
+  if (auto* window = qobject_cast<QMdiSubWindow*>(dfa_->parentWidget())) {
+    if (QMdiArea* area = window->mdiArea()) area->setActiveSubWindow(window);
+  }
+  dfa_->ShowCell(hintRow_, hintCol_);
 }

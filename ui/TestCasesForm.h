@@ -8,8 +8,10 @@
 // one compiled form. A reference (a .dfa file or a regular expression),
 // once chosen, is held for the window's life and compared after every edit
 // too: the window says whether the two accept the same strings and, when
-// not, adds the string that shows it as a row expecting the reference's
-// verdict.
+// not, adds strings that show it as rows expecting the reference's
+// verdict, names the one cell whose change would make the two alike when
+// there is one ("Show" selects it on the State Transitions page), and
+// scores how much of the language is wrong.
 //
 // Member names: the controls are prefixed by their kind (cmd buttons, lbl
 // labels, sgCases the table); every other member ends in an underscore.
@@ -22,6 +24,7 @@
 #include <memory>
 
 #include "core/CompiledAutomaton.h"
+#include "core/DfaDocument.h"
 
 class QLabel;
 class QPushButton;
@@ -61,6 +64,14 @@ class TfrmTestCases : public QWidget {
   // The automaton of `expression` becomes the reference; a refused
   // expression is shown and changes nothing.
   void CompareWithExpression(const QString& expression);
+  // "Show": the hint's cell selected on the State Transitions page.
+  void cmdShowHintClick();
+
+  // Counterexamples shown each way, and the most changes a hint tries:
+  // enough to find the one cell of a 50-state automaton, few enough that
+  // an edit never waits long for the search.
+  static constexpr std::size_t kCounterexamplesEachWay = 3;
+  static constexpr std::size_t kHintChangesTried = 20000;
 
  private:
   void Follow(const QString& dfaCaption);
@@ -68,6 +79,8 @@ class TfrmTestCases : public QWidget {
   // comparison again.
   void RerunAfterEdit();
   void Compare();
+  void ShowHint(const morvane::TDfaDocument& doc);
+  void HideReferenceLines();
   void ShowSummary();
   void CaseSelected(const QModelIndex& current);
 
@@ -77,6 +90,9 @@ class TfrmTestCases : public QWidget {
   // The reference and how the window names it.
   std::unique_ptr<morvane::TCompiledAutomaton> reference_;
   QString referenceName_;
+  // The hint's cell in table coordinates, or 0, 0 without a hint.
+  int hintRow_ = 0;
+  int hintCol_ = 0;
 
   QPushButton* cmdOpenCases = nullptr;
   QPushButton* cmdSaveCases = nullptr;
@@ -84,6 +100,9 @@ class TfrmTestCases : public QWidget {
   QPushButton* cmdCompareRegex = nullptr;
   QLabel* lblReference = nullptr;
   QLabel* lblComparison = nullptr;
+  QLabel* lblScore = nullptr;
+  QLabel* lblHint = nullptr;
+  QPushButton* cmdShowHint = nullptr;
   TCasesTable* sgCases = nullptr;
   QLabel* lblMessage = nullptr;
   QLabel* lblSummary = nullptr;

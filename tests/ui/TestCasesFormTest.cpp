@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "storage/CasesText.h"
 #include "core/RunTrace.h"
+#include "storage/CasesText.h"
 #include "storage/DfaFile.h"
 #include "tests/ui/WindowTestSupport.h"
 #include "ui/DfaForm.h"
@@ -74,7 +74,7 @@ QString Marks(const TCasesModel& model) {
   QString marks;
   for (int row = 0; row < model.CaseCount(); ++row) {
     const TCaseRow& c = model.Case(row);
-    const QChar mark = !c.Judged() ? QLatin1Char('-')
+    const QChar mark = !c.Judged()  ? QLatin1Char('-')
                        : c.Passes() ? QLatin1Char('P')
                                     : QLatin1Char('F');
     marks += c.Changed ? mark.toLower() : mark;
@@ -213,7 +213,8 @@ void TestCasesFormTest::editsRerunEveryCase() {
            QStringLiteral("after 0 characters"));
   // Pass and fail are words and marks, not only colours.
   QVERIFY(Text(model, 0, TCasesModel::kPass).contains(QLatin1String("pass")));
-  QVERIFY(Text(model, 0, TCasesModel::kPass).contains(QLatin1String("changed")));
+  QVERIFY(
+      Text(model, 0, TCasesModel::kPass).contains(QLatin1String("changed")));
   dfa_->TakeDocument(AThenBs());
   QCOMPARE(Text(model, 0, TCasesModel::kPass), QStringLiteral("\u2713 pass"));
   dfa_->TakeDocument(TDfaDocument());
@@ -229,8 +230,8 @@ void TestCasesFormTest::modelKeepsItsContract() {
   model.setData(model.index(3, TCasesModel::kString), QStringLiteral("a\\tb"),
                 Qt::EditRole);
   cases_->CompareWithExpression(QStringLiteral("ab*"));
-  dfa_->TakeDocument(Automaton({{"State 2", "Error", "Error"},
-                                {"Error", "State 2", "Accept"}}));
+  dfa_->TakeDocument(Automaton(
+      {{"State 2", "Error", "Error"}, {"Error", "State 2", "Accept"}}));
   model.RemoveCases({0, 2, 3, 99});
   dfa_->TakeDocument(AThenBs());
   model.ReplaceCases({});
@@ -281,9 +282,9 @@ void TestCasesFormTest::typingInTheEmptyRowAddsACase() {
                         QStringLiteral("a\\tb\\x00"), Qt::EditRole));
   QCOMPARE(Text(model, 1, TCasesModel::kString),
            QStringLiteral("a\u251C09\u2524b\u251C00\u2524"));
-  QCOMPARE(model.data(model.index(1, TCasesModel::kString), Qt::EditRole)
-               .toString(),
-           QString::fromLatin1("a\\tb\0", 5));
+  QCOMPARE(
+      model.data(model.index(1, TCasesModel::kString), Qt::EditRole).toString(),
+      QString::fromLatin1("a\\tb\0", 5));
 }
 
 void TestCasesFormTest::pasteTakesCasesOrBareStrings() {
@@ -345,20 +346,20 @@ void TestCasesFormTest::deleteRemovesOwnCasesOnly() {
   TCasesModel& model = *cases_->Model();
   auto* table = FindChild<TCasesTable>(cases_.get(), "sgCases");
   cases_->CompareWithExpression(QStringLiteral("ab"));  // "abb" differs
-  QCOMPARE(model.ReferenceCount(), 1);
+  const int references = model.ReferenceCount();
+  QVERIFY(references > 0);
   Add({{true, "ab"}, {true, "x"}, {true, "abb"}, {false, "b"}});
-  table->selectionModel()->select(
-      model.index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-  for (int row : {2, 3})
+  // A reference row, two own ones and the empty row.
+  for (int row : {0, references + 1, references + 2, model.CaseCount()})
     table->selectionModel()->select(
         model.index(row, 0),
         QItemSelectionModel::Select | QItemSelectionModel::Rows);
   table->setFocus();
   QTest::keyClick(table, Qt::Key_Delete);
-  QCOMPARE(model.CaseCount(), 3);
-  QCOMPARE(model.ReferenceCount(), 1);
-  QCOMPARE(model.Case(1).Input, std::string("ab"));
-  QCOMPARE(model.Case(2).Input, std::string("b"));
+  QCOMPARE(model.ReferenceCount(), references);
+  QCOMPARE(model.CaseCount(), references + 2);
+  QCOMPARE(model.Case(references).Input, std::string("ab"));
+  QCOMPARE(model.Case(references + 1).Input, std::string("b"));
 }
 
 void TestCasesFormTest::openTakesTheGoodLinesAndNamesTheBadOnes() {
@@ -411,11 +412,12 @@ void TestCasesFormTest::saveWritesWhatTheParserReadsBack() {
   QVERIFY(file.open(QIODevice::ReadOnly));
   const QByteArray bytes = file.readAll();
   const morvane::TCasesResult read = morvane::ParseCases(
-      std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+      std::string_view(bytes.constData(),
+                       static_cast<std::size_t>(bytes.size())),
       "saved");
   QVERIFY2(read.ok(), read.error().c_str());
   QCOMPARE(read.cases().size(), std::size_t{2});
-  QCOMPARE(read.cases()[0].Input, model.Case(1).Input);
+  QCOMPARE(read.cases()[0].Input, model.Case(model.ReferenceCount()).Input);
   QCOMPARE(read.cases()[1].ExpectAccepted, false);
 
   // Answering No saves nothing; a folder that cannot be written gets the
@@ -426,7 +428,7 @@ void TestCasesFormTest::saveWritesWhatTheParserReadsBack() {
     FindChild<QPushButton>(cases_.get(), "cmdSaveCases")->click();
     QVERIFY(dialogs.Requests().empty());
   }
-  model.RemoveCases({2});
+  model.RemoveCases({model.ReferenceCount() + 1});  // the unjudged one
   {
     TFileDialogRecorder dialogs;
     TMessageBoxRecorder boxes;
@@ -462,12 +464,28 @@ void TestCasesFormTest::referenceLinesFollowEdits() {
            QStringLiteral("Accept (reference)"));
   QCOMPARE(FindChild<QLabel>(cases_.get(), "lblSummary")->text(),
            QStringLiteral("1 of 2 cases pass"));
+  auto* hint = FindChild<QLabel>(cases_.get(), "lblHint");
+  auto* score = FindChild<QLabel>(cases_.get(), "lblScore");
+  // The first cell in table order: state 1's "a" into the state that
+  // loops on "b" and accepts.
+  QCOMPARE(hint->text(), QStringLiteral("Hint: change State 1, \"a\" from "
+                                        "\"State 2\" to \"State 3\"."));
+  QVERIFY(score->text().startsWith(QLatin1String("Score: ")));
+  QVERIFY(score->text() != QLatin1String("Score: 100 of 100"));
+  // "Show" is one click from the grid: the cell is the pressed one there.
+  FindChild<QPushButton>(cases_.get(), "cmdShowHint")->click();
+  QCOMPARE(FindChild<QTabWidget>(dfa_.get(), "PageControl1")->currentWidget(),
+           FindChild<QWidget>(dfa_.get(), "TabSheet2"));
+  QCOMPARE(dfa_->PressedRow, 1);
+  QCOMPARE(dfa_->PressedCol, 1);
 
   // An edit that makes them alike: the line says so and the row goes.
-  dfa_->TakeDocument(Automaton({{"State 2", "Error", "Error"},
-                                {"Error", "State 2", "Accept"}}));
+  dfa_->TakeDocument(Automaton(
+      {{"State 2", "Error", "Error"}, {"Error", "State 2", "Accept"}}));
   QCOMPARE(line->text(), QStringLiteral("Equivalent to ") + reference);
   QCOMPARE(model.ReferenceCount(), 0);
+  QCOMPARE(score->text(), QStringLiteral("Score: 100 of 100"));
+  QVERIFY(hint->isHidden());
   // The caption follows the automaton window's, in the line too.
   dfa_->TakeDocument(AThenBs());
   dfa_->SetCaption(QStringLiteral("renamed.dfa"));
@@ -482,7 +500,15 @@ void TestCasesFormTest::referenceLinesFollowEdits() {
   cases_->CompareWithExpression(QStringLiteral("ab"));
   QCOMPARE(line->text(), QStringLiteral("Differs: renamed.dfa accepts "
                                         "\"abb\", ab rejects"));
+  // Counterexamples each way, shortest first, each expecting the
+  // reference's verdict; and the cell that makes a b+ into ab.
+  QCOMPARE(model.ReferenceCount(), 3);
+  QCOMPARE(model.Case(0).Input, std::string("abb"));
+  QCOMPARE(model.Case(1).Input, std::string("abbb"));
   QCOMPARE(model.Case(0).ExpectAccepted, std::optional<bool>(false));
+  QVERIFY(!model.Case(0).Passes());
+  QCOMPARE(hint->text(), QStringLiteral("Hint: change State 3, \"b\" from "
+                                        "\"State 3\" to \"Error\"."));
 }
 
 void TestCasesFormTest::referenceThatCannotBeReadChangesNothing() {
