@@ -30,7 +30,7 @@ namespace {
 constexpr QSize kDefaultSize(900, 460);
 constexpr QSize kDfaWindowSize(436, 380);
 constexpr QSize kDiagramWindowSize(480, 360);
-constexpr QSize kTestCasesWindowSize(700, 380);
+constexpr QSize kTestCasesWindowSize(800, 400);
 
 const QString kDfaFilter = QStringLiteral("DFA Files (*.dfa);;All Files (*.*)");
 const QString kDfaFilterFirst = QStringLiteral("DFA Files (*.dfa)");
