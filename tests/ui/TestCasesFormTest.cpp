@@ -33,6 +33,7 @@
 #include "ui/cases/CasesTable.h"
 #include "ui/diagram/DiagramLayoutProcess.h"
 #include "ui/diagram/DiagramScene.h"
+#include "ui/text/CodePage.h"
 #include "ui/text/PathText.h"
 #include "ui/trace/TraceList.h"
 #include "ui/widgets/FileDialog.h"
@@ -105,6 +106,7 @@ class TestCasesFormTest : public QObject {
   void editsRerunEveryCase();
   void modelKeepsItsContract();
   void typingInTheEmptyRowAddsACase();
+  void longStringsShowInPart();
   void pasteTakesCasesOrBareStrings();
   void dropAddsTextAndFiles();
   void deleteRemovesOwnCasesOnly();
@@ -285,6 +287,26 @@ void TestCasesFormTest::typingInTheEmptyRowAddsACase() {
   QCOMPARE(
       model.data(model.index(1, TCasesModel::kString), Qt::EditRole).toString(),
       QString::fromLatin1("a\\tb\0", 5));
+}
+
+// A string of a megabyte shows as its start and a mark, with its length in
+// the tip; its row still runs, edits and copies whole.
+void TestCasesFormTest::longStringsShowInPart() {
+  TCasesModel& model = *cases_->Model();
+  const std::string input = "a" + std::string(std::size_t{1} << 20, 'b');
+  Add({{true, input}});
+  const QString shown = Text(model, 0, TCasesModel::kString);
+  QCOMPARE(shown, QString::fromStdString(input.substr(0, kShownTextLength)) +
+                      QStringLiteral("…"));
+  QCOMPARE(model.data(model.index(0, TCasesModel::kString), Qt::ToolTipRole)
+               .toString(),
+           QStringLiteral("A string of 1048577 characters, shown in part."));
+  QCOMPARE(
+      model.data(model.index(0, TCasesModel::kString), TCasesModel::kInputRole)
+          .toString()
+          .size(),
+      qsizetype{1048577});
+  QCOMPARE(Text(model, 0, TCasesModel::kPass), QStringLiteral("✓ pass"));
 }
 
 void TestCasesFormTest::pasteTakesCasesOrBareStrings() {
