@@ -54,9 +54,8 @@ TDfaDocument MakeAutomaton(int variant) {
   for (int r = 1; r <= kStates; ++r) {
     for (int c = 1; c <= kSymbols; ++c) {
       next = next * 1103515245U + 12345U;
-      (void)doc.SetTransition(r, c,
-                              morvane::StateName(1 + static_cast<int>(
-                                                         next % kStates)));
+      (void)doc.SetTransition(
+          r, c, morvane::StateName(1 + static_cast<int>(next % kStates)));
     }
     (void)doc.SetTransition(r, kSymbols + 1, r % 2 ? "Accept" : "Error");
   }
@@ -155,9 +154,9 @@ BENCHMARK(BM_CoreCompilesAndRunsCases)
 
 const fs::path& CasesFile() {
   static const fs::path path = [] {
-    fs::path file = fs::temp_directory_path() /
-                    ("morvane-bench-cases-" + std::to_string(getpid()) +
-                     ".txt");
+    fs::path file =
+        fs::temp_directory_path() /
+        ("morvane-bench-cases-" + std::to_string(getpid()) + ".txt");
     std::ofstream(file, std::ios::binary) << CasesText(kOpenCases);
     return file;
   }();
