@@ -63,9 +63,9 @@ struct TOneChangeHint {
 // which it accepts the language of `reference`. A change is only tested
 // when it alters the run on every string found so far on which the file
 // is wrong; at most `bound` changes are tested.
-[[nodiscard]] TOneChangeHint OneChangeHint(const TDfaDocument& file,
-                                           const TCompiledAutomaton& reference,
-                                           std::size_t bound = kHintChangesTried);
+[[nodiscard]] TOneChangeHint OneChangeHint(
+    const TDfaDocument& file, const TCompiledAutomaton& reference,
+    std::size_t bound = kHintChangesTried);
 
 struct TLanguageScore {
   // 0 to 100: 100 exactly when the languages are equal.

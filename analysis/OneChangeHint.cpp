@@ -74,16 +74,16 @@ std::vector<std::pair<TChange, std::string>> ChangesOf(
   std::vector<std::pair<TChange, std::string>> changes;
   if (cell.Column == doc.EosColumn()) {
     const bool accepts = EndAccepts(automaton, cell.State);
-    changes.push_back({{cell, kStopped, !accepts},
-                       std::string(accepts ? kError : kAccept)});
+    changes.push_back(
+        {{cell, kStopped, !accepts}, std::string(accepts ? kError : kAccept)});
     return changes;
   }
   const int now = NextState(automaton, cell.State, cell.Column);
   for (int next = kStopped; next <= doc.StateCount(); ++next) {
     if (next == now) continue;
-    changes.push_back({{cell, next, false},
-                       next == kStopped ? std::string(kError)
-                                        : StateName(next)});
+    changes.push_back(
+        {{cell, next, false},
+         next == kStopped ? std::string(kError) : StateName(next)});
   }
   return changes;
 }
@@ -119,8 +119,8 @@ TOneChangeHint OneChangeHint(const TDfaDocument& file,
   cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
   for (const TCell& cell : cells) {
     for (const auto& [change, text] : ChangesOf(automaton, file, cell)) {
-      const bool mendsAll = std::all_of(
-          wrong.begin(), wrong.end(), [&](const auto& w) {
+      const bool mendsAll =
+          std::all_of(wrong.begin(), wrong.end(), [&](const auto& w) {
             return AcceptsWith(automaton, file, change, w.first) == w.second;
           });
       if (!mendsAll) continue;

@@ -118,4 +118,9 @@ std::optional<std::string> DecodeMarkedText(std::string_view bytes) {
   return std::nullopt;
 }
 
+char32_t Windows1252Character(unsigned char byte) {
+  if (byte >= 0x80 && byte < 0xA0) return kBytes80To9F[byte - 0x80u];
+  return byte;
+}
+
 }  // namespace morvane

@@ -25,4 +25,8 @@ namespace morvane {
 [[nodiscard]] std::optional<std::string> DecodeMarkedText(
     std::string_view bytes);
 
+// The character Windows-1252 byte `byte` stands for, by the table above
+// (the five free bytes giving their C1 controls).
+[[nodiscard]] char32_t Windows1252Character(unsigned char byte);
+
 }  // namespace morvane

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "storage/ByteOrderMark.h"
 #include "storage/EscapedText.h"
 
 namespace morvane {
@@ -13,6 +14,12 @@ constexpr std::string_view kCaseShape =
 
 bool IsBlankLine(std::string_view line) {
   return line.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// Whether the first character after the line's blanks is '#'.
+bool IsComment(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(" \t");
+  return first != std::string_view::npos && line[first] == '#';
 }
 
 // The expected verdict a line starts with, when it is followed by a tab.
@@ -28,7 +35,7 @@ bool TCasesParser::Add(std::string_view bytes, bool endsLine) {
   bool fine = !refusing_;
   if (!skipping_ && !refusing_) line_.append(bytes);
   if (!skipping_ && !refusing_ && line_.size() >= kHeadSize && !MayBeCase()) {
-    if (line_.front() == '#') {
+    if (IsComment(line_)) {
       skipping_ = true;  // the rest of a comment is never looked at
       line_.resize(1);
     } else if (IsBlankLine(line_)) {
@@ -63,7 +70,7 @@ bool TCasesParser::MayBeCase() const {
 
 bool TCasesParser::ParseLine() {
   const std::string_view line = line_;
-  if (IsBlankLine(line) || line.front() == '#') return true;
+  if (IsBlankLine(line) || IsComment(line)) return true;
   const std::size_t tab = line.find('\t');
   const std::optional<bool> verdict = tab == std::string_view::npos
                                           ? std::nullopt
@@ -85,12 +92,27 @@ bool TCasesParser::Refuse(std::uint64_t number, std::string_view why) {
 
 namespace {
 
+// Hands `bytes` to `add` a line at a time, each CR in it ending one; the
+// last piece ends a line when `endsLine` says so. `add` returns whether to
+// go on.
+template <typename TAdd>
+bool SplitAtCr(std::string_view bytes, bool endsLine, TAdd add) {
+  for (std::size_t cr = bytes.find('\r'); cr != std::string_view::npos;
+       cr = bytes.find('\r')) {
+    if (!add(bytes.substr(0, cr), true)) return false;
+    bytes.remove_prefix(cr + 1);
+  }
+  return add(bytes, endsLine);
+}
+
 // Hands each line of `text` to `parser`, and each refusal to `onRefusal`,
-// which says whether to go on. Lines end at LF, a CR just before the LF is
-// dropped, and a last line without LF still counts.
+// which says whether to go on. Lines end at CR LF, LF or a lone CR; a text
+// with a byte-order mark is read as its Windows-1252 bytes.
 template <typename TOnRefusal>
 void ParseLines(std::string_view text, TCasesParser& parser,
                 TOnRefusal onRefusal) {
+  const std::optional<std::string> decoded = DecodeMarkedText(text);
+  if (decoded) text = *decoded;
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
@@ -100,11 +122,22 @@ void ParseLines(std::string_view text, TCasesParser& parser,
     if (!line.empty() && line.back() == '\r' && end < text.size()) {
       line.remove_suffix(1);
     }
-    if (!parser.Add(line, true) && !onRefusal(parser.Error())) return;
+    const bool goOn =
+        SplitAtCr(line, true, [&](std::string_view piece, bool endsLine) {
+          return parser.Add(piece, endsLine) || onRefusal(parser.Error());
+        });
+    if (!goOn) return;
   }
 }
 
 }  // namespace
+
+bool TCasesParser::AddSplitAtCr(std::string_view bytes, bool endsLine) {
+  return SplitAtCr(bytes, endsLine,
+                   [this](std::string_view piece, bool endsPiece) {
+                     return Add(piece, endsPiece);
+                   });
+}
 
 TCasesResult ParseCases(std::string_view text, std::string_view name) {
   TCasesParser parser(name);

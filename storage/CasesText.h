@@ -3,12 +3,13 @@
 //
 // One case a line: "accept" or "reject" (or "+" or "-" for short), a tab,
 // then the string. Blank lines (nothing, or only spaces and tabs) and lines
-// starting with '#' are skipped. The string is everything after the first
+// whose first character after such blanks is '#' are skipped. The string is everything after the first
 // tab, any byte 0-255 (a raw tab included), with the escapes of
 // storage/EscapedText.h:
 //   \t tab   \\ backslash   \r CR   \n LF   \xHH the byte of two hex digits
-// Lines end at LF; a CR just before the LF is dropped, and a last line
-// without LF still counts.
+// Lines end as in .dfa files: at CR LF, LF or a lone CR, and a last line
+// without a line end still counts. A text that starts with a byte-order
+// mark is Unicode, read as Windows-1252 bytes (ByteOrderMark.h).
 #pragma once
 
 #include <cstdint>
@@ -70,6 +71,9 @@ class TCasesParser {
   // why). A caller may go on after a refused line: the next line is read
   // afresh, and Error() names the latest refusal.
   bool Add(std::string_view bytes, bool endsLine);
+  // The same for a piece split at LF with a CR before the LF dropped, as
+  // line readers give them: each CR left in it ends a line too.
+  bool AddSplitAtCr(std::string_view bytes, bool endsLine);
 
   [[nodiscard]] const std::string& Error() const { return error_; }
   [[nodiscard]] std::vector<TCase> TakeCases() { return std::move(cases_); }
@@ -91,9 +95,8 @@ class TCasesParser {
   std::string error_;
 };
 
-// Parses a whole CASES text; `name` starts each error message. Lines end
-// at LF; a CR just before the LF is dropped, and a last line without LF
-// still counts.
+// Parses a whole CASES text, by the rules above; `name` starts each error
+// message.
 [[nodiscard]] TCasesResult ParseCases(std::string_view text,
                                       std::string_view name);
 

@@ -5,6 +5,7 @@
 #include "tools/AnalysisCommand.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -25,6 +26,9 @@
 #include "tools/AutomatonFile.h"
 #include "tools/CasesFile.h"
 #include "tools/ExitStatus.h"
+#include "tools/GraderOptions.h"
+#include "tools/GradingFeedback.h"
+#include "tools/GradingSummary.h"
 #include "tools/JUnitReport.h"
 
 namespace morvane {
@@ -46,49 +50,141 @@ std::optional<TJUnitReport> ReportFor(const TRunOptions& options,
   return TJUnitReport(name);
 }
 
-// Writes the report when one was asked for; the outcome of the grading
-// otherwise.
-TCommandOutcome Finish(const TRunOptions& options,
-                       const std::optional<TJUnitReport>& report,
-                       bool allPassed) {
-  if (report) {
-    if (const TWriteResult saved =
-            SaveAtomically(options.JUnit, report->Text());
-        !saved) {
-      return {kExitTrouble, options.JUnit + ": cannot write the report: " +
-                                saved.error().Reason};
+// --- Grading reports ---------------------------------------------------------
+
+// Whether the files' summaries are gathered, for --gradescope or --csv.
+bool Summarizes(const TRunOptions& options) {
+  return !options.Gradescope.empty() || !options.Csv.empty();
+}
+
+// What grading one file writes: its lines to standard output, its cases to
+// the JUnit report and its summary, each only where one was asked for.
+class TFileGrading {
+ public:
+  TFileGrading(TLineWriter& out, TJUnitReport* report, TFileSummary* summary)
+      : out_(out), report_(report), summary_(summary) {}
+
+  void Line(const std::string& line) {
+    out_.Line(line);
+    if (summary_) summary_->Lines.push_back(line);
+  }
+  void Passed(const std::string& name) {
+    if (report_) report_->AddPassed(name);
+    if (summary_) summary_->Checks.push_back({name, true, ""});
+  }
+  void Failed(const std::string& name, const std::string& message) {
+    if (report_) report_->AddFailure(name, message);
+    if (summary_) summary_->Checks.push_back({name, false, message});
+  }
+  void Error(const std::string& name, const std::string& message) {
+    if (report_) report_->AddError(name, message);
+    if (summary_) summary_->Checks.push_back({name, false, message});
+  }
+  // The summary, or null when none is gathered.
+  [[nodiscard]] TFileSummary* Summary() const { return summary_; }
+
+ private:
+  TLineWriter& out_;
+  TJUnitReport* report_;
+  TFileSummary* summary_;
+};
+
+// Writes each report asked for, whole, through the atomic save; the
+// failure of the first that cannot be written, or "".
+std::string WriteReports(const TRunOptions& options,
+                         const std::optional<TJUnitReport>& report,
+                         const std::vector<TFileSummary>& summaries) {
+  const std::pair<const std::string*, std::string> reports[] = {
+      {&options.JUnit, report ? report->Text() : ""},
+      {&options.Gradescope,
+       options.Gradescope.empty() ? "" : GradescopeJson(summaries)},
+      {&options.Csv, options.Csv.empty() ? "" : SummaryCsv(summaries)},
+  };
+  for (const auto& [path, text] : reports) {
+    if (path->empty()) continue;
+    if (const TWriteResult saved = SaveAtomically(*path, text); !saved) {
+      return *path + ": cannot write the report: " + saved.error().Reason;
     }
   }
-  return {allPassed ? kExitSuccess : kExitFailure, ""};
+  return "";
+}
+
+// Removes the reports of an earlier run, so a run that ends in trouble
+// leaves none that could be taken for its own.
+void RemoveReports(const TRunOptions& options) {
+  for (const std::string* path :
+       {&options.JUnit, &options.Gradescope, &options.Csv}) {
+    std::error_code ignored;
+    if (!path->empty()) std::filesystem::remove(*path, ignored);
+  }
+}
+
+// The size check of --max-states, after the file's other lines.
+bool WithinSize(const TRunOptions& options, const std::string& file, int states,
+                std::optional<std::size_t> referenceStates,
+                TFileGrading& grading) {
+  if (!options.MaxStates ||
+      static_cast<unsigned long long>(states) <= *options.MaxStates) {
+    if (options.MaxStates) grading.Passed("size");
+    return true;
+  }
+  std::string line = std::to_string(states) + " states, more than " +
+                     std::to_string(*options.MaxStates) + " allowed";
+  if (referenceStates) {
+    line += "; the reference needs " + std::to_string(*referenceStates);
+  }
+  grading.Line(file + ": " + line);
+  grading.Failed("size", line);
+  return false;
 }
 
 // Grades each file of the command line in turn: `grade` writes a file's
-// lines and its cases of the report (null when none was asked for) and
-// tells whether the file passed. A file that cannot be graded gets its line
-// and an error case named `errorCase`, and the grading goes on.
+// lines and cases through its TFileGrading and tells whether the file
+// passed. A file that cannot be graded gets its line and an error case
+// named `errorCase`, and the grading goes on. `referenceStates` is the
+// reference's minimal states, for the size line of a comparison's score.
 template <typename TGrade>
 TCommandOutcome GradeEach(const TRunOptions& options,
                           const std::string& reportName,
                           const std::string& errorCase, TLineWriter& out,
+                          std::optional<std::size_t> referenceStates,
                           const TGrade& grade) {
   std::optional<TJUnitReport> report = ReportFor(options, reportName);
+  std::vector<TFileSummary> summaries;
   bool allPassed = true;
   for (const std::string& file : options.Files) {
     if (out.Failed()) break;
     if (report) report->BeginSuite(file);
-    const auto gradable = LoadRunnableAutomaton(file);
-    if (gradable) {
-      allPassed =
-          grade(file, *gradable, report ? &*report : nullptr) && allPassed;
+    if (Summarizes(options)) {
+      summaries.emplace_back();
+      summaries.back().File = file;
+    }
+    TFileGrading grading(out, report ? &*report : nullptr,
+                         Summarizes(options) ? &summaries.back() : nullptr);
+    const TDfaReadResult loaded = LoadAutomatonWithStates(file);
+    if (loaded) {
+      const TCompiledAutomaton automaton(*loaded);
+      const int states = ReachableStates(*loaded);
+      bool passed = grade(file, *loaded, automaton, grading);
+      passed =
+          WithinSize(options, file, states, referenceStates, grading) && passed;
+      if (TFileSummary* summary = grading.Summary()) {
+        summary->Verdict = passed ? "passed" : "failed";
+        summary->States = states;
+      }
+      allPassed = passed && allPassed;
       continue;
     }
     allPassed = false;
-    out.Line(CannotBeGraded(file, gradable.error().Text));
-    if (report) {
-      report->AddError(errorCase, "cannot be graded: " + gradable.error().Text);
-    }
+    grading.Line(CannotBeGraded(file, loaded.error().Text));
+    grading.Error(errorCase, "cannot be graded: " + loaded.error().Text);
+    if (TFileSummary* summary = grading.Summary()) summary->Verdict = "error";
   }
-  return Finish(options, report, allPassed);
+  if (const std::string failed = WriteReports(options, report, summaries);
+      !failed.empty()) {
+    return {kExitTrouble, failed};
+  }
+  return {allPassed ? kExitSuccess : kExitFailure, ""};
 }
 
 // --- --expect -------------------------------------------------------------
@@ -109,25 +205,29 @@ std::string FailureLine(const TCase& c, const TRunOutcome& outcome) {
 TCommandOutcome Expect(const TRunOptions& options, TLineWriter& out) {
   const TCasesResult cases = ReadCasesFile(options.Cases);
   if (!cases.ok()) return {kExitTrouble, cases.error()};
-  const auto grade = [&cases, &out](const std::string& file,
-                                    const TCompiledAutomaton& automaton,
-                                    TJUnitReport* report) {
+  const auto grade = [&cases](const std::string& file, const TDfaDocument&,
+                              const TCompiledAutomaton& automaton,
+                              TFileGrading& grading) {
     std::vector<std::string> failures;
     for (const TCase& c : cases.cases()) {
       const TRunOutcome outcome = automaton.Verdict(c.Input);
       const bool passed = outcome.Accepted() == c.ExpectAccepted;
       if (!passed) failures.push_back(FailureLine(c, outcome));
-      if (report && passed) report->AddPassed(CaseName(c));
-      if (report && !passed) report->AddFailure(CaseName(c), failures.back());
+      if (passed) grading.Passed(CaseName(c));
+      if (!passed) grading.Failed(CaseName(c), failures.back());
     }
     const std::size_t total = cases.cases().size();
-    out.Line(file + ": " + std::to_string(total - failures.size()) + "/" +
-             std::to_string(total) + " passed");
-    for (const std::string& failure : failures) out.Line("  " + failure);
+    grading.Line(file + ": " + std::to_string(total - failures.size()) + "/" +
+                 std::to_string(total) + " passed");
+    for (const std::string& failure : failures) grading.Line("  " + failure);
+    if (TFileSummary* summary = grading.Summary()) {
+      summary->Cases = total;
+      summary->CasesPassed = total - failures.size();
+    }
     return failures.empty();
   };
   return GradeEach(options, "morvane-run --expect " + options.Cases, "grading",
-                   out, grade);
+                   out, std::nullopt, grade);
 }
 
 // --- --against ------------------------------------------------------------
@@ -194,40 +294,62 @@ TCommandOutcome Against(const TRunOptions& options, TLineWriter& out) {
   const std::string& referenceFile = reference.Name;
   const TCompiledAutomaton minimalReference = Minimal(*reference.Automaton);
   const std::string caseName = "against " + referenceFile;
-  const auto grade = [&](const std::string& file,
+  const auto grade = [&](const std::string& file, const TDfaDocument& doc,
                          const TCompiledAutomaton& automaton,
-                         TJUnitReport* report) {
+                         TFileGrading& grading) {
+    const TCompiledAutomaton minimal = Minimal(automaton);
     const TLanguageComparison comparison =
-        CompareLanguages(minimalReference, Minimal(automaton));
+        CompareLanguages(minimalReference, minimal);
+    bool passed = false;
     switch (comparison.Verdict) {
       case TComparisonVerdict::Equivalent:
-        out.Line(file + ": equivalent");
-        if (report) report->AddPassed(caseName);
-        return true;
+        grading.Line(file + ": equivalent");
+        grading.Passed(caseName);
+        passed = true;
+        break;
       case TComparisonVerdict::Differs: {
         const std::string& witness = comparison.Witness;
         const std::string line =
             "differs on " + Quoted(witness) + ": " + referenceFile + " " +
             VerdictOn(*reference.Automaton, witness) + ", " + file + " " +
             VerdictOn(automaton, witness);
-        out.Line(file + ": " + line);
-        if (report) report->AddFailure(caseName, line);
+        grading.Line(file + ": " + line);
+        if (options.Feedback) {
+          for (const std::string& feedback :
+               FeedbackLines(doc, automaton, *reference.Automaton,
+                             referenceFile, *options.Feedback)) {
+            grading.Line(feedback);
+          }
+        }
+        grading.Failed(caseName, line);
+        if (TFileSummary* summary = grading.Summary()) {
+          summary->Witness = witness;
+        }
+        break;
+      }
+      case TComparisonVerdict::TooLarge: {
+        const std::string why =
+            "comparing it with " + referenceFile + " needs more than " +
+            std::to_string(kMaxComparedPairs) + " pairs of states";
+        grading.Line(CannotBeGraded(file, why));
+        grading.Error(caseName, "cannot be graded: " + why);
         return false;
       }
-      case TComparisonVerdict::TooLarge:
-        break;
     }
-    const std::string why =
-        "comparing it with " + referenceFile + " needs more than " +
-        std::to_string(kMaxComparedPairs) + " pairs of states";
-    out.Line(CannotBeGraded(file, why));
-    if (report) report->AddError(caseName, "cannot be graded: " + why);
-    return false;
+    if (options.Score) {
+      const std::optional<int> score = ScoreOf(minimal, minimalReference);
+      if (score) grading.Line(file + ": score " + std::to_string(*score));
+      if (TFileSummary* summary = grading.Summary()) summary->Score = score;
+    }
+    return passed;
   };
   const std::string command = options.Mode == TRunMode::AgainstRegex
                                   ? "morvane-run --against-regex "
                                   : "morvane-run --against ";
-  return GradeEach(options, command + referenceFile, caseName, out, grade);
+  std::optional<std::size_t> referenceStates;
+  if (options.Score) referenceStates = MinimalStates(minimalReference);
+  return GradeEach(options, command + referenceFile, caseName, out,
+                   referenceStates, grade);
 }
 
 // --- --check and --accepted -----------------------------------------------
@@ -388,17 +510,7 @@ TCommandOutcome FromRegex(const TRunOptions& options, TLineWriter& out) {
   return {kExitSuccess, ""};
 }
 
-}  // namespace
-
-bool IsAnalysisMode(TRunMode mode) {
-  return mode == TRunMode::Expect || mode == TRunMode::Against ||
-         mode == TRunMode::Check || mode == TRunMode::Accepted ||
-         mode == TRunMode::Minimize || mode == TRunMode::FromRegex ||
-         mode == TRunMode::AgainstRegex;
-}
-
-TCommandOutcome RunAnalysisCommand(const TRunOptions& options,
-                                   TLineWriter& out) {
+TCommandOutcome RunCommand(const TRunOptions& options, TLineWriter& out) {
   switch (options.Mode) {
     case TRunMode::Expect:
       return Expect(options, out);
@@ -416,6 +528,24 @@ TCommandOutcome RunAnalysisCommand(const TRunOptions& options,
     default:
       return {kExitTrouble, "not an analysis command"};
   }
+}
+
+}  // namespace
+
+bool IsAnalysisMode(TRunMode mode) {
+  return mode == TRunMode::Expect || mode == TRunMode::Against ||
+         mode == TRunMode::Check || mode == TRunMode::Accepted ||
+         mode == TRunMode::Minimize || mode == TRunMode::FromRegex ||
+         mode == TRunMode::AgainstRegex;
+}
+
+TCommandOutcome RunAnalysisCommand(const TRunOptions& options,
+                                   TLineWriter& out) {
+  const TCommandOutcome outcome = RunCommand(options, out);
+  if (outcome.Status == kExitTrouble && IsGradingMode(options.Mode)) {
+    RemoveReports(options);
+  }
+  return outcome;
 }
 
 }  // namespace morvane

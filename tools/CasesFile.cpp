@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "storage/ByteOrderMark.h"
 #include "tools/LineReader.h"
 
 namespace morvane {
@@ -21,11 +22,25 @@ TCasesResult ReadCasesFile(const std::string& path) {
   TCasesParser parser(path);
   bool refused = false;
   std::string readError;
+  // A text with a byte-order mark is Unicode, decoded whole; its lines as
+  // the reader split them are joined back with the LF each ended with.
+  bool first = true;
+  bool marked = false;
+  std::string markedText;
   {
     TLineReader in(fd);
     TLineReader::TPiece piece;
     while (!refused && in.NextPiece(piece)) {
-      refused = !parser.Add(piece.Bytes, piece.EndsLine);
+      if (first) {
+        marked = DecodeMarkedText(piece.Bytes.substr(0, 3)).has_value();
+        first = false;
+      }
+      if (marked) {
+        markedText.append(piece.Bytes);
+        if (piece.EndsLine) markedText += '\n';
+        continue;
+      }
+      refused = !parser.AddSplitAtCr(piece.Bytes, piece.EndsLine);
     }
     readError = in.Error();
   }
@@ -33,6 +48,13 @@ TCasesResult ReadCasesFile(const std::string& path) {
   if (refused) return TCasesResult::Failure(parser.Error());
   if (!readError.empty()) {
     return TCasesResult::Failure(path + ": cannot read: " + readError);
+  }
+  if (marked) {
+    // A last line without LF got one; UTF-16 text comes in byte pairs, so
+    // there a lone LF byte at the end is that one.
+    const bool utf16 = markedText.front() != '\xEF';
+    if (utf16 && markedText.size() % 2 == 1) markedText.pop_back();
+    return ParseCases(markedText, path);
   }
   return TCasesResult::Success(parser.TakeCases());
 }

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "tools/WindowsText.h"
+
 namespace morvane {
 namespace {
 
@@ -56,7 +58,7 @@ std::string XmlEscaped(std::string_view text) {
       xml += kHex[byte >> 4];
       xml += kHex[byte & 0xF];
     } else {
-      xml += c;
+      AppendWindows1252AsUtf8(xml, std::string_view(&c, 1));
     }
   }
   return xml;
@@ -112,7 +114,7 @@ std::string TJUnitReport::Text() const {
     AppendCounts(body, counts);
     body += ">\n" + cases + "  </testsuite>\n";
   }
-  std::string xml = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n";
+  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   xml += "<testsuites name=\"" + XmlEscaped(name_) + "\"";
   AppendCounts(xml, total);
   xml += ">\n" + body + "</testsuites>\n";

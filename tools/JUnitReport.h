@@ -13,8 +13,9 @@ namespace morvane {
 //     <testsuite name=FILE tests= failures= errors=>
 //       <testcase classname=FILE name=...>
 //         <failure message=LINE>LINE</failure>    (or <error ...>)
-// Texts are bytes in the automaton's 8-bit code page, so the document is
-// declared ISO-8859-1 and every byte 128-255 stands for one character. The
+// Texts are bytes in the automaton's code page, Windows-1252; the document
+// is UTF-8, each byte 128-255 the character the window shows for it, and
+// one that stands for no character the text \xHH (WindowsText.h). The
 // XML markup characters are written as references; the control bytes that
 // XML 1.0 cannot hold at all, even as a reference (0-8, 11, 12, 14-31), are
 // written as the text \xHH, the way escaped strings write any byte.

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "analysis/LanguageComparison.h"
+#include "tools/GraderOptions.h"
 
 namespace morvane {
 namespace {
@@ -54,24 +55,13 @@ const char* ValueName(TRunMode mode) {
   }
 }
 
-// A count of 0 or more in plain decimal that fits in 64 bits.
-bool ParseCount(const std::string& text, unsigned long long& count) {
-  constexpr unsigned long long kMax = ~0ULL;
-  if (text.empty()) return false;
-  count = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return false;
-    const auto digit = static_cast<unsigned>(c - '0');
-    if (count > (kMax - digit) / 10) return false;
-    count = count * 10 + digit;
-  }
-  return true;
-}
-
 }  // namespace
 
 TArgumentResult ParseRunArguments(const std::vector<std::string>& args) {
   TRunOptions options;
+  // The files met before the options ended, for the commands that grade
+  // files, which take options after them too.
+  std::vector<std::string> gradedFiles;
   std::size_t i = 0;
   for (; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -79,7 +69,11 @@ TArgumentResult ParseRunArguments(const std::vector<std::string>& args) {
       ++i;
       break;
     }
-    if (arg.size() < 2 || arg[0] != '-') break;  // the file; "-" is a name
+    if (arg.size() < 2 || arg[0] != '-') {  // a file; "-" is a name
+      if (!IsGradingMode(options.Mode)) break;
+      gradedFiles.push_back(arg);
+      continue;
+    }
 
     TRunMode mode;
     if (arg == "--help" || arg == "-h") {
@@ -112,6 +106,10 @@ TArgumentResult ParseRunArguments(const std::vector<std::string>& args) {
       mode = TRunMode::AgainstRegex;
     } else if (arg == "--keep-alphabet") {
       options.KeepAlphabet = true;
+      continue;
+    } else if (std::string refusal;
+               TakeGraderOption(args, i, options, refusal)) {
+      if (!refusal.empty()) return TArgumentResult::UsageError(refusal);
       continue;
     } else if (arg == "--junit") {
       if (++i < args.size()) options.JUnit = args[i];
@@ -148,9 +146,11 @@ TArgumentResult ParseRunArguments(const std::vector<std::string>& args) {
     }
   }
 
-  const bool grades = options.Mode == TRunMode::Expect ||
-                      options.Mode == TRunMode::Against ||
-                      options.Mode == TRunMode::AgainstRegex;
+  const bool grades = IsGradingMode(options.Mode);
+  if (const std::string misplaced = MisplacedGraderOption(options);
+      !misplaced.empty()) {
+    return TArgumentResult::UsageError(misplaced);
+  }
   if (!options.JUnit.empty() && !grades) {
     return TArgumentResult::UsageError(
         "--junit goes with --expect, --against or --against-regex");
@@ -164,15 +164,20 @@ TArgumentResult ParseRunArguments(const std::vector<std::string>& args) {
     }
     return TArgumentResult::Success(std::move(options));
   }
+  const auto rest = args.begin() + static_cast<std::ptrdiff_t>(i);
+  if (grades) {
+    options.Files = std::move(gradedFiles);
+    options.Files.insert(options.Files.end(), rest, args.end());
+    if (options.Files.empty()) {
+      return TArgumentResult::UsageError("no automaton file given");
+    }
+    options.File = options.Files.front();
+    return TArgumentResult::Success(std::move(options));
+  }
   if (i == args.size()) {
     return TArgumentResult::UsageError("no automaton file given");
   }
   options.File = args[i];
-  const auto rest = args.begin() + static_cast<std::ptrdiff_t>(i);
-  if (grades) {
-    options.Files.assign(rest, args.end());
-    return TArgumentResult::Success(std::move(options));
-  }
   options.Strings.assign(rest + 1, args.end());
   if (options.Strings.empty()) {
     return TArgumentResult::Success(std::move(options));
@@ -201,6 +206,9 @@ const char* UsageText() {
        morvane-run --dot FILE.dfa
        morvane-run --expect CASES [--junit REPORT.xml] FILE.dfa...
        morvane-run --against REFERENCE.dfa [--junit REPORT.xml] FILE.dfa...
+       morvane-run --against REFERENCE.dfa [--feedback K] [--score]
+                   [--max-states N] [--gradescope results.json]
+                   [--csv SUMMARY.csv] FILE.dfa...
        morvane-run --check FILE.dfa
        morvane-run --accepted N FILE.dfa
        morvane-run --minimize [--keep-alphabet] FILE.dfa
@@ -212,15 +220,17 @@ its trace as the test page shows it, one line per step, with an empty line
 between two runs. Without STRINGs the strings are read from standard input,
 one per line (a CR before the LF is dropped).
 
-Options come before FILE.dfa; every argument after it is a test string, or
-for --expect, --against and --against-regex another file to grade.
+Options come before FILE.dfa; every argument after it is a test string.
+For --expect, --against and --against-regex the arguments are the files to
+grade, and options may come after them too.
   -q, --verdict  print only the closing line of each run, one line per run
       --table    print the state table (cells separated by tabs) and exit
       --dot      print the automaton as a Graphviz digraph and exit
       --expect CASES
                  grade each FILE.dfa on the cases in CASES, one a line:
                  "accept" or "reject" ("+" or "-"), a tab, the string
-                 (escapes \t \\ \r \n \xHH; blank and # lines skipped);
+                 (escapes \t \\ \r \n \xHH; blank lines and lines whose
+                 first non-blank is # skipped);
                  prints "FILE.dfa: P/N passed" and each failed case
       --against REFERENCE.dfa
                  compare each FILE.dfa's language with REFERENCE.dfa's;
@@ -230,6 +240,20 @@ for --expect, --against and --against-regex another file to grade.
       --junit REPORT.xml
                  with --expect, --against or --against-regex: also write
                  the results as a JUnit XML report
+      --feedback K
+                 with --against or --against-regex: after each "differs
+                 on" line, up to K strings the file gets wrong each way,
+                 shortest first, and a single cell whose change makes the
+                 file equivalent, when there is one
+      --score    with --against or --against-regex: print "FILE.dfa:
+                 score S", 0 to 100 by how much of the language is wrong
+      --max-states N
+                 a graded file with more than N reachable states fails
+      --gradescope results.json
+                 also write the results as a Gradescope results file
+      --csv SUMMARY.csv
+                 also write one row per file: file, verdict, cases passed,
+                 cases, score, states, witness
       --check    list what looks wrong in the table, one finding a line:
                  undefined-state, empty-cell, unreachable, dead,
                  unused-entry, no-accepting-state, equivalent-states
@@ -260,11 +284,13 @@ Strings that --expect, --against and --accepted print are escaped as
 Exit status: 0 when every run ends with "String ACCEPTED!", every case
 passes, every file is equivalent, --check finds nothing, --accepted prints
 N strings, or --minimize or --from-regex writes its automaton; 1
-otherwise (also for a file that cannot be graded); 2 on a usage error, a
-CASES line that is not a case, a regular expression that is refused, a
-file that cannot be read, holds no automaton or is too large to open, an
-automaton without states, an --accepted search beyond its bound, or output
-or a report that cannot be written.)";
+otherwise, also for a graded file that cannot be read, holds no automaton
+or has no states; 2 on a usage error, a CASES line that is not a case, a
+regular expression that is refused, a FILE.dfa to run, check, list or
+minimize (or a CASES file or REFERENCE.dfa) that cannot be read, holds no
+automaton or is too large to open, an automaton without states to run, an
+--accepted search beyond its bound, or output or a report that cannot be
+written. A grading that ends with 2 leaves no report.)";
 }
 
 }  // namespace morvane

@@ -1,6 +1,7 @@
 // The command line of morvane-run.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,15 @@ struct TRunOptions {
   std::string JUnit;             // --junit REPORT.xml; "" for none
   bool KeepAlphabet = false;     // --keep-alphabet, with --minimize
   std::string Regex;             // --from-regex RE, --against-regex RE
+
+  // --- What a grader adds to a comparison ---------------------------------
+  // --feedback K: up to K strings wrong each way, and a one-change hint.
+  std::optional<unsigned long long> Feedback;
+  bool Score = false;  // --score: a score from 0 to 100 per file
+  // --max-states N: a file with more reachable states fails.
+  std::optional<unsigned long long> MaxStates;
+  std::string Gradescope;  // --gradescope results.json; "" for none
+  std::string Csv;         // --csv SUMMARY.csv; "" for none
 };
 
 // The parsed command line, or the usage error to show.
@@ -62,10 +72,11 @@ class [[nodiscard]] TArgumentResult {
 
 // Parses the arguments after the program name. Options come before the
 // file; every argument after the file is a test string, even one that
-// starts with '-' or is empty, or for --expect and --against another file
-// to grade. An option's value is the next argument, whatever it holds.
-// "--" ends the options, for a file whose name starts with '-'. --help and
-// --version win over anything after them.
+// starts with '-' or is empty. For the commands that grade files
+// (--expect, --against, --against-regex) options may also follow the
+// files, as with GNU tools. An option's value is the next argument,
+// whatever it holds. "--" ends the options, for a file whose name starts
+// with '-'. --help and --version win over anything after them.
 [[nodiscard]] TArgumentResult ParseRunArguments(
     const std::vector<std::string>& args);
 

@@ -76,6 +76,12 @@ TEST(CasesTextTest, ReadingPastErrorsKeepsEveryGoodLine) {
   EXPECT_EQ(read.Errors[1],
             "t:4: unknown escape \\q (the escapes are \\t \\\\ \\r \\n "
             "\\xHH)");
+  // Lines that end at a lone CR are read past their errors too.
+  const TCasesReading cr = ParseCasesPastErrors("+\ta\rbad\r-\tb", "t");
+  ASSERT_EQ(cr.Cases.size(), 2u);
+  EXPECT_EQ(cr.Cases[1].Line, 3u);
+  ASSERT_EQ(cr.Errors.size(), 1u);
+  EXPECT_EQ(cr.Errors[0].substr(0, 4), "t:2:");
   // The strict parse of the same text stops at the first.
   EXPECT_EQ(ParseCases("+\ta\n" + longBad + "\n-\tb\n", "t").error(),
             read.Errors[0]);

@@ -61,10 +61,17 @@ expect_offer 'morvane-run --accepted 3 --ch' '--check'
 expect_offer 'morvane-run --mi' '--minimize'
 expect_offer 'morvane-run --minimize --k' '--keep-alphabet'
 expect_offer 'morvane-run --keep-alphabet --minimize ' 'files .dfa'
-# After the file (or "--", or "-", which names a file) come test strings or
-# further files to grade, never options.
+# After the file (or "--", or "-", which names a file) come test strings,
+# never options; the commands that grade files take options after them
+# too, until "--".
 expect_offer 'morvane-run a.dfa -' 'files .dfa'
-expect_offer 'morvane-run --expect c.txt a.dfa --j' 'files .dfa'
+expect_offer 'morvane-run --expect c.txt a.dfa --j' '--junit'
+expect_offer 'morvane-run --against r.dfa a.dfa b.dfa --sc' '--score'
+expect_offer 'morvane-run --against r.dfa a.dfa --csv ' 'files .csv'
+expect_offer 'morvane-run --against r.dfa --gradescope ' 'files .json'
+expect_offer 'morvane-run --against r.dfa --feedback ' 'nothing'
+expect_offer 'morvane-run --against r.dfa --max-states 5 ' 'files .dfa'
+expect_offer 'morvane-run --against r.dfa a.dfa -- --s' 'files .dfa'
 expect_offer 'morvane-run -- -' 'files .dfa'
 expect_offer 'morvane-run - -' 'files .dfa'
 
