@@ -122,10 +122,10 @@ TfrmTestCases::TfrmTestCases(TfrmDfa* dfa, QWidget* parent)
   HideReferenceLines();
   sgCases = Named(new TCasesTable(this), "sgCases");
   sgCases->setModel(model_);
-  sgCases->setColumnWidth(TCasesModel::kExpected, 130);
-  sgCases->setColumnWidth(TCasesModel::kString, 140);
-  sgCases->setColumnWidth(TCasesModel::kResult, 270);
-  sgCases->setColumnWidth(TCasesModel::kStopped, 115);
+  sgCases->setColumnWidth(TCasesModel::kExpected, 125);
+  sgCases->setColumnWidth(TCasesModel::kString, 130);
+  sgCases->setColumnWidth(TCasesModel::kResult, 240);
+  sgCases->setColumnWidth(TCasesModel::kStopped, 125);
   lblMessage = Named(new QLabel(this), "lblMessage");
   lblMessage->setTextFormat(Qt::PlainText);
   lblSummary = Named(new QLabel(this), "lblSummary");
