@@ -2,7 +2,8 @@
 // alone needs for the same runs:
 //   - an edit of a 50-state x 10-symbol automaton with 10,000 cases: the
 //     automaton compiled again, every case rerun, and the window painted
-//     (target: under 100 ms), alone and with a reference compared too;
+//     (target: under 100 ms), alone and with a reference compared too,
+//     and the reference's lines alone for automata of up to 2,000 states;
 //   - "Open Cases..." of a file of 100,000 cases: read, parsed, run and
 //     painted (target: under 1 s).
 // Painting is forced with grab(), which draws the widget as the screen
@@ -22,6 +23,7 @@
 #include "core/CompiledAutomaton.h"
 #include "core/DfaDocument.h"
 #include "storage/CasesText.h"
+#include "storage/DfaFile.h"
 #include "ui/DfaForm.h"
 #include "ui/TestCasesForm.h"
 #include "ui/cases/CasesModel.h"
@@ -45,21 +47,23 @@ double SecondsSince(TClock::time_point start) {
 
 // Symbols "a" to "j", transitions spread over all states, every other
 // state accepting; `variant` changes one cell, as an edit does.
-TDfaDocument MakeAutomaton(int variant) {
+TDfaDocument MakeAutomaton(int variant, int states = kStates) {
   TDfaDocument doc;
   for (int i = 0; i < kSymbols; ++i)
     doc.AppendAlphabetItem(std::string(1, static_cast<char>('a' + i)));
-  doc.AddStates(kStates);
+  doc.AddStates(states);
   unsigned next = 4242;
-  for (int r = 1; r <= kStates; ++r) {
+  for (int r = 1; r <= states; ++r) {
     for (int c = 1; c <= kSymbols; ++c) {
       next = next * 1103515245U + 12345U;
       (void)doc.SetTransition(
-          r, c, morvane::StateName(1 + static_cast<int>(next % kStates)));
+          r, c,
+          morvane::StateName(
+              1 + static_cast<int>(next % static_cast<unsigned>(states))));
     }
     (void)doc.SetTransition(r, kSymbols + 1, r % 2 ? "Accept" : "Error");
   }
-  (void)doc.SetTransition(1, 1, morvane::StateName(1 + variant % kStates));
+  (void)doc.SetTransition(1, 1, morvane::StateName(1 + variant % states));
   return doc;
 }
 
@@ -130,6 +134,43 @@ BENCHMARK(BM_EditRerunsCasesAndPaints)
     ->ArgName("reference")
     ->Arg(0)
     ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The reference's lines alone, after an edit of automata of 50 to 2,000
+// states, the hint search's bound shrinking with the size. The reference
+// is the automaton with two "EOS" cells turned, so no single change puts
+// it right and the search tries all it may.
+void BM_EditComparesWithReference(benchmark::State& state) {
+  const int states = static_cast<int>(state.range(0));
+  TWindows windows;
+  windows.dfa.TakeDocument(MakeAutomaton(0, states));
+  TDfaDocument reference = MakeAutomaton(0, states);
+  (void)reference.SetTransition(1, kSymbols + 1, "Error");
+  (void)reference.SetTransition(2, kSymbols + 1, "Accept");
+  const fs::path file =
+      fs::temp_directory_path() /
+      ("morvane-bench-reference-" + std::to_string(getpid()) + ".dfa");
+  if (!morvane::WriteDfaFile(reference, file)) {
+    state.SkipWithError("cannot write the reference");
+    return;
+  }
+  windows.cases->CompareWithReferenceFile(file);
+  fs::remove(file);
+  int variant = 0;
+  for (auto _ : state) {
+    const TDfaDocument edited = MakeAutomaton(++variant, states);
+    const auto start = TClock::now();
+    windows.dfa.TakeDocument(edited);
+    windows.cases->grab();
+    state.SetIterationTime(SecondsSince(start));
+  }
+}
+BENCHMARK(BM_EditComparesWithReference)
+    ->ArgName("states")
+    ->Arg(50)
+    ->Arg(500)
+    ->Arg(2000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -400,12 +401,7 @@ void TfrmTestCases::Compare() {
       for (const std::string& input : examples.ReferenceOnly)
         cases.push_back({input, true});
       if (cases.empty()) cases.push_back({comparison.Witness, !fileAccepts});
-      const morvane::TLanguageScore score =
-          morvane::Score(*compiled_, *reference_);
-      if (!score.TooLarge) {
-        lblScore->setText(QStringLiteral("Score: %1 of 100").arg(score.Value));
-        lblScore->show();
-      }
+      ShowScore();
       ShowHint(dfa_->Document());
       break;
     }
@@ -419,9 +415,34 @@ void TfrmTestCases::Compare() {
   model_->SetReferenceCases(cases);
 }
 
+void TfrmTestCases::ShowScore() {
+  const auto reference = static_cast<std::size_t>(reference_->StateCount());
+  const auto file = static_cast<std::size_t>(compiled_->StateCount());
+  const auto columns = static_cast<std::size_t>(
+      std::max(reference_->ColumnCount(), compiled_->ColumnCount()) + 1);
+  if (2 * reference * (reference + file) * columns > kScoreSteps) {
+    lblScore->setText(QStringLiteral("Score: too large to count"));
+    lblScore->setToolTip(
+        QStringLiteral("morvane-run --against REFERENCE.dfa --score FILE.dfa "
+                       "counts it."));
+  } else {
+    const morvane::TLanguageScore score =
+        morvane::Score(*compiled_, *reference_);
+    lblScore->setText(
+        score.TooLarge ? QStringLiteral("Score: too large to count")
+                       : QStringLiteral("Score: %1 of 100").arg(score.Value));
+    lblScore->setToolTip(QString());
+  }
+  lblScore->show();
+}
+
 void TfrmTestCases::ShowHint(const morvane::TDfaDocument& doc) {
-  const morvane::TOneChangeHint hint =
-      morvane::OneChangeHint(doc, *reference_, kHintChangesTried);
+  const std::size_t cells =
+      static_cast<std::size_t>(doc.StateCount()) * (doc.Alphabet().size() + 1);
+  const morvane::TOneChangeHint hint = morvane::OneChangeHint(
+      doc, *reference_,
+      std::max<std::size_t>(
+          1, std::min(kHintChangesTried, kHintCellsTried / (cells + 1))));
   switch (hint.Verdict) {
     case morvane::THintVerdict::Found:
       hintRow_ = hint.State;

@@ -67,11 +67,19 @@ class TfrmTestCases : public QWidget {
   // "Show": the hint's cell selected on the State Transitions page.
   void cmdShowHintClick();
 
-  // Counterexamples shown each way, and the most changes a hint tries:
-  // enough to find the one cell of a 50-state automaton, few enough that
+  // Counterexamples shown each way, and what a hint may try: at most
+  // kHintChangesTried changes, and fewer for a large automaton, since each
+  // test compares the whole of it (kHintCellsTried cells in all), so that
   // an edit never waits long for the search.
   static constexpr std::size_t kCounterexamplesEachWay = 3;
   static constexpr std::size_t kHintChangesTried = 20000;
+  static constexpr std::size_t kHintCellsTried = 1'000'000;
+  // The score counts the strings of every length up to twice the
+  // reference's states, over the pairs of states of both: some
+  // 2 x reference x (both) x columns steps, which for automata of hundreds
+  // of states takes seconds. Past this many steps it is not counted after
+  // every edit, and the window says so.
+  static constexpr std::size_t kScoreSteps = 5'000'000;
 
  private:
   void Follow(const QString& dfaCaption);
@@ -80,6 +88,7 @@ class TfrmTestCases : public QWidget {
   void RerunAfterEdit();
   void Compare();
   void ShowHint(const morvane::TDfaDocument& doc);
+  void ShowScore();
   void HideReferenceLines();
   void ShowSummary();
   void CaseSelected(const QModelIndex& current);
