@@ -29,6 +29,7 @@ of wings of a lower rank, never of its own rank or above, and ui/ itself
     2  trace     trace list and model
     2  start     start arguments, the single-instance link
     2  diagram   the diagram's layout, scene and view
+    2  cases     the Test Cases window's table and model
     3  ui/       main window, automaton window, diagram window, start
 
 tests/, bench/ and fuzz/ may include anything of the program and
@@ -53,7 +54,7 @@ LAYERS = {
 }
 PROGRAM = set(LAYERS)
 WING_RANK = {'text': 0, 'widgets': 1, 'history': 2, 'alphabet': 2, 'grid': 2,
-             'trace': 2, 'start': 2, 'diagram': 2}
+             'trace': 2, 'start': 2, 'diagram': 2, 'cases': 2}
 TOP_RANK = 3
 GENERATED = {'MorvaneVersion.h'}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

@@ -32,20 +32,29 @@ std::optional<bool> Verdict(std::string_view word) {
 }  // namespace
 
 bool TCasesParser::Add(std::string_view bytes, bool endsLine) {
-  if (!skipping_) line_.append(bytes);
-  if (!skipping_ && line_.size() >= kHeadSize && !MayBeCase()) {
+  bool fine = !refusing_;
+  if (!skipping_ && !refusing_) line_.append(bytes);
+  if (!skipping_ && !refusing_ && line_.size() >= kHeadSize && !MayBeCase()) {
     if (IsComment(line_)) {
       skipping_ = true;  // the rest of a comment is never looked at
       line_.resize(1);
     } else if (IsBlankLine(line_)) {
       line_.resize(kHeadSize);  // blank so far; a later byte may not be
     } else {
-      return Refuse(number_ + 1, kCaseShape);
+      // The rest of the line is never looked at either; a caller that goes
+      // on after the refusal reads the next line afresh.
+      fine = Refuse(number_ + 1, kCaseShape);
+      refusing_ = true;
+      line_.clear();
     }
   }
-  if (!endsLine) return true;
+  if (!endsLine) return fine;
   ++number_;
   skipping_ = false;
+  if (refusing_) {
+    refusing_ = false;
+    return false;
+  }
   const bool parsed = ParseLine();
   line_.clear();
   return parsed;
@@ -81,19 +90,29 @@ bool TCasesParser::Refuse(std::uint64_t number, std::string_view why) {
   return false;
 }
 
-bool TCasesParser::AddSplitAtCr(std::string_view bytes, bool endsLine) {
+namespace {
+
+// Hands `bytes` to `add` a line at a time, each CR in it ending one; the
+// last piece ends a line when `endsLine` says so. `add` returns whether to
+// go on.
+template <typename TAdd>
+bool SplitAtCr(std::string_view bytes, bool endsLine, TAdd add) {
   for (std::size_t cr = bytes.find('\r'); cr != std::string_view::npos;
        cr = bytes.find('\r')) {
-    if (!Add(bytes.substr(0, cr), true)) return false;
+    if (!add(bytes.substr(0, cr), true)) return false;
     bytes.remove_prefix(cr + 1);
   }
-  return Add(bytes, endsLine);
+  return add(bytes, endsLine);
 }
 
-TCasesResult ParseCases(std::string_view text, std::string_view name) {
+// Hands each line of `text` to `parser`, and each refusal to `onRefusal`,
+// which says whether to go on. Lines end at CR LF, LF or a lone CR; a text
+// with a byte-order mark is read as its Windows-1252 bytes.
+template <typename TOnRefusal>
+void ParseLines(std::string_view text, TCasesParser& parser,
+                TOnRefusal onRefusal) {
   const std::optional<std::string> decoded = DecodeMarkedText(text);
   if (decoded) text = *decoded;
-  TCasesParser parser(name);
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
@@ -103,11 +122,51 @@ TCasesResult ParseCases(std::string_view text, std::string_view name) {
     if (!line.empty() && line.back() == '\r' && end < text.size()) {
       line.remove_suffix(1);
     }
-    if (!parser.AddSplitAtCr(line, true)) {
-      return TCasesResult::Failure(parser.Error());
-    }
+    const bool goOn =
+        SplitAtCr(line, true, [&](std::string_view piece, bool endsLine) {
+          return parser.Add(piece, endsLine) || onRefusal(parser.Error());
+        });
+    if (!goOn) return;
   }
+}
+
+}  // namespace
+
+bool TCasesParser::AddSplitAtCr(std::string_view bytes, bool endsLine) {
+  return SplitAtCr(bytes, endsLine,
+                   [this](std::string_view piece, bool endsPiece) {
+                     return Add(piece, endsPiece);
+                   });
+}
+
+TCasesResult ParseCases(std::string_view text, std::string_view name) {
+  TCasesParser parser(name);
+  bool refused = false;
+  ParseLines(text, parser, [&](const std::string&) {
+    refused = true;
+    return false;
+  });
+  if (refused) return TCasesResult::Failure(parser.Error());
   return TCasesResult::Success(parser.TakeCases());
+}
+
+TCasesReading ParseCasesPastErrors(std::string_view text,
+                                   std::string_view name) {
+  TCasesParser parser(name);
+  TCasesReading reading;
+  ParseLines(text, parser, [&](const std::string& error) {
+    reading.Errors.push_back(error);
+    return true;
+  });
+  reading.Cases = parser.TakeCases();
+  return reading;
+}
+
+void AppendCaseLine(std::string& out, bool expectAccepted,
+                    std::string_view input) {
+  out += expectAccepted ? "accept\t" : "reject\t";
+  AppendEscaped(out, input);
+  out += '\n';
 }
 
 }  // namespace morvane

@@ -67,7 +67,9 @@ class TCasesParser {
   explicit TCasesParser(std::string_view name) : name_(name) {}
 
   // Adds the next piece of the current line, its line break left out;
-  // false once a line is refused (then Error() says why).
+  // false for every piece of a line that is refused (then Error() says
+  // why). A caller may go on after a refused line: the next line is read
+  // afresh, and Error() names the latest refusal.
   bool Add(std::string_view bytes, bool endsLine);
   // The same for a piece split at LF with a CR before the LF dropped, as
   // line readers give them: each CR left in it ends a line too.
@@ -88,6 +90,7 @@ class TCasesParser {
   std::vector<TCase> cases_;
   std::string line_;          // the current line, or its head (see Add)
   bool skipping_ = false;     // the current line is a comment
+  bool refusing_ = false;     // the current line is refused
   std::uint64_t number_ = 0;  // lines completed
   std::string error_;
 };
@@ -96,5 +99,21 @@ class TCasesParser {
 // message.
 [[nodiscard]] TCasesResult ParseCases(std::string_view text,
                                       std::string_view name);
+
+// A CASES text read past its bad lines, as a window opens one: the case of
+// every good line, and the error of every bad one (named as ParseCases
+// names the first), in order.
+struct TCasesReading {
+  std::vector<TCase> Cases;
+  std::vector<std::string> Errors;
+};
+[[nodiscard]] TCasesReading ParseCasesPastErrors(std::string_view text,
+                                                 std::string_view name);
+
+// Appends the CASES line of one case to `out`: "accept" or "reject", a tab,
+// the string escaped (EscapedText.h), LF. ParseCases reads it back as it
+// was.
+void AppendCaseLine(std::string& out, bool expectAccepted,
+                    std::string_view input);
 
 }  // namespace morvane

@@ -588,6 +588,25 @@ void TfrmDfa::cmdTestClick() {
   traceModel_->SetRun(std::move(run));
 }
 
+void TfrmDfa::TestInput(std::string_view input) {
+  txtString->setText(FromCodePage(input));
+  ShowTestPage();
+  cmdTestClick();
+  const int rows = traceModel_->rowCount();
+  if (rows > 0) lstResult->setCurrentIndex(traceModel_->index(rows - 1));
+}
+
+void TfrmDfa::ShowCell(int row, int col) {
+  PageControl1->setCurrentWidget(TabSheet2);
+  if (row < 1 || col < 1 || row > doc_.StateCount()) return;
+  const QModelIndex cell = stateModel_->index(row - 1, col - 1);
+  if (!cell.isValid()) return;
+  sgState->setCurrentIndex(cell);
+  sgState->scrollTo(cell);
+  sgState->setFocus();
+  sgStateMouseDown(row, col);
+}
+
 // --- Window -------------------------------------------------------------------
 
 void TfrmDfa::closeEvent(QCloseEvent* event) { FormClose(event); }

@@ -113,6 +113,14 @@ class TfrmDfa : public QWidget, private TDfaEditor {
 
   // Test page.
   void cmdTestClick();
+  // Puts `input` in the edit box on the test page, brings the page to the
+  // front and tests it; the trace's last row is then selected, so a
+  // diagram marks where the run stopped.
+  void TestInput(std::string_view input);
+  // Brings the "State Transitions" page to the front with cell (row, col)
+  // of the table (row 0 and column 0 are the headers) current, as a press
+  // on it would make it.
+  void ShowCell(int row, int col);
 
  signals:
   // After every change of the document, from AfterDocumentChange alone.

@@ -17,6 +17,7 @@
 #include "ui/ExchangeFiles.h"
 #include "ui/KeptWork.h"
 #include "ui/NewFromRegex.h"
+#include "ui/TestCasesForm.h"
 #include "ui/WindowMenu.h"
 #include "ui/diagram/DiagramView.h"
 #include "ui/history/DfaHistory.h"
@@ -33,6 +34,7 @@ namespace {
 constexpr QSize kDefaultSize(900, 460);
 constexpr QSize kDfaWindowSize(436, 380);
 constexpr QSize kDiagramWindowSize(480, 360);
+constexpr QSize kTestCasesWindowSize(800, 400);
 
 const QString kDfaFilter = QStringLiteral("DFA Files (*.dfa);;All Files (*.*)");
 const QString kDfaFilterFirst = QStringLiteral("DFA Files (*.dfa)");
@@ -132,6 +134,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   View1->setObjectName(QStringLiteral("View1"));
   mnuDiagram = AddAction(View1, "mnuDiagram", QStringLiteral("&Diagram"),
                          QIcon(), QKeySequence(Qt::CTRL | Qt::Key_D));
+  mnuTestCases = AddAction(View1, "mnuTestCases", QStringLiteral("Test &Cases"),
+                           QIcon(), QKeySequence(Qt::CTRL | Qt::Key_T));
   View1->addSeparator();
   // The keys belong to the diagram window itself; the menu names them.
   const auto keyText = [](QKeyCombination key) {
@@ -160,6 +164,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   connect(mnuImport, &QAction::triggered, this, &TfrmMain::mnuImportClick);
   connect(mnuExport, &QAction::triggered, this, &TfrmMain::mnuExportClick);
   connect(mnuDiagram, &QAction::triggered, this, &TfrmMain::mnuDiagramClick);
+  connect(mnuTestCases, &QAction::triggered, this,
+          &TfrmMain::mnuTestCasesClick);
   connect(mnuZoomIn, &QAction::triggered, this, [this] {
     if (TfrmDiagram* diagram = ActiveDiagram()) diagram->View()->ZoomIn();
   });
@@ -180,6 +186,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     undoGroup_->setActiveStack(form == nullptr ? nullptr : form->History());
     // Without an automaton window there is nothing to draw.
     mnuDiagram->setEnabled(form != nullptr);
+    mnuTestCases->setEnabled(form != nullptr);
     UpdateViewMenu();
     UpdateToolsMenu();
     keptWork_->ShowActive(form);
@@ -190,6 +197,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
           &TfrmMain::UpdateEditMenu);
   UpdateEditMenu();
   mnuDiagram->setEnabled(false);
+  mnuTestCases->setEnabled(false);
   UpdateViewMenu();
 
   AddKeptWork();
@@ -220,6 +228,9 @@ TfrmDfa* TfrmMain::ActiveDfa() const {
   // and Ctrl+D act on the automaton it shows.
   if (const auto* diagram = qobject_cast<TfrmDiagram*>(window->widget())) {
     return diagram->Dfa();
+  }
+  if (const auto* cases = qobject_cast<TfrmTestCases*>(window->widget())) {
+    return cases->Dfa();
   }
   return qobject_cast<TfrmDfa*>(window->widget());
 }
@@ -386,6 +397,25 @@ void TfrmMain::mnuDiagramClick() {
   // The diagram goes with its automaton window.
   connect(form, &QObject::destroyed, window, &QWidget::close);
   connect(diagram, &TfrmDiagram::PictureShown, this, &TfrmMain::UpdateViewMenu);
+  window->show();
+  KeepInside(mdiArea_, window);
+}
+
+void TfrmMain::mnuTestCasesClick() {
+  TfrmDfa* form = ActiveDfa();
+  if (form == nullptr) return;
+  for (QMdiSubWindow* window : mdiArea_->subWindowList()) {
+    const auto* cases = qobject_cast<TfrmTestCases*>(window->widget());
+    if (cases != nullptr && cases->Dfa() == form) {
+      mdiArea_->setActiveSubWindow(window);
+      return;
+    }
+  }
+  auto* cases = new TfrmTestCases(form);
+  QMdiSubWindow* window = mdiArea_->addSubWindow(cases);
+  window->resize(kTestCasesWindowSize);
+  // The cases go with their automaton window.
+  connect(form, &QObject::destroyed, window, &QWidget::close);
   window->show();
   KeepInside(mdiArea_, window);
 }

@@ -25,6 +25,7 @@ class TKeptWork;
 class TWindowMenu;
 class TfrmDfa;
 class TfrmDiagram;
+class TfrmTestCases;
 
 class TfrmMain : public QMainWindow {
   Q_OBJECT
@@ -67,6 +68,9 @@ class TfrmMain : public QMainWindow {
   // Opens the diagram of the active automaton window, or brings it to the
   // front; one diagram per automaton window.
   void mnuDiagramClick();
+  // Opens the Test Cases window of the active automaton window, or brings
+  // it to the front; one per automaton window.
+  void mnuTestCasesClick();
   void mnuAboutClick();
   void Exit1Click();
 
@@ -120,6 +124,7 @@ class TfrmMain : public QMainWindow {
   QAction* mnuRedo = nullptr;
   QMenu* View1 = nullptr;
   QAction* mnuDiagram = nullptr;
+  QAction* mnuTestCases = nullptr;
   QAction* mnuZoomIn = nullptr;
   QAction* mnuZoomOut = nullptr;
   QAction* mnuFitToWindow = nullptr;

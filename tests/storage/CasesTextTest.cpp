@@ -57,5 +57,52 @@ TEST(CasesTextTest, EscapesRoundTripEveryByte) {
   EXPECT_EQ(back, all);
 }
 
+// A window opens a file with bad lines: every good line before and after
+// each bad one, a refused head of an overlong line included, is kept.
+TEST(CasesTextTest, ReadingPastErrorsKeepsEveryGoodLine) {
+  const std::string longBad = "maybe" + std::string(100000, 'x');
+  const TCasesReading read = ParseCasesPastErrors(
+      "+\ta\n" + longBad + "\n-\tb\n+\t\\q\n# note\n+\tc", "t");
+  ASSERT_EQ(read.Cases.size(), 3u);
+  EXPECT_EQ(read.Cases[0].Input, "a");
+  EXPECT_EQ(read.Cases[1].Input, "b");
+  EXPECT_EQ(read.Cases[1].Line, 3u);
+  EXPECT_EQ(read.Cases[2].Input, "c");
+  EXPECT_EQ(read.Cases[2].Line, 6u);
+  ASSERT_EQ(read.Errors.size(), 2u);
+  EXPECT_EQ(read.Errors[0],
+            "t:2: a case is \"accept\" or \"reject\" (\"+\" or \"-\"), a tab, "
+            "then the string");
+  EXPECT_EQ(read.Errors[1],
+            "t:4: unknown escape \\q (the escapes are \\t \\\\ \\r \\n "
+            "\\xHH)");
+  // Lines that end at a lone CR are read past their errors too.
+  const TCasesReading cr = ParseCasesPastErrors("+\ta\rbad\r-\tb", "t");
+  ASSERT_EQ(cr.Cases.size(), 2u);
+  EXPECT_EQ(cr.Cases[1].Line, 3u);
+  ASSERT_EQ(cr.Errors.size(), 1u);
+  EXPECT_EQ(cr.Errors[0].substr(0, 4), "t:2:");
+  // The strict parse of the same text stops at the first.
+  EXPECT_EQ(ParseCases("+\ta\n" + longBad + "\n-\tb\n", "t").error(),
+            read.Errors[0]);
+}
+
+TEST(CasesTextTest, WrittenCaseLinesReadBack) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  std::string text;
+  AppendCaseLine(text, true, all);
+  AppendCaseLine(text, false, "");
+  AppendCaseLine(text, false, "# not a comment");
+  const TCasesResult read = ParseCases(text, "t");
+  ASSERT_TRUE(read.ok()) << read.error();
+  ASSERT_EQ(read.cases().size(), 3u);
+  EXPECT_TRUE(read.cases()[0].ExpectAccepted);
+  EXPECT_EQ(read.cases()[0].Input, all);
+  EXPECT_FALSE(read.cases()[1].ExpectAccepted);
+  EXPECT_EQ(read.cases()[1].Input, "");
+  EXPECT_EQ(read.cases()[2].Input, "# not a comment");
+}
+
 }  // namespace
 }  // namespace morvane

@@ -1,0 +1,609 @@
+// The Test Cases window: its cases run again after every edit, with the
+// rows whose result changed marked; typing, pasting, dropping and removing
+// cases; CASES files opened past their bad lines and saved; the comparison
+// with a reference; a selected case on the test page and the diagram; and
+// how the main window opens, names and closes it.
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/RunTrace.h"
+#include "storage/CasesText.h"
+#include "storage/DfaFile.h"
+#include "tests/ui/WindowTestSupport.h"
+#include "ui/DfaForm.h"
+#include "ui/DiagramForm.h"
+#include "ui/MainForm.h"
+#include "ui/TestCasesForm.h"
+#include "ui/cases/CasesModel.h"
+#include "ui/cases/CasesTable.h"
+#include "ui/diagram/DiagramLayoutProcess.h"
+#include "ui/diagram/DiagramScene.h"
+#include "ui/text/CodePage.h"
+#include "ui/text/PathText.h"
+#include "ui/trace/TraceList.h"
+#include "ui/widgets/FileDialog.h"
+#include "ui/widgets/ImageList.h"
+#include "ui/widgets/MessageBox.h"
+
+using morvane::TDfaDocument;
+
+namespace {
+
+// An automaton over "a" and "b", one state a row: its two cells, then "EOS".
+TDfaDocument Automaton(const std::vector<std::vector<std::string>>& rows) {
+  TDfaDocument doc;
+  doc.AppendAlphabetItem("a");
+  doc.AppendAlphabetItem("b");
+  doc.AddStates(static_cast<int>(rows.size()));
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    for (std::size_t c = 0; c < rows[r].size(); ++c)
+      (void)doc.SetTransition(static_cast<int>(r + 1), static_cast<int>(c + 1),
+                              rows[r][c]);
+  }
+  return doc;
+}
+
+// "a" then one or more "b".
+TDfaDocument AThenBs() {
+  return Automaton({{"State 2", "Error", "Error"},
+                    {"Error", "State 3", "Error"},
+                    {"Error", "State 3", "Accept"}});
+}
+
+QString Text(const TCasesModel& model, int row, int column) {
+  return model.data(model.index(row, column), Qt::DisplayRole).toString();
+}
+
+// The Pass column of every case, one letter each: P passes, F fails, -
+// expects nothing; a changed row's letter is lower case.
+QString Marks(const TCasesModel& model) {
+  QString marks;
+  for (int row = 0; row < model.CaseCount(); ++row) {
+    const TCaseRow& c = model.Case(row);
+    const QChar mark = !c.Judged()  ? QLatin1Char('-')
+                       : c.Passes() ? QLatin1Char('P')
+                                    : QLatin1Char('F');
+    marks += c.Changed ? mark.toLower() : mark;
+  }
+  return marks;
+}
+
+QString WriteFile(const QTemporaryDir& dir, const QString& name,
+                  const QByteArray& bytes) {
+  const QString path = dir.filePath(name);
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    qFatal("cannot write %s", qPrintable(path));
+  return path;
+}
+
+}  // namespace
+
+class TestCasesFormTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    SetDiagramLayoutProgram(QStringLiteral(MORVANE_LAYOUT_PATH));
+  }
+  void init();
+  void cleanup();
+  void editsRerunEveryCase();
+  void modelKeepsItsContract();
+  void typingInTheEmptyRowAddsACase();
+  void longStringsShowInPart();
+  void pasteTakesCasesOrBareStrings();
+  void dropAddsTextAndFiles();
+  void deleteRemovesOwnCasesOnly();
+  void openTakesTheGoodLinesAndNamesTheBadOnes();
+  void saveWritesWhatTheParserReadsBack();
+  void referenceLinesFollowEdits();
+  void referenceThatCannotBeReadChangesNothing();
+  void selectedCaseRunsOnTheTestPageAndDiagram();
+  void mainWindowOpensOnePerAutomatonWindow();
+
+ private:
+  void Add(std::vector<std::pair<std::optional<bool>, std::string>> cases) {
+    std::vector<TCaseRow> rows;
+    for (auto& [expect, input] : cases) {
+      TCaseRow row;
+      row.ExpectAccepted = expect;
+      row.Input = input;
+      rows.push_back(std::move(row));
+    }
+    cases_->Model()->AddCases(std::move(rows));
+  }
+
+  std::unique_ptr<TImageList> images_;
+  std::unique_ptr<TfrmDfa> dfa_;
+  std::unique_ptr<TfrmTestCases> cases_;
+  QTemporaryDir dir_;
+};
+
+void TestCasesFormTest::init() {
+  images_ = std::make_unique<TImageList>();
+  dfa_ = std::make_unique<TfrmDfa>(*images_);
+  dfa_->setAttribute(Qt::WA_DeleteOnClose, false);
+  dfa_->SetCaption(QStringLiteral("mine.dfa"));
+  dfa_->TakeDocument(AThenBs());
+  cases_ = std::make_unique<TfrmTestCases>(dfa_.get());
+  cases_->setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+void TestCasesFormTest::cleanup() {
+  cases_.reset();
+  dfa_.reset();
+  images_.reset();
+}
+
+// Each edit reruns every case; the letters are the Pass column (lower
+// case: changed by that edit).
+void TestCasesFormTest::editsRerunEveryCase() {
+  Add({{true, "ab"}, {true, "abbb"}, {false, "a"}, {false, "ba"}, {{}, "b"}});
+  TCasesModel& model = *cases_->Model();
+  auto* summary = FindChild<QLabel>(cases_.get(), "lblSummary");
+  QCOMPARE(Marks(model), QStringLiteral("PPPP-"));
+  QCOMPARE(summary->text(), QStringLiteral("4 of 4 cases pass"));
+
+  const struct {
+    const char* what;
+    TDfaDocument doc;
+    const char* marks;
+    const char* summary;
+  } edits[] = {
+      // State 2 accepts too: "a" is accepted now.
+      {"a alone accepted",
+       Automaton({{"State 2", "Error", "Error"},
+                  {"Error", "State 3", "Accept"},
+                  {"Error", "State 3", "Accept"}}),
+       "PPfP-", "3 of 4 cases pass"},
+      // An edit that changes no outcome marks nothing.
+      {"same outcomes",
+       Automaton({{"State 2", "", "Error"},
+                  {"Error", "State 3", "Accept"},
+                  {"Error", "State 3", "Accept"}}),
+       "PPFP-", "3 of 4 cases pass"},
+      // Back: the case it broke is fixed, and marked again.
+      {"back", AThenBs(), "PPpP-", "4 of 4 cases pass"},
+      // "b" from state 1 goes on: "ba" still fails there, one step later,
+      // and is marked as changed though it still passes.
+      {"b leads somewhere",
+       Automaton({{"State 2", "State 3", "Error"},
+                  {"Error", "State 3", "Error"},
+                  {"Error", "State 3", "Accept"}}),
+       "PPPp-", "4 of 4 cases pass"},
+      // Without states every run is refused, and fails.
+      {"no states", TDfaDocument(), "ffff-", "0 of 4 cases pass"},
+  };
+  for (const auto& edit : edits) {
+    dfa_->TakeDocument(edit.doc);
+    QString marks = Marks(model);
+    // The fifth row expects nothing; only whether it changed is checked.
+    marks.chop(1);
+    QString expected = QString::fromLatin1(edit.marks);
+    expected.chop(1);
+    QVERIFY2(marks == expected, qPrintable(QStringLiteral("%1: %2").arg(
+                                    QLatin1String(edit.what), marks)));
+    QVERIFY2(summary->text() == QLatin1String(edit.summary), edit.what);
+  }
+  QCOMPARE(Text(model, 0, TCasesModel::kResult),
+           QStringLiteral("Please define one or more states."));
+
+  dfa_->TakeDocument(AThenBs());
+  QCOMPARE(Text(model, 0, TCasesModel::kResult),
+           QStringLiteral("String ACCEPTED!"));
+  QCOMPARE(Text(model, 0, TCasesModel::kStopped),
+           QStringLiteral("after 2 characters"));
+  QCOMPARE(Text(model, 3, TCasesModel::kResult),
+           QStringLiteral("ERROR at State 1, symbol 'b'"));
+  QCOMPARE(Text(model, 3, TCasesModel::kStopped),
+           QStringLiteral("after 0 characters"));
+  // Pass and fail are words and marks, not only colours.
+  QVERIFY(Text(model, 0, TCasesModel::kPass).contains(QLatin1String("pass")));
+  QVERIFY(
+      Text(model, 0, TCasesModel::kPass).contains(QLatin1String("changed")));
+  dfa_->TakeDocument(AThenBs());
+  QCOMPARE(Text(model, 0, TCasesModel::kPass), QStringLiteral("\u2713 pass"));
+  dfa_->TakeDocument(TDfaDocument());
+  QCOMPARE(Text(model, 2, TCasesModel::kPass),
+           QStringLiteral("\u2717 FAIL \u25B2 changed"));
+}
+
+void TestCasesFormTest::modelKeepsItsContract() {
+  TCasesModel& model = *cases_->Model();
+  QAbstractItemModelTester tester(
+      &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+  Add({{true, "ab"}, {false, "b"}, {{}, "abb"}});
+  model.setData(model.index(3, TCasesModel::kString), QStringLiteral("a\\tb"),
+                Qt::EditRole);
+  cases_->CompareWithExpression(QStringLiteral("ab*"));
+  dfa_->TakeDocument(Automaton(
+      {{"State 2", "Error", "Error"}, {"Error", "State 2", "Accept"}}));
+  model.RemoveCases({0, 2, 3, 99});
+  dfa_->TakeDocument(AThenBs());
+  model.ReplaceCases({});
+  QCOMPARE(model.rowCount(), model.ReferenceCount() + 1);
+}
+
+void TestCasesFormTest::typingInTheEmptyRowAddsACase() {
+  TCasesModel& model = *cases_->Model();
+  auto* table = FindChild<TCasesTable>(cases_.get(), "sgCases");
+  cases_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(cases_.get()));
+  QCOMPARE(model.rowCount(), 1);
+  table->setCurrentIndex(model.index(0, TCasesModel::kString));
+  table->edit(table->currentIndex());
+  auto* editor = table->findChild<QLineEdit*>();
+  QVERIFY(editor != nullptr);
+  QTest::keyClicks(editor, QStringLiteral("ab\\x62"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  QTRY_COMPARE(model.CaseCount(), 1);  // the editor commits later
+  QCOMPARE(model.rowCount(), 2);
+  QCOMPARE(model.Case(0).Input, std::string("abb"));
+  QVERIFY(!model.Case(0).Judged());
+  QCOMPARE(Text(model, 0, TCasesModel::kResult),
+           QStringLiteral("String ACCEPTED!"));
+
+  // The verdict is typed as in a CASES line; anything else is refused with
+  // its reason.
+  QVERIFY(model.setData(model.index(0, TCasesModel::kExpected),
+                        QStringLiteral("Reject"), Qt::EditRole));
+  QCOMPARE(Text(model, 0, TCasesModel::kPass), QStringLiteral("\u2717 FAIL"));
+  QVERIFY(!model.setData(model.index(0, TCasesModel::kExpected),
+                         QStringLiteral("maybe"), Qt::EditRole));
+  QVERIFY(!model.setData(model.index(0, TCasesModel::kString),
+                         QStringLiteral("\\q"), Qt::EditRole));
+  QCOMPARE(FindChild<QLabel>(cases_.get(), "lblMessage")->text(),
+           QStringLiteral("unknown escape \\q (the escapes are \\t \\\\ \\r "
+                          "\\n \\xHH)"));
+  QCOMPARE(model.Case(0).Input, std::string("abb"));
+  // A verdict typed in the empty row adds a case of the empty string.
+  QVERIFY(model.setData(model.index(1, TCasesModel::kExpected),
+                        QStringLiteral("-"), Qt::EditRole));
+  QCOMPARE(model.CaseCount(), 2);
+  QCOMPARE(model.Case(1).Input, std::string());
+  QCOMPARE(cases_->findChild<QLabel*>(QStringLiteral("lblSummary"))->text(),
+           QStringLiteral("1 of 2 cases pass"));
+  // Bytes without a glyph show as their codes, and edit as escapes.
+  QVERIFY(model.setData(model.index(1, TCasesModel::kString),
+                        QStringLiteral("a\\tb\\x00"), Qt::EditRole));
+  QCOMPARE(Text(model, 1, TCasesModel::kString),
+           QStringLiteral("a\u251C09\u2524b\u251C00\u2524"));
+  QCOMPARE(
+      model.data(model.index(1, TCasesModel::kString), Qt::EditRole).toString(),
+      QString::fromLatin1("a\\tb\0", 5));
+}
+
+// A string of a megabyte shows as its start and a mark, with its length in
+// the tip; its row still runs, edits and copies whole.
+void TestCasesFormTest::longStringsShowInPart() {
+  TCasesModel& model = *cases_->Model();
+  const std::string input = "a" + std::string(std::size_t{1} << 20, 'b');
+  Add({{true, input}});
+  const QString shown = Text(model, 0, TCasesModel::kString);
+  QCOMPARE(shown, QString::fromStdString(input.substr(0, kShownTextLength)) +
+                      QStringLiteral("…"));
+  QCOMPARE(model.data(model.index(0, TCasesModel::kString), Qt::ToolTipRole)
+               .toString(),
+           QStringLiteral("A string of 1048577 characters, shown in part."));
+  QCOMPARE(
+      model.data(model.index(0, TCasesModel::kString), TCasesModel::kInputRole)
+          .toString()
+          .size(),
+      qsizetype{1048577});
+  QCOMPARE(Text(model, 0, TCasesModel::kPass), QStringLiteral("✓ pass"));
+}
+
+void TestCasesFormTest::pasteTakesCasesOrBareStrings() {
+  TCasesModel& model = *cases_->Model();
+  auto* table = FindChild<TCasesTable>(cases_.get(), "sgCases");
+  QApplication::clipboard()->setText(
+      QStringLiteral("# pasted\naccept\tab\r\n-\tb\\x61\n\n+\tabb"));
+  table->setFocus();
+  QTest::keySequence(table, QKeySequence::Paste);
+  QCOMPARE(model.CaseCount(), 3);
+  QCOMPARE(model.Case(1).Input, std::string("ba"));
+  QCOMPARE(model.Case(1).ExpectAccepted, std::optional<bool>(false));
+  QCOMPARE(FindChild<QLabel>(cases_.get(), "lblSummary")->text(),
+           QStringLiteral("3 of 3 cases pass"));
+
+  // One line not in CASES form: every line is a bare string, as it is.
+  cases_->PasteCases(QStringLiteral("abb\naccept\ta\\tb\n\n#x"));
+  QCOMPARE(model.CaseCount(), 6);
+  QCOMPARE(model.Case(3).Input, std::string("abb"));
+  QCOMPARE(model.Case(4).Input, std::string("accept\ta\\tb"));
+  QCOMPARE(model.Case(5).Input, std::string("#x"));
+  QVERIFY(!model.Case(4).Judged());
+
+  TMessageBoxRecorder boxes;
+  cases_->PasteCases(QStringLiteral("ab\n\u4E2D"));
+  QCOMPARE(model.CaseCount(), 6);
+  QCOMPARE(boxes.Requests().size(), std::size_t{1});
+}
+
+void TestCasesFormTest::dropAddsTextAndFiles() {
+  TCasesModel& model = *cases_->Model();
+  auto* table = FindChild<TCasesTable>(cases_.get(), "sgCases");
+  const QString path =
+      WriteFile(dir_, QStringLiteral("dropped.txt"), "+\tab\n-\ta\n");
+  const auto drop = [&](QMimeData* mime) {
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, mime, Qt::LeftButton,
+                          Qt::NoModifier);
+    QApplication::sendEvent(table->viewport(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent event(QPointF(5, 5), Qt::CopyAction, mime, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(table->viewport(), &event);
+  };
+  QMimeData file;
+  file.setUrls({QUrl::fromLocalFile(path)});
+  drop(&file);
+  QCOMPARE(model.CaseCount(), 2);
+  QMimeData text;
+  text.setText(QStringLiteral("abbb"));
+  drop(&text);
+  QCOMPARE(model.CaseCount(), 3);
+  QCOMPARE(model.Case(2).Input, std::string("abbb"));
+  // A second drop of the file adds to the cases; it replaces nothing.
+  drop(&file);
+  QCOMPARE(model.CaseCount(), 5);
+}
+
+void TestCasesFormTest::deleteRemovesOwnCasesOnly() {
+  TCasesModel& model = *cases_->Model();
+  auto* table = FindChild<TCasesTable>(cases_.get(), "sgCases");
+  cases_->CompareWithExpression(QStringLiteral("ab"));  // "abb" differs
+  const int references = model.ReferenceCount();
+  QVERIFY(references > 0);
+  Add({{true, "ab"}, {true, "x"}, {true, "abb"}, {false, "b"}});
+  // A reference row, two own ones and the empty row.
+  for (int row : {0, references + 1, references + 2, model.CaseCount()})
+    table->selectionModel()->select(
+        model.index(row, 0),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  table->setFocus();
+  QTest::keyClick(table, Qt::Key_Delete);
+  QCOMPARE(model.ReferenceCount(), references);
+  QCOMPARE(model.CaseCount(), references + 2);
+  QCOMPARE(model.Case(references).Input, std::string("ab"));
+  QCOMPARE(model.Case(references + 1).Input, std::string("b"));
+}
+
+void TestCasesFormTest::openTakesTheGoodLinesAndNamesTheBadOnes() {
+  TCasesModel& model = *cases_->Model();
+  Add({{true, "gone"}});
+  const QString path = WriteFile(dir_, QStringLiteral("cases.txt"),
+                                 "+\tab\nmaybe\tab\n-\tb\n+\t\\q\n+\tabb\n");
+  TFileDialogRecorder dialogs;
+  TMessageBoxRecorder boxes;
+  dialogs.QueueAnswer(path);
+  FindChild<QPushButton>(cases_.get(), "cmdOpenCases")->click();
+  QCOMPARE(dialogs.Requests().front().Title, QStringLiteral("Open Cases..."));
+  QCOMPARE(model.CaseCount(), 3);
+  QCOMPARE(model.Case(0).Input, std::string("ab"));
+  QCOMPARE(model.Case(2).Input, std::string("abb"));
+  QCOMPARE(boxes.Requests().size(), std::size_t{1});
+  QCOMPARE(boxes.Requests().front().Text,
+           QStringLiteral(
+               "Some lines of %1 are not cases and were left out:\n\n"
+               "%1:2: a case is \"accept\" or \"reject\" (\"+\" or \"-\"), a "
+               "tab, then the string\n"
+               "%1:4: unknown escape \\q (the escapes are \\t \\\\ \\r \\n "
+               "\\xHH)")
+               .arg(path));
+
+  cases_->OpenCasesFile(ToPath(dir_.filePath(QStringLiteral("none.txt"))),
+                        true);
+  QCOMPARE(boxes.Requests().size(), std::size_t{2});
+  QVERIFY(boxes.Requests().back().Text.contains(QLatin1String("none.txt")));
+  QCOMPARE(model.CaseCount(), 3);
+}
+
+void TestCasesFormTest::saveWritesWhatTheParserReadsBack() {
+  TCasesModel& model = *cases_->Model();
+  Add({{true, std::string("a\tb\\\n\x00\xff", 7)}, {{}, "loose"}, {false, ""}});
+  cases_->CompareWithExpression(QStringLiteral("b"));  // its row is not saved
+  const QString path = dir_.filePath(QStringLiteral("saved.txt"));
+  {
+    TFileDialogRecorder dialogs;
+    TMessageBoxRecorder boxes;
+    boxes.QueueAnswer(TMessageAnswer::Yes);
+    dialogs.QueueAnswer(path);
+    FindChild<QPushButton>(cases_.get(), "cmdSaveCases")->click();
+    QCOMPARE(boxes.Requests().size(), std::size_t{1});
+    QCOMPARE(boxes.Requests().front().Text,
+             QStringLiteral("1 of the 3 cases expect no verdict, and a file of "
+                            "cases cannot hold them. Save the others?"));
+  }
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  const morvane::TCasesResult read = morvane::ParseCases(
+      std::string_view(bytes.constData(),
+                       static_cast<std::size_t>(bytes.size())),
+      "saved");
+  QVERIFY2(read.ok(), read.error().c_str());
+  QCOMPARE(read.cases().size(), std::size_t{2});
+  QCOMPARE(read.cases()[0].Input, model.Case(model.ReferenceCount()).Input);
+  QCOMPARE(read.cases()[1].ExpectAccepted, false);
+
+  // Answering No saves nothing; a folder that cannot be written gets the
+  // error box, and the file stays as it was.
+  {
+    TFileDialogRecorder dialogs;
+    TMessageBoxRecorder boxes;
+    FindChild<QPushButton>(cases_.get(), "cmdSaveCases")->click();
+    QVERIFY(dialogs.Requests().empty());
+  }
+  model.RemoveCases({model.ReferenceCount() + 1});  // the unjudged one
+  {
+    TFileDialogRecorder dialogs;
+    TMessageBoxRecorder boxes;
+    dialogs.QueueAnswer(dir_.filePath(QStringLiteral("no/such/folder.txt")));
+    FindChild<QPushButton>(cases_.get(), "cmdSaveCases")->click();
+    QCOMPARE(boxes.Requests().size(), std::size_t{1});
+    QCOMPARE(boxes.Requests().front().Icon, TMessageIcon::Error);
+  }
+}
+
+void TestCasesFormTest::referenceLinesFollowEdits() {
+  TCasesModel& model = *cases_->Model();
+  auto* line = FindChild<QLabel>(cases_.get(), "lblComparison");
+  auto* header = FindChild<QLabel>(cases_.get(), "lblReference");
+  Add({{true, "ab"}});
+  const QString reference = dir_.filePath(QStringLiteral("reference.dfa"));
+  // The reference also takes "a" alone.
+  QVERIFY(morvane::WriteDfaFile(Automaton({{"State 2", "Error", "Error"},
+                                           {"Error", "State 2", "Accept"}}),
+                                ToPath(reference)));
+  {
+    TFileDialogRecorder dialogs;
+    dialogs.QueueAnswer(reference);
+    FindChild<QPushButton>(cases_.get(), "cmdCompareReference")->click();
+  }
+  QCOMPARE(header->text(), QStringLiteral("Reference: ") + reference);
+  QCOMPARE(line->text(), QStringLiteral("Differs: mine.dfa rejects \"a\", %1 "
+                                        "accepts")
+                             .arg(reference));
+  QCOMPARE(model.ReferenceCount(), 1);
+  QCOMPARE(model.Case(0).Input, std::string("a"));
+  QCOMPARE(Text(model, 0, TCasesModel::kExpected),
+           QStringLiteral("Accept (reference)"));
+  QCOMPARE(FindChild<QLabel>(cases_.get(), "lblSummary")->text(),
+           QStringLiteral("1 of 2 cases pass"));
+  auto* hint = FindChild<QLabel>(cases_.get(), "lblHint");
+  auto* score = FindChild<QLabel>(cases_.get(), "lblScore");
+  // The first cell in table order: state 1's "a" into the state that
+  // loops on "b" and accepts.
+  QCOMPARE(hint->text(), QStringLiteral("Hint: change State 1, \"a\" from "
+                                        "\"State 2\" to \"State 3\"."));
+  QVERIFY(score->text().startsWith(QLatin1String("Score: ")));
+  QVERIFY(score->text() != QLatin1String("Score: 100 of 100"));
+  // "Show" is one click from the grid: the cell is the pressed one there.
+  FindChild<QPushButton>(cases_.get(), "cmdShowHint")->click();
+  QCOMPARE(FindChild<QTabWidget>(dfa_.get(), "PageControl1")->currentWidget(),
+           FindChild<QWidget>(dfa_.get(), "TabSheet2"));
+  QCOMPARE(dfa_->PressedRow, 1);
+  QCOMPARE(dfa_->PressedCol, 1);
+
+  // An edit that makes them alike: the line says so and the row goes.
+  dfa_->TakeDocument(Automaton(
+      {{"State 2", "Error", "Error"}, {"Error", "State 2", "Accept"}}));
+  QCOMPARE(line->text(), QStringLiteral("Equivalent to ") + reference);
+  QCOMPARE(model.ReferenceCount(), 0);
+  QCOMPARE(score->text(), QStringLiteral("Score: 100 of 100"));
+  QVERIFY(hint->isHidden());
+  // The caption follows the automaton window's, in the line too.
+  dfa_->TakeDocument(AThenBs());
+  dfa_->SetCaption(QStringLiteral("renamed.dfa"));
+  QCOMPARE(cases_->windowTitle(), QStringLiteral("Test Cases - renamed.dfa"));
+  QVERIFY(line->text().startsWith(QLatin1String("Differs: renamed.dfa ")));
+
+  // An expression in its place, as the tool's grading reads it.
+  cases_->CompareWithExpression(QStringLiteral("ab+"));
+  QCOMPARE(line->text(), QStringLiteral("Equivalent to ab+"));
+  QCOMPARE(header->text(),
+           QStringLiteral("Reference: the regular expression ab+"));
+  cases_->CompareWithExpression(QStringLiteral("ab"));
+  QCOMPARE(line->text(), QStringLiteral("Differs: renamed.dfa accepts "
+                                        "\"abb\", ab rejects"));
+  // Counterexamples each way, shortest first, each expecting the
+  // reference's verdict; and the cell that makes a b+ into ab.
+  QCOMPARE(model.ReferenceCount(), 3);
+  QCOMPARE(model.Case(0).Input, std::string("abb"));
+  QCOMPARE(model.Case(1).Input, std::string("abbb"));
+  QCOMPARE(model.Case(0).ExpectAccepted, std::optional<bool>(false));
+  QVERIFY(!model.Case(0).Passes());
+  QCOMPARE(hint->text(), QStringLiteral("Hint: change State 3, \"b\" from "
+                                        "\"State 3\" to \"Error\"."));
+}
+
+void TestCasesFormTest::referenceThatCannotBeReadChangesNothing() {
+  auto* line = FindChild<QLabel>(cases_.get(), "lblComparison");
+  cases_->CompareWithExpression(QStringLiteral("ab+"));
+  TMessageBoxRecorder boxes;
+  const QString missing = dir_.filePath(QStringLiteral("missing.dfa"));
+  cases_->CompareWithReferenceFile(ToPath(missing));
+  QCOMPARE(boxes.Requests().size(), std::size_t{1});
+  QVERIFY(boxes.Requests().front().Text.startsWith(missing + ": cannot read"));
+  cases_->CompareWithExpression(QStringLiteral("(a"));
+  QCOMPARE(boxes.Requests().size(), std::size_t{2});
+  QVERIFY(boxes.Requests().back().Text.startsWith(
+      QLatin1String("regular expression")));
+  QCOMPARE(line->text(), QStringLiteral("Equivalent to ab+"));
+}
+
+void TestCasesFormTest::selectedCaseRunsOnTheTestPageAndDiagram() {
+  TCasesModel& model = *cases_->Model();
+  auto* table = FindChild<TCasesTable>(cases_.get(), "sgCases");
+  Add({{true, "ab"}, {false, std::string("a\tb", 3)}});
+  TfrmDiagram diagram(dfa_.get());
+  diagram.setAttribute(Qt::WA_DeleteOnClose, false);
+  QSignalSpy steps(dfa_.get(), &TfrmDfa::TraceRowSelected);
+  table->setCurrentIndex(model.index(1, TCasesModel::kString));
+  auto* pages = FindChild<QTabWidget>(dfa_.get(), "PageControl1");
+  QCOMPARE(pages->currentWidget(), FindChild<QWidget>(dfa_.get(), "TabSheet3"));
+  QCOMPARE(FindChild<QLineEdit>(dfa_.get(), "txtString")->text(),
+           QStringLiteral("a\tb"));
+  const morvane::TTestRun* run = dfa_->TraceRun();
+  QVERIFY(run != nullptr);
+  QCOMPARE(run->Input(), std::string("a\tb"));
+  // The last row, where the run stopped, is the one marked on the diagram.
+  QCOMPARE(dfa_->TraceRow(), static_cast<int>(run->LineCount()) - 1);
+  QCOMPARE(steps.last().at(0).toInt(), dfa_->TraceRow());
+  QTRY_VERIFY_WITH_TIMEOUT(!diagram.Busy(), 20000);
+  QVERIFY(diagram.HasPicture());
+  QVERIFY(!diagram.Scene()->MarkedArea().isEmpty());
+}
+
+void TestCasesFormTest::mainWindowOpensOnePerAutomatonWindow() {
+  const TTemporaryStateHome stateHome;
+  TfrmMain main;
+  main.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&main));
+  auto* area = FindChild<QMdiArea>(&main, "mdiArea_");
+  auto* testCases = FindChild<QAction>(&main, "mnuTestCases");
+  QCOMPARE(testCases->text(), QStringLiteral("Test &Cases"));
+  QCOMPARE(testCases->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
+  QVERIFY(!testCases->isEnabled());
+  main.mnuNewClick();
+  main.mnuNewClick();
+  QVERIFY(testCases->isEnabled());
+  testCases->trigger();
+  const auto windowsOf = [&] {
+    std::vector<TfrmTestCases*> found;
+    for (QMdiSubWindow* window : area->subWindowList())
+      if (auto* form = qobject_cast<TfrmTestCases*>(window->widget()))
+        found.push_back(form);
+    return found;
+  };
+  QCOMPARE(windowsOf().size(), std::size_t{1});
+  QCOMPARE(windowsOf().front()->windowTitle(),
+           QStringLiteral("Test Cases - Untitled DFA 2"));
+  // Again, with the cases in front: the same window.
+  testCases->trigger();
+  QCOMPARE(windowsOf().size(), std::size_t{1});
+  QPointer<TfrmDfa> second = windowsOf().front()->Dfa();
+  QCOMPARE(main.ActiveDfa(), second.data());
+  qobject_cast<QMdiSubWindow*>(second->parentWidget())->close();
+  QTRY_VERIFY(windowsOf().empty());
+  QVERIFY(second.isNull());
+}
+
+QTEST_MAIN(TestCasesFormTest)
+#include "TestCasesFormTest.moc"

@@ -1,0 +1,36 @@
+// The table of the Test Cases window. Rows are of one fixed height and the
+// columns of set widths, so 100,000 cases lay out without measuring a row.
+// Its keys and drops become requests the window carries out: Delete
+// removes the selected cases, a paste or a dropped text adds cases, a
+// dropped file opens as a CASES file.
+#pragma once
+
+#include <QStringList>
+#include <QTableView>
+
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QKeyEvent;
+
+class TCasesTable : public QTableView {
+  Q_OBJECT
+
+ public:
+  explicit TCasesTable(QWidget* parent = nullptr);
+
+  // The rows with a selected cell, in order.
+  [[nodiscard]] std::vector<int> SelectedRows() const;
+
+ signals:
+  void RemoveRequested();
+  void TextPasted(const QString& text);
+  // Local files dropped on the table, in the order given.
+  void FilesDropped(const QStringList& paths);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+};
