@@ -103,6 +103,15 @@ class TfrmDfa : public QWidget, private TDfaEditor {
   void cmdRemoveStateClick();
   void sgStateDblClick();
   void sgStateMouseDown(int row, int col);
+  // What "&Remove State" does for state `state` (its question, its
+  // removal), whatever PressedRow is: the diagram's way to remove a state.
+  void RemoveStateAsked(int state);
+  // Sets the cells of state `row` to the texts `cells` gives their columns
+  // as one step of the history (a single cell's step is the chooser's);
+  // cells given the text they hold are left out, and nothing at all
+  // changed is no step.
+  void SetStateCells(int row,
+                     const std::vector<std::pair<int, std::string>>& cells);
 
   // Test page.
   void cmdTestClick();

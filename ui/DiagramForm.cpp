@@ -110,6 +110,26 @@ TfrmDiagram::TfrmDiagram(TfrmDfa* dfa, QWidget* parent)
   connect(zoomOut_, &QAction::triggered, view_, &TDiagramView::ZoomOut);
   connect(fitToWindow_, &QAction::triggered, view_,
           [this] { view_->FitToWindow(); });
+  layOutAgain_ = AddAction("layOutAgain_", QStringLiteral("Lay Out Again"),
+                           {QKeySequence(Qt::CTRL | Qt::Key_L)});
+  connect(layOutAgain_, &QAction::triggered, this, &TfrmDiagram::LayOutAgain);
+
+  connect(scene_, &TDiagramScene::AddStateWanted, this,
+          &TfrmDiagram::AddStateAt);
+  connect(scene_, &TDiagramScene::TransitionsWanted, this,
+          &TfrmDiagram::SetTransitions);
+  connect(scene_, &TDiagramScene::RemoveStateWanted, this,
+          &TfrmDiagram::RemoveState);
+  connect(scene_, &TDiagramScene::RemoveEdgeWanted, this,
+          &TfrmDiagram::RemoveEdge);
+  connect(scene_, &TDiagramScene::StatePlaced, this,
+          [this] { keepPlaces_ = true; });
+  connect(scene_, &TDiagramScene::StateMenuWanted, this,
+          &TfrmDiagram::ShowStateMenu);
+  connect(scene_, &TDiagramScene::EdgeMenuWanted, this,
+          &TfrmDiagram::ShowEdgeMenu);
+  connect(scene_, &TDiagramScene::PaperMenuWanted, this,
+          &TfrmDiagram::ShowPaperMenu);
 
   // Nothing is on screen until the first layout ends.
   EnablePictureCommands(false);
@@ -157,6 +177,20 @@ void TfrmDiagram::RedrawAfterEdit() {
   // the text it held) draw nothing new.
   if (graph == wanted_) return;
   wanted_ = std::move(graph);
+  if (keepPlaces_ && !TooLarge(wanted_)) {
+    ShowKeptPlaces();
+  } else {
+    Show();
+  }
+}
+
+void TfrmDiagram::ShowKeptPlaces() {
+  run_.reset();
+  ShowPicture(KeptLayout(scene_->Graph(), scene_->Layout(), wanted_, placing_));
+}
+
+void TfrmDiagram::LayOutAgain() {
+  keepPlaces_ = false;
   Show();
 }
 
@@ -191,7 +225,8 @@ void TfrmDiagram::LayoutEnded() {
       if (!run->Layout().Error.isEmpty()) {
         ShowLine(run->Layout().Error);
       } else {
-        ShowPicture(run->Layout(), runStyle_);
+        quickLayout_->setVisible(runStyle_ == TLayoutStyle::Quick);
+        ShowPicture(run->Layout());
       }
       return;
     case TDiagramLayoutRun::TEnding::OutOfTime:
@@ -213,10 +248,8 @@ void TfrmDiagram::LayoutEnded() {
   }
 }
 
-void TfrmDiagram::ShowPicture(const TDiagramLayout& layout,
-                              TLayoutStyle style) {
+void TfrmDiagram::ShowPicture(const TDiagramLayout& layout) {
   scene_->ShowGraph(wanted_, layout);
-  quickLayout_->setVisible(style == TLayoutStyle::Quick);
   ShowPage(picture_);
   // The first picture comes whole into the window; later ones keep the
   // user's zoom, unless the view still fits the picture it had.
@@ -252,7 +285,8 @@ void TfrmDiagram::ShowPage(QWidget* page) {
 void TfrmDiagram::EnablePictureCommands(bool enabled) {
   // A picture hidden behind the line, or none laid out yet, is not what
   // the window shows: there is nothing to save or zoom.
-  for (QAction* action : {savePicture_, zoomIn_, zoomOut_, fitToWindow_})
+  for (QAction* action :
+       {savePicture_, zoomIn_, zoomOut_, fitToWindow_, layOutAgain_})
     action->setEnabled(enabled);
 }
 
@@ -272,12 +306,17 @@ void TfrmDiagram::FollowStep() {
 
 void TfrmDiagram::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu(this);
+  AddPictureCommands(menu);
+  menu.exec(event->globalPos());
+}
+
+void TfrmDiagram::AddPictureCommands(QMenu& menu) {
+  menu.addAction(layOutAgain_);
   menu.addAction(savePicture_);
   menu.addSeparator();
   menu.addAction(zoomIn_);
   menu.addAction(zoomOut_);
   menu.addAction(fitToWindow_);
-  menu.exec(event->globalPos());
 }
 
 void TfrmDiagram::SavePicture() {

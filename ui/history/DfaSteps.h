@@ -91,3 +91,16 @@ class TAlphabetStepStart {
                                                     std::string before,
                                                     std::string after,
                                                     std::string_view header);
+
+// One cell of a row set from `Before` to `After`.
+struct TCellChange {
+  int Col = 0;
+  std::string Before;
+  std::string After;
+};
+// Setting several cells of state `row` at once, one step: `headers[i]`
+// names the column of changes[i]. The text reads as that of a single cell
+// with every column's name: Set State 2, "Digit", "Letter".
+[[nodiscard]] std::unique_ptr<TDfaStep> SetCellsStep(
+    int row, std::vector<TCellChange> changes,
+    const std::vector<std::string>& headers);
