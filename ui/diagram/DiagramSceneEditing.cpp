@@ -188,7 +188,10 @@ void TDiagramScene::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
     return;
   }
   const QPointF point = event->scenePos();
-  if (QLineF(pressedAt_, point).length() >= QApplication::startDragDistance())
+  // The distance is the screen's, whatever the zoom.
+  const QPoint moved =
+      event->screenPos() - event->buttonDownScreenPos(Qt::LeftButton);
+  if (moved.manhattanLength() >= QApplication::startDragDistance())
     draggedFar_ = true;
   if (!draggedFar_) return;
   if (gesture_ == TGesture::Moving) {
