@@ -400,6 +400,20 @@ void TfrmDfa::AppendState() {
   AfterDocumentChange();
 }
 
+void TfrmDfa::RemoveStateRow(int k) {
+  stateModel_->ResetAround([&] { doc_.RemoveState(k); });
+  emit StatesRenumbered(k, false);
+  AfterDocumentChange();
+}
+
+void TfrmDfa::InsertStateRow(int k, const std::vector<std::string>& cells) {
+  bool inserted = false;
+  stateModel_->ResetAround([&] { inserted = doc_.InsertState(k, cells).ok(); });
+  Q_ASSERT(inserted);
+  if (inserted) emit StatesRenumbered(k, true);
+  AfterDocumentChange();
+}
+
 void TfrmDfa::EditCell(int row, int col, std::string_view text) {
   if (stateModel_->SetTransition(row, col, text)) AfterDocumentChange();
 }
@@ -520,7 +534,7 @@ void TfrmDfa::RemoveStateAsked(int state) {
       TMessageButtons::YesNo);
   if (answer != TMessageAnswer::Yes) return;
   std::vector<std::string> cells = doc_.StateCells(state);
-  EditStates([&](morvane::TDfaDocument& doc) { doc.RemoveState(state); });
+  RemoveStateRow(state);
   history_->Record(RemoveStateStep(state, std::move(cells)));
 }
 

@@ -121,6 +121,9 @@ class TfrmDfa : public QWidget, private TDfaEditor {
   void DocumentChanged();
   // IsModified() has changed.
   void ModifiedChanged();
+  // State `state` was removed (`inserted` false) or put back: the states
+  // after it changed their numbers. Comes before DocumentChanged.
+  void StatesRenumbered(int state, bool inserted);
   // Another trace row is selected (-1: none, also when a new trace is
   // shown).
   void TraceRowSelected(int row);
@@ -153,6 +156,8 @@ class TfrmDfa : public QWidget, private TDfaEditor {
       const std::function<void(morvane::TDfaDocument&)>& change) override;
   void AppendState() override;
   void EditCell(int row, int col, std::string_view text) override;
+  void RemoveStateRow(int k) override;
+  void InsertStateRow(int k, const std::vector<std::string>& cells) override;
   // Enables the controls that depend on the document and the selection.
   void UpdateControls();
   // The one path every change of the document ends in: the controls follow

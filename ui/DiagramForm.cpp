@@ -134,6 +134,8 @@ TfrmDiagram::TfrmDiagram(TfrmDfa* dfa, QWidget* parent)
   // Nothing is on screen until the first layout ends.
   EnablePictureCommands(false);
 
+  connect(dfa, &TfrmDfa::StatesRenumbered, this,
+          &TfrmDiagram::FollowRenumbering);
   connect(dfa, &TfrmDfa::DocumentChanged, this, &TfrmDiagram::RedrawAfterEdit);
   connect(dfa, &TfrmDfa::TraceRowSelected, this, &TfrmDiagram::ShowTraceStep);
   connect(dfa, &QWidget::windowTitleChanged, this, &TfrmDiagram::Follow);
@@ -167,7 +169,28 @@ void TfrmDiagram::Follow(const QString& dfaCaption) {
   setWindowTitle(kCaptionPrefix + dfaCaption);
 }
 
+void TfrmDiagram::FollowRenumbering(int state, bool inserted) {
+  const std::vector<TLaidOutNode>& places = scene_->Layout().States;
+  if (!inserted) {
+    placing_.Removed = state;
+    // Where it stood, for an undo that puts it back.
+    if (state >= 1 && state <= static_cast<int>(places.size()))
+      removedPlaces_.emplace_back(
+          state, places[static_cast<std::size_t>(state - 1)].Centre);
+    return;
+  }
+  placing_.Inserted = state;
+  for (auto it = removedPlaces_.rbegin(); it != removedPlaces_.rend(); ++it) {
+    if (it->first != state) continue;
+    placing_.InsertedAt = it->second;
+    removedPlaces_.erase(std::next(it).base());
+    break;
+  }
+}
+
 void TfrmDiagram::RedrawAfterEdit() {
+  // What the edit did to the states' numbers is for this redraw alone.
+  const TStatePlacing placing = std::exchange(placing_, TStatePlacing());
   if (dfa_ == nullptr) return;
   // The trace on the test page is of the automaton as it was: its step is
   // no longer marked (the trace itself stays).
@@ -178,19 +201,20 @@ void TfrmDiagram::RedrawAfterEdit() {
   if (graph == wanted_) return;
   wanted_ = std::move(graph);
   if (keepPlaces_ && !TooLarge(wanted_)) {
-    ShowKeptPlaces();
+    ShowKeptPlaces(placing);
   } else {
     Show();
   }
 }
 
-void TfrmDiagram::ShowKeptPlaces() {
+void TfrmDiagram::ShowKeptPlaces(const TStatePlacing& placing) {
   run_.reset();
-  ShowPicture(KeptLayout(scene_->Graph(), scene_->Layout(), wanted_, placing_));
+  ShowPicture(KeptLayout(scene_->Graph(), scene_->Layout(), wanted_, placing));
 }
 
 void TfrmDiagram::LayOutAgain() {
   keepPlaces_ = false;
+  removedPlaces_.clear();
   Show();
 }
 

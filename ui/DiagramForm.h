@@ -30,6 +30,8 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "core/StateGraph.h"
 #include "ui/diagram/DiagramLayout.h"
@@ -111,7 +113,9 @@ class TfrmDiagram : public QWidget {
   // The picture's own commands, at the end of a context menu.
   void AddPictureCommands(QMenu& menu);
   // Shows the automaton as it now stands at the places kept.
-  void ShowKeptPlaces();
+  void ShowKeptPlaces(const TStatePlacing& placing);
+  // Takes note of a state removed or put back, for the next redraw.
+  void FollowRenumbering(int state, bool inserted);
   // Reads the automaton again and lays it out when it changed.
   void RedrawAfterEdit();
   // Marks the step of trace row `row` (-1: none) on the picture.
@@ -154,6 +158,8 @@ class TfrmDiagram : public QWidget {
   bool keepPlaces_ = false;
   // What the edit under way does to the states' numbers and places.
   TStatePlacing placing_;
+  // Where removed states stood, by their numbers then, the latest last.
+  std::vector<std::pair<int, QPointF>> removedPlaces_;
 
   morvane::TStateGraph wanted_;             // the automaton as last read
   std::unique_ptr<TDiagramLayoutRun> run_;  // laying out wanted_

@@ -62,9 +62,7 @@ void TfrmDiagram::SetTransitions(int source, int target) {
 void TfrmDiagram::RemoveState(int state) {
   if (dfa_ == nullptr) return;
   keepPlaces_ = true;
-  placing_.Removed = state;
   dfa_->RemoveStateAsked(state);
-  placing_ = TStatePlacing();
 }
 
 void TfrmDiagram::RemoveEdge(int source, int target) {

@@ -524,6 +524,19 @@ void TestDiagramEditing::placesStayUntilLaidOutAgain() {
   QCOMPARE(Centre(2), laidOut[2].Centre);
   QVERIFY(Near(Centre(4), click));
 
+  // Undone, the state is back where it was; removed from the grid, the
+  // same.
+  dfa_->History()->undo();
+  QCOMPARE(dfa_->Document().StateCount(), 5);
+  QVERIFY(Near(Centre(2), put));
+  QCOMPARE(Centre(3), laidOut[2].Centre);
+  QVERIFY(Near(Centre(5), click));
+  boxes_->QueueAnswer(TMessageAnswer::Yes);
+  dfa_->sgStateMouseDown(2, 1);
+  dfa_->cmdRemoveStateClick();
+  QCOMPARE(Centre(2), laidOut[2].Centre);
+  QVERIFY(Near(Centre(4), click));
+
   // Lay Out Again forgets them all.
   diagram_->findChild<QAction*>("layOutAgain_")->trigger();
   QVERIFY(diagram_->Busy());

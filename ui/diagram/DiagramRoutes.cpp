@@ -124,6 +124,14 @@ TDiagramLayout KeptLayout(const morvane::TStateGraph& before,
   TDiagramLayout layout;
   const QRectF old = shown.Bounds;
   const QSizeF size = kept.empty() ? kStateSize : kept.front().Size;
+  if (placing.Inserted && *placing.Inserted >= 1 &&
+      *placing.Inserted <= static_cast<int>(kept.size()) + 1) {
+    const QPointF centre = placing.InsertedAt.value_or(
+        old.isEmpty()
+            ? QPointF(kNewStateGap, kNewStateGap)
+            : QPointF(old.right() + kNewStateGap / 2, old.center().y()));
+    kept.insert(kept.begin() + (*placing.Inserted - 1), {centre, size});
+  }
   for (int r = 1; r <= now.StateCount; ++r) {
     const auto i = static_cast<std::size_t>(r - 1);
     if (i < kept.size()) {

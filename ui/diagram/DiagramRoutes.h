@@ -29,6 +29,10 @@
 struct TStatePlacing {
   // The state removed; the states after it took the number below theirs.
   std::optional<int> Removed;
+  // The state put back at its number (an undone removal), and where it
+  // stood, if known; the states from there on took the number above theirs.
+  std::optional<int> Inserted;
+  std::optional<QPointF> InsertedAt;
   // Where states without a place of their own go (a state made on the
   // picture); others go to the right of the picture.
   std::optional<QPointF> NewAt;

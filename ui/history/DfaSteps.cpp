@@ -65,15 +65,9 @@ class TRemoveStateStep final : public TDfaStep {
         cells_(std::move(cells)) {}
 
   void Undo(TDfaEditor& editor) const override {
-    editor.EditStates([this](TDfaDocument& doc) {
-      [[maybe_unused]] const morvane::TEditResult inserted =
-          doc.InsertState(k_, cells_);
-      Q_ASSERT(inserted);
-    });
+    editor.InsertStateRow(k_, cells_);
   }
-  void Redo(TDfaEditor& editor) const override {
-    editor.EditStates([this](TDfaDocument& doc) { doc.RemoveState(k_); });
-  }
+  void Redo(TDfaEditor& editor) const override { editor.RemoveStateRow(k_); }
   std::size_t Bytes() const override {
     return sizeof(*this) + HeldBytes(cells_);
   }

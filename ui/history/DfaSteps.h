@@ -30,6 +30,11 @@ class TDfaEditor {
   virtual void AppendState() = 0;
   // The document's SetTransition of cell (row, col).
   virtual void EditCell(int row, int col, std::string_view text) = 0;
+  // The document's RemoveState(k) and InsertState(k, cells): the states
+  // after k change their numbers, which views that follow states by their
+  // number are told.
+  virtual void RemoveStateRow(int k) = 0;
+  virtual void InsertStateRow(int k, const std::vector<std::string>& cells) = 0;
 
  protected:
   ~TDfaEditor() = default;
