@@ -155,6 +155,7 @@ class TDiagramScene : public QGraphicsScene {
   void SelectEdge(std::pair<int, int> edge);
   // Draws the focus ring and the selected edge's mark again.
   void DrawChoices();
+  void ScrollToFocus();
 
   enum class TGesture { None, Moving, Drawing };
   TGesture gesture_ = TGesture::None;

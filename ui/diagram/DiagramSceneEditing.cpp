@@ -6,6 +6,7 @@
 #include <QGraphicsPathItem>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
 #include <QKeyEvent>
 #include <QLineF>
 #include <QPen>
@@ -113,6 +114,12 @@ void TDiagramScene::MoveState(int state, QPointF centre) {
 void TDiagramScene::SetFocusedState(int state) {
   focused_ = graph_.IsState(state) ? state : 0;
   DrawChoices();
+}
+
+void TDiagramScene::ScrollToFocus() {
+  // The keys walk a picture larger than the view without the mouse.
+  if (focusRing_ == nullptr) return;
+  for (QGraphicsView* view : views()) view->ensureVisible(focusRing_, 20, 20);
 }
 
 void TDiagramScene::SelectEdge(std::pair<int, int> edge) {
@@ -295,6 +302,7 @@ void TDiagramScene::keyPressEvent(QKeyEvent* event) {
   const int state = focused_;
   MoveState(state,
             layout_.States[static_cast<std::size_t>(state - 1)].Centre + by);
+  ScrollToFocus();
   emit StatePlaced(state);
 }
 
@@ -308,5 +316,6 @@ bool TDiagramScene::focusNextPrevChild(bool next) {
   } else {
     SetFocusedState((focused_ - 1 + (next ? 1 : count - 1)) % count + 1);
   }
+  ScrollToFocus();
   return true;
 }
