@@ -209,7 +209,8 @@ void TfrmDiagram::RedrawAfterEdit() {
 
 void TfrmDiagram::ShowKeptPlaces(const TStatePlacing& placing) {
   run_.reset();
-  ShowPicture(KeptLayout(scene_->Graph(), scene_->Layout(), wanted_, placing));
+  ShowPicture(KeptLayout(scene_->Graph(), scene_->Layout(), wanted_, placing),
+              true);
 }
 
 void TfrmDiagram::LayOutAgain() {
@@ -272,12 +273,23 @@ void TfrmDiagram::LayoutEnded() {
   }
 }
 
-void TfrmDiagram::ShowPicture(const TDiagramLayout& layout) {
+void TfrmDiagram::ShowPicture(const TDiagramLayout& layout, bool kept) {
+  // A picture whose states stayed put stays put in the view too: the view
+  // keeps its zoom and its middle, and the scene the area seen.
+  const bool still = kept && HasPicture();
+  // A little inside the view's edges, so that keeping it brings in no
+  // scroll bars.
+  const QRectF seen =
+      view_->mapToScene(view_->viewport()->rect().adjusted(2, 2, -2, -2))
+          .boundingRect();
   scene_->ShowGraph(wanted_, layout);
   ShowPage(picture_);
   // The first picture comes whole into the window; later ones keep the
   // user's zoom, unless the view still fits the picture it had.
-  if (fitted_) {
+  if (still) {
+    scene_->KeepArea(seen);
+    view_->centerOn(seen.center());
+  } else if (fitted_) {
     view_->Refit();
   } else {
     view_->FitToWindow(kLargestFirstZoom);

@@ -127,7 +127,8 @@ class TfrmDiagram : public QWidget {
   void Show();
   void StartLayout(TLayoutStyle style);
   void LayoutEnded();
-  void ShowPicture(const TDiagramLayout& layout);
+  // `kept`: a layout of the places kept.
+  void ShowPicture(const TDiagramLayout& layout, bool kept = false);
   // Shows `text` in place of the picture.
   void ShowLine(const QString& text);
   void ShowTooLarge();

@@ -512,7 +512,10 @@ void TestDiagramEditing::placesStayUntilLaidOutAgain() {
 
   // A state made on the picture is where the click was.
   const QPointF click = Paper();
+  const QPoint onScreen = ViewPoint(Centre(1));
   DoubleClick(click);
+  // Nor does the picture move in the view.
+  QCOMPARE(ViewPoint(Centre(1)), onScreen);
   QCOMPARE(dfa_->Document().StateCount(), 5);
   QVERIFY(Near(Centre(5), click));
 

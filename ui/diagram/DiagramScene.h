@@ -84,6 +84,9 @@ class TDiagramScene : public QGraphicsScene {
   [[nodiscard]] const TDiagramLayout& Layout() const { return layout_; }
   // Puts state `state`'s centre at `centre`, its edges routed anew.
   void MoveState(int state, QPointF centre);
+  // Makes the scene at least `area` large, so that a picture smaller than
+  // the view does not move in it as it grows.
+  void KeepArea(const QRectF& area);
   // The state under `point`, or 0.
   [[nodiscard]] int StateAt(QPointF point) const;
 

@@ -105,10 +105,14 @@ void TDiagramScene::MoveState(int state, QPointF centre) {
   // The picture grows with a state moved past its edge, never shrinks
   // under the user's hand.
   layout_.Bounds |= BoundsOf(layout_);
-  picture_ = layout_.Bounds.adjusted(-8, -8, 8, 8);
-  setSceneRect(picture_);
+  KeepArea(layout_.Bounds.adjusted(-8, -8, 8, 8));
   ApplyStep();
   DrawChoices();
+}
+
+void TDiagramScene::KeepArea(const QRectF& area) {
+  picture_ |= area;
+  setSceneRect(picture_);
 }
 
 void TDiagramScene::SetFocusedState(int state) {
@@ -173,6 +177,9 @@ void TDiagramScene::mousePressEvent(QGraphicsSceneMouseEvent* event) {
                    : TGesture::Moving;
     pressedAt_ = point;
     pressedCentre_ = node.Centre;
+    // A state dragged within the view does not move the picture in it.
+    for (const QGraphicsView* view : views())
+      KeepArea(view->mapToScene(view->viewport()->rect()).boundingRect());
     selected_ = {0, 0};
     SetFocusedState(pressed_);
     event->accept();
