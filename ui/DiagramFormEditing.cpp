@@ -47,7 +47,9 @@ void TfrmDiagram::SetTransitions(int source, int target) {
   TTransitionsRequest request;
   request.Source = source;
   request.StateCount = doc.StateCount();
-  request.Target = target == 0 ? source : target;
+  // An edge to a number that is no state has no target to check: the
+  // popup starts at the source, where any target can be chosen.
+  request.Target = target >= 1 && target <= doc.StateCount() ? target : source;
   request.Entries = doc.Alphabet();
   for (int col = 1; col < doc.EosColumn(); ++col)
     request.Cells.push_back(doc.Cell(source, col));

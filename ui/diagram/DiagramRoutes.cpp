@@ -93,6 +93,16 @@ bool HasEdge(const morvane::TStateGraph& graph, int source, int target) {
                      });
 }
 
+const TLaidOutNode& NodeOf(const morvane::TStateGraph& graph,
+                           const TDiagramLayout& layout, int number) {
+  if (graph.IsState(number))
+    return layout.States[static_cast<std::size_t>(number - 1)];
+  const auto it = std::lower_bound(graph.UndefinedTargets.begin(),
+                                   graph.UndefinedTargets.end(), number);
+  return layout
+      .Undefined[static_cast<std::size_t>(it - graph.UndefinedTargets.begin())];
+}
+
 QRectF BoundsOf(const TDiagramLayout& layout) {
   QRectF bounds;
   const auto add = [&bounds](const TLaidOutNode& node) {
@@ -155,7 +165,8 @@ TDiagramLayout KeptLayout(const morvane::TStateGraph& before,
     undefined[before.UndefinedTargets[i]] = shown.Undefined[i];
   for (const int number : now.UndefinedTargets) {
     const auto it = undefined.find(number);
-    if (it != undefined.end() && !placing.Removed) {
+    // Numbers that moved no longer name the same mark.
+    if (it != undefined.end() && !placing.Removed && !placing.Inserted) {
       layout.Undefined.push_back(it->second);
       continue;
     }
@@ -170,17 +181,10 @@ TDiagramLayout KeptLayout(const morvane::TStateGraph& before,
     layout.Undefined.push_back({centre, size});
   }
 
-  const auto node = [&](int number) -> const TLaidOutNode& {
-    if (now.IsState(number))
-      return layout.States[static_cast<std::size_t>(number - 1)];
-    const auto it = std::lower_bound(now.UndefinedTargets.begin(),
-                                     now.UndefinedTargets.end(), number);
-    return layout
-        .Undefined[static_cast<std::size_t>(it - now.UndefinedTargets.begin())];
-  };
   if (!layout.States.empty()) layout.Start = RouteStart(layout.States.front());
   for (const morvane::TStateEdge& edge : now.Edges) {
-    layout.Edges.push_back(RouteEdge(node(edge.Source), node(edge.Target),
+    layout.Edges.push_back(RouteEdge(NodeOf(now, layout, edge.Source),
+                                     NodeOf(now, layout, edge.Target),
                                      HasEdge(now, edge.Target, edge.Source)));
   }
   layout.Bounds = BoundsOf(layout);

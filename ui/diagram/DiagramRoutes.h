@@ -21,6 +21,11 @@
 // Whether `graph` has an edge from `source` to `target`.
 [[nodiscard]] bool HasEdge(const morvane::TStateGraph& graph, int source,
                            int target);
+// The node `layout` draws for `number` in `graph`: a state's, or the mark
+// of a number that is no state; `number` must be one of the two.
+[[nodiscard]] const TLaidOutNode& NodeOf(const morvane::TStateGraph& graph,
+                                         const TDiagramLayout& layout,
+                                         int number);
 // The bounds of everything `layout` places, with a margin.
 [[nodiscard]] QRectF BoundsOf(const TDiagramLayout& layout);
 

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineF>
 #include <QPen>
+#include <algorithm>
 
 #include "ui/diagram/DiagramRoutes.h"
 #include "ui/diagram/DiagramScene.h"
@@ -84,15 +85,8 @@ void TDiagramScene::MoveState(int state, QPointF centre) {
   for (std::size_t i = 0; i < graph_.Edges.size(); ++i) {
     const morvane::TStateEdge& edge = graph_.Edges[i];
     if (edge.Source != state && edge.Target != state) continue;
-    const auto node = [&](int number) -> const TLaidOutNode& {
-      if (graph_.IsState(number))
-        return layout_.States[static_cast<std::size_t>(number - 1)];
-      const auto it = std::lower_bound(graph_.UndefinedTargets.begin(),
-                                       graph_.UndefinedTargets.end(), number);
-      return layout_.Undefined[static_cast<std::size_t>(
-          it - graph_.UndefinedTargets.begin())];
-    };
-    layout_.Edges[i] = RouteEdge(node(edge.Source), node(edge.Target),
+    layout_.Edges[i] = RouteEdge(NodeOf(graph_, layout_, edge.Source),
+                                 NodeOf(graph_, layout_, edge.Target),
                                  HasEdge(graph_, edge.Target, edge.Source));
     Remove(edges_[{edge.Source, edge.Target}]);
     AddGraphEdge(i);
