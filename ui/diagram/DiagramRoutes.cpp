@@ -55,8 +55,10 @@ TLaidOutEdge Cubic(QPointF from, QPointF control1, QPointF control2,
 TLaidOutEdge Loop(const TLaidOutNode& node) {
   const double r = Radius(node);
   const QPointF c = node.Centre;
-  const QPointF from = c + QPointF(-r * 0.5, -r * 0.87);
-  const QPointF tip = c + QPointF(r * 0.5, -r * 0.87);
+  // Out of the rim and back into it 60 degrees either side of the top.
+  const double up = r * std::sqrt(3.0) / 2;
+  const QPointF from = c + QPointF(-r / 2, -up);
+  const QPointF tip = c + QPointF(r / 2, -up);
   TLaidOutEdge edge = Cubic(from, c + QPointF(-r * 1.2, -r * kLoopReach),
                             c + QPointF(r * 1.2, -r * kLoopReach), tip);
   edge.Label = LabelAt(c + QPointF(0, -r * kLoopReach));
