@@ -329,10 +329,14 @@ void BM_MoveRepaint(benchmark::State& state) {
   const QPointF centre = CentreOf(diagram, 3);
   Mouse(diagram, QEvent::MouseButtonPress, centre, Qt::LeftButton,
         Qt::LeftButton);
+  // Past the distance that starts a drag.
+  const double pixel = 1 / diagram.View()->Zoom();
+  Mouse(diagram, QEvent::MouseMove, centre + QPointF(20, 20) * pixel,
+        Qt::NoButton, Qt::LeftButton);
   int round = 0;
   for (auto _ : state) {
     // Back and forth over a few pixels of the view.
-    const double by = (1 + round++ % 8) * 4.0 / diagram.View()->Zoom();
+    const double by = (1 + round++ % 8) * 4.0 * pixel;
     const TClock::time_point start = TClock::now();
     Mouse(diagram, QEvent::MouseMove, centre + QPointF(by, by), Qt::NoButton,
           Qt::LeftButton);
