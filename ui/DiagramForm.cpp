@@ -24,6 +24,7 @@
 #include "ui/diagram/DiagramScene.h"
 #include "ui/diagram/DiagramView.h"
 #include "ui/text/PathText.h"
+#include "ui/widgets/ContextMenu.h"
 #include "ui/widgets/FileDialog.h"
 #include "ui/widgets/MessageBox.h"
 
@@ -343,7 +344,7 @@ void TfrmDiagram::FollowStep() {
 void TfrmDiagram::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu(this);
   AddPictureCommands(menu);
-  menu.exec(event->globalPos());
+  ExecMenu(menu, event->globalPos());
 }
 
 void TfrmDiagram::AddPictureCommands(QMenu& menu) {

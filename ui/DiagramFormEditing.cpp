@@ -13,6 +13,7 @@
 #include "ui/DiagramForm.h"
 #include "ui/diagram/DiagramScene.h"
 #include "ui/diagram/TransitionsPopup.h"
+#include "ui/widgets/ContextMenu.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ void TfrmDiagram::ShowStateMenu(int state, QPoint screen) {
   connect(menu.addAction(QStringLiteral("Set Transitions...")),
           &QAction::triggered, this,
           [this, state] { SetTransitions(state, 0); });
-  menu.exec(screen);
+  ExecMenu(menu, screen);
 }
 
 void TfrmDiagram::ShowEdgeMenu(int source, int target, QPoint screen) {
@@ -119,7 +120,7 @@ void TfrmDiagram::ShowEdgeMenu(int source, int target, QPoint screen) {
           [this, source, target] { SetTransitions(source, target); });
   connect(menu.addAction(QStringLiteral("Remove")), &QAction::triggered, this,
           [this, source, target] { RemoveEdge(source, target); });
-  menu.exec(screen);
+  ExecMenu(menu, screen);
 }
 
 void TfrmDiagram::ShowPaperMenu(QPointF point, QPoint screen) {
@@ -129,5 +130,5 @@ void TfrmDiagram::ShowPaperMenu(QPointF point, QPoint screen) {
           this, [this, point] { AddStateAt(point); });
   menu.addSeparator();
   AddPictureCommands(menu);
-  menu.exec(screen);
+  ExecMenu(menu, screen);
 }

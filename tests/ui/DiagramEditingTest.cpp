@@ -8,10 +8,8 @@
 #include <QContextMenuEvent>
 #include <QGraphicsItem>
 #include <QLineF>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +25,7 @@
 #include "ui/diagram/TransitionsPopup.h"
 #include "ui/grid/SelectState.h"
 #include "ui/history/DfaHistory.h"
+#include "ui/widgets/ContextMenu.h"
 #include "ui/widgets/ImageList.h"
 #include "ui/widgets/MessageBox.h"
 
@@ -127,6 +126,7 @@ class TestDiagramEditing : public QObject {
   const TTemporaryStateHome stateHome_;
   TImageList images_;
   std::unique_ptr<TMessageBoxRecorder> boxes_;
+  std::unique_ptr<TMenuRecorder> menus_;
   std::unique_ptr<TfrmDfa> dfa_;
   std::unique_ptr<TfrmDiagram> diagram_;
 };
@@ -137,6 +137,7 @@ void TestDiagramEditing::initTestCase() {
 
 void TestDiagramEditing::init() {
   boxes_ = std::make_unique<TMessageBoxRecorder>();
+  menus_ = std::make_unique<TMenuRecorder>();
   dfa_ = std::make_unique<TfrmDfa>(images_);
   diagram_ = std::make_unique<TfrmDiagram>(dfa_.get());
   diagram_->resize(560, 420);
@@ -149,8 +150,10 @@ void TestDiagramEditing::init() {
 void TestDiagramEditing::cleanup() {
   QCOMPARE(TTransitionsPopup::PendingAnswers(), 0);
   QCOMPARE(TfrmSelectState::PendingAnswers(), 0);
+  QCOMPARE(menus_->PendingPicks(), 0);
   diagram_.reset();
   dfa_.reset();
+  menus_.reset();
   boxes_.reset();
 }
 
@@ -208,30 +211,19 @@ void TestDiagramEditing::DoubleClick(QPointF point) {
 
 QStringList TestDiagramEditing::PickFromMenu(QPointF point,
                                              const QString& text) {
-  QStringList texts;
-  bool found = false;
-  QTimer::singleShot(0, this, [&] {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (menu == nullptr) return;
-    for (QAction* action : menu->actions()) {
-      if (action->isSeparator()) continue;
-      texts << (action->isChecked() ? "[x] " : "") + action->text();
-      if (action->text() == text) {
-        found = true;
-        menu->setActiveAction(action);
-      }
-    }
-    if (found) {
-      QTest::keyClick(menu, Qt::Key_Return);
-    } else {
-      menu->close();
-    }
-  });
+  const std::size_t shown = menus_->Menus().size();
+  menus_->QueuePick(text);
   const QPoint at = ViewPoint(point);
   QContextMenuEvent event(QContextMenuEvent::Mouse, at,
                           Viewport()->mapToGlobal(at));
   QApplication::sendEvent(Viewport(), &event);
-  if (!found && !text.isEmpty())
+  if (menus_->Menus().size() != shown + 1) {
+    qWarning("no menu");
+    return {};
+  }
+  const QStringList& texts = menus_->Menus().back();
+  if (!text.isEmpty() && !texts.contains(text) &&
+      !texts.contains("[x] " + text))
     qWarning("no \"%s\" in the menu", qPrintable(text));
   return texts;
 }
