@@ -12,6 +12,9 @@
 
 #include <QWidget>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/AlphabetTemplate.h"
 #include "core/DfaDocument.h"
