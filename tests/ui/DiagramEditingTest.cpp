@@ -451,6 +451,17 @@ void TestDiagramEditing::keysEditWithoutAMouse() {
   QCOMPARE(Centre(3), before + QPointF(10, 11));
   QVERIFY(diagram_->KeepsPlaces());
 
+  // With Ctrl or Alt the keys are other commands': nothing moves or opens
+  // (an answer waits for a popup that must not come).
+  TTransitionsPopup::AnswerNext([](TTransitionsPopup&) { return false; });
+  Key(Qt::Key_Right, Qt::ControlModifier);
+  Key(Qt::Key_T, Qt::ControlModifier);
+  Key(Qt::Key_Delete, Qt::AltModifier);
+  QCOMPARE(Centre(3), before + QPointF(10, 11));
+  QVERIFY(boxes_->Requests().empty());
+  QCOMPARE(TTransitionsPopup::PendingAnswers(), 1);
+  TTransitionsPopup::ResetTestHook();
+
   // "T": the popup for a target chosen in it.
   CompareWithGrid(
       [&] {

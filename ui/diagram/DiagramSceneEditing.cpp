@@ -263,8 +263,12 @@ void TDiagramScene::contextMenuEvent(QGraphicsSceneContextMenuEvent* event) {
 }
 
 void TDiagramScene::keyPressEvent(QKeyEvent* event) {
-  const double step =
-      event->modifiers() & Qt::ShiftModifier ? kFineKeyStep : kKeyStep;
+  const Qt::KeyboardModifiers modifiers =
+      event->modifiers() & ~Qt::KeypadModifier;
+  const bool plain = modifiers == Qt::NoModifier;
+  // Arrows alone or with Shift; with Ctrl or Alt they are the view's.
+  const bool arrowKeys = plain || modifiers == Qt::ShiftModifier;
+  const double step = modifiers == Qt::ShiftModifier ? kFineKeyStep : kKeyStep;
   QPointF by;
   switch (event->key()) {
     case Qt::Key_Left:
@@ -280,10 +284,12 @@ void TDiagramScene::keyPressEvent(QKeyEvent* event) {
       by = QPointF(0, step);
       break;
     case Qt::Key_T:
-      if (focused_ == 0) break;
+      // Ctrl+T and the like are other commands' keys.
+      if (focused_ == 0 || !plain) break;
       emit TransitionsWanted(focused_, 0);
       return;
     case Qt::Key_Delete:
+      if (!plain) break;
       if (selected_.first != 0) {
         emit RemoveEdgeWanted(selected_.first, selected_.second);
       } else if (focused_ != 0) {
@@ -295,7 +301,7 @@ void TDiagramScene::keyPressEvent(QKeyEvent* event) {
     default:
       break;
   }
-  if (by.isNull() || focused_ == 0) {
+  if (by.isNull() || focused_ == 0 || !arrowKeys) {
     // Arrows without a focused state scroll the view.
     event->ignore();
     return;
