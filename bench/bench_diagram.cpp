@@ -14,13 +14,20 @@
 //   - StallAtLimit: the same edit on an automaton at the window's size
 //     limit, with the longest time the interface thread's event loop went
 //     without turning while the layout ran and the picture was shown
-//     (counter longest_stall_ms).
+//     (counter longest_stall_ms);
+//   - DragAndSetToPainted: on the picture of 50 states x 10 entries whose
+//     places are kept, a drag from one state's rim to another, the popup
+//     answered with one more entry, until the new picture is painted;
+//   - MoveRepaint: one move of the mouse dragging a state of that picture,
+//     with its edges, and the view painted again.
 // Painting is forced with grab(). Runs on the offscreen platform unless
 // another one is asked for.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QEventLoop>
+#include <QMouseEvent>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -35,6 +42,7 @@
 #include "ui/diagram/DiagramLayoutProcess.h"
 #include "ui/diagram/DiagramScene.h"
 #include "ui/diagram/DiagramView.h"
+#include "ui/diagram/TransitionsPopup.h"
 #include "ui/grid/SelectState.h"
 #include "ui/widgets/ImageList.h"
 
@@ -264,6 +272,83 @@ void BM_StallAtLimit(benchmark::State& state) {
   state.counters["edges"] =
       double(morvane::BuildStateGraph(bench.dfa.Document()).Edges.size());
 }
+// Sends a mouse event of `type` at scene point `point` to the diagram's view.
+void Mouse(TfrmDiagram& diagram, QEvent::Type type, QPointF point,
+           Qt::MouseButton button, Qt::MouseButtons buttons) {
+  QWidget* viewport = diagram.View()->viewport();
+  const QPointF at = diagram.View()->mapFromScene(point);
+  QMouseEvent event(type, at, viewport->mapToGlobal(at), button, buttons,
+                    Qt::NoModifier);
+  QApplication::sendEvent(viewport, &event);
+}
+
+QPointF CentreOf(const TfrmDiagram& diagram, int state) {
+  return diagram.Scene()
+      ->Layout()
+      .States[static_cast<std::size_t>(state - 1)]
+      .Centre;
+}
+
+void BM_DragAndSetToPainted(benchmark::State& state) {
+  TDiagramBench bench(MakeAutomaton(50, 10));
+  TfrmDiagram& diagram = bench.diagram;
+  int round = 0;
+  for (auto _ : state) {
+    const int target = round++ % 2 ? 7 : 40;
+    const TLaidOutNode& from =
+        diagram.Scene()->Layout().States[static_cast<std::size_t>(3 - 1)];
+    const QPointF rim = from.Centre + QPointF(from.Size.width() * 0.45, 0);
+    const QPointF to = CentreOf(diagram, target);
+    // Entry "a" of state 3 to the target, or back to "Error".
+    TTransitionsPopup::AnswerNext([](TTransitionsPopup& popup) {
+      popup.EntryBox(0)->click();
+      return true;
+    });
+    const TClock::time_point start = TClock::now();
+    Mouse(diagram, QEvent::MouseButtonPress, rim, Qt::LeftButton,
+          Qt::LeftButton);
+    Mouse(diagram, QEvent::MouseMove, (rim + to) / 2, Qt::NoButton,
+          Qt::LeftButton);
+    Mouse(diagram, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    Mouse(diagram, QEvent::MouseButtonRelease, to, Qt::LeftButton,
+          Qt::NoButton);
+    bench.WaitForPicture();
+    benchmark::DoNotOptimize(diagram.grab());
+    state.SetIterationTime(MillisecondsBetween(start, TClock::now()) / 1000);
+    if (!diagram.KeepsPlaces() || TTransitionsPopup::PendingAnswers() != 0)
+      state.SkipWithError("the drag set nothing");
+  }
+}
+BENCHMARK(BM_DragAndSetToPainted)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_MoveRepaint(benchmark::State& state) {
+  TDiagramBench bench(MakeAutomaton(50, 10));
+  TfrmDiagram& diagram = bench.diagram;
+  const QPointF centre = CentreOf(diagram, 3);
+  Mouse(diagram, QEvent::MouseButtonPress, centre, Qt::LeftButton,
+        Qt::LeftButton);
+  // Past the distance that starts a drag.
+  const double pixel = 1 / diagram.View()->Zoom();
+  Mouse(diagram, QEvent::MouseMove, centre + QPointF(20, 20) * pixel,
+        Qt::NoButton, Qt::LeftButton);
+  int round = 0;
+  for (auto _ : state) {
+    // Back and forth over a few pixels of the view.
+    const double by = (1 + round++ % 8) * 4.0 * pixel;
+    const TClock::time_point start = TClock::now();
+    Mouse(diagram, QEvent::MouseMove, centre + QPointF(by, by), Qt::NoButton,
+          Qt::LeftButton);
+    diagram.View()->viewport()->repaint();
+    state.SetIterationTime(MillisecondsBetween(start, TClock::now()) / 1000);
+    if (CentreOf(diagram, 3) == centre) state.SkipWithError("nothing moved");
+  }
+  Mouse(diagram, QEvent::MouseButtonRelease, centre, Qt::LeftButton,
+        Qt::NoButton);
+}
+BENCHMARK(BM_MoveRepaint)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_StallAtLimit)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

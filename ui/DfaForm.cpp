@@ -414,6 +414,20 @@ void TfrmDfa::AppendState() {
   AfterDocumentChange();
 }
 
+void TfrmDfa::RemoveStateRow(int k) {
+  stateModel_->ResetAround([&] { doc_.RemoveState(k); });
+  emit StatesRenumbered(k, false);
+  AfterDocumentChange();
+}
+
+void TfrmDfa::InsertStateRow(int k, const std::vector<std::string>& cells) {
+  bool inserted = false;
+  stateModel_->ResetAround([&] { inserted = doc_.InsertState(k, cells).ok(); });
+  Q_ASSERT(inserted);
+  if (inserted) emit StatesRenumbered(k, true);
+  AfterDocumentChange();
+}
+
 void TfrmDfa::EditCell(int row, int col, std::string_view text) {
   if (stateModel_->SetTransition(row, col, text)) AfterDocumentChange();
 }
@@ -523,18 +537,18 @@ void TfrmDfa::cmdAddStateClick() {
   history_->Record(AddStateStep());
 }
 
-void TfrmDfa::cmdRemoveStateClick() {
-  if (PressedRow < 1 || PressedRow > doc_.StateCount()) return;
-  const TMessageAnswer answer =
-      ShowMessage(this,
-                  QStringLiteral("Are you sure you want to remove State %1?")
-                      .arg(PressedRow),
-                  QString::fromLatin1(kApplicationTitle),
-                  TMessageIcon::Question, TMessageButtons::YesNo);
+void TfrmDfa::cmdRemoveStateClick() { RemoveStateAsked(PressedRow); }
+
+void TfrmDfa::RemoveStateAsked(int state) {
+  if (state < 1 || state > doc_.StateCount()) return;
+  const TMessageAnswer answer = ShowMessage(
+      this,
+      QStringLiteral("Are you sure you want to remove State %1?").arg(state),
+      QString::fromLatin1(kApplicationTitle), TMessageIcon::Question,
+      TMessageButtons::YesNo);
   if (answer != TMessageAnswer::Yes) return;
-  const int state = PressedRow;
   std::vector<std::string> cells = doc_.StateCells(state);
-  EditStates([&](morvane::TDfaDocument& doc) { doc.RemoveState(state); });
+  RemoveStateRow(state);
   history_->Record(RemoveStateStep(state, std::move(cells)));
 }
 
@@ -559,6 +573,35 @@ void TfrmDfa::ChooseTransition(int row, int col) {
   EditCell(row, col, *chosen);
   history_->Record(
       SetCellStep(row, col, std::move(before), *chosen, doc_.Cell(0, col)));
+}
+
+void TfrmDfa::SetStateCells(
+    int row, const std::vector<std::pair<int, std::string>>& cells) {
+  if (row < 1 || row > doc_.StateCount()) return;
+  std::vector<TCellChange> changes;
+  std::vector<std::string> headers;
+  for (const auto& [col, text] : cells) {
+    if (col < 1 || col > doc_.EosColumn() || doc_.Cell(row, col) == text)
+      continue;
+    changes.push_back({col, doc_.Cell(row, col), text});
+    headers.push_back(doc_.Cell(0, col));
+  }
+  if (changes.empty()) return;
+  if (changes.size() == 1) {
+    TCellChange& change = changes.front();
+    EditCell(row, change.Col, change.After);
+    history_->Record(SetCellStep(row, change.Col, std::move(change.Before),
+                                 std::move(change.After), headers.front()));
+    return;
+  }
+  EditStates([&](morvane::TDfaDocument& doc) {
+    for (const TCellChange& change : changes) {
+      [[maybe_unused]] const morvane::TEditResult set =
+          doc.SetTransition(row, change.Col, change.After);
+      Q_ASSERT(set);
+    }
+  });
+  history_->Record(SetCellsStep(row, std::move(changes), headers));
 }
 
 // --- Test page ----------------------------------------------------------------

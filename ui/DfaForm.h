@@ -12,6 +12,9 @@
 
 #include <QWidget>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/AlphabetTemplate.h"
 #include "core/DfaDocument.h"
@@ -110,6 +113,15 @@ class TfrmDfa : public QWidget, private TDfaEditor {
   void cmdRemoveStateClick();
   void sgStateDblClick();
   void sgStateMouseDown(int row, int col);
+  // What "&Remove State" does for state `state` (its question, its
+  // removal), whatever PressedRow is: the diagram's way to remove a state.
+  void RemoveStateAsked(int state);
+  // Sets the cells of state `row` to the texts `cells` gives their columns
+  // as one step of the history (a single cell's step is the chooser's);
+  // cells given the text they hold are left out, and nothing at all
+  // changed is no step.
+  void SetStateCells(int row,
+                     const std::vector<std::pair<int, std::string>>& cells);
 
   // Test page.
   void cmdTestClick();
@@ -127,6 +139,9 @@ class TfrmDfa : public QWidget, private TDfaEditor {
   void DocumentChanged();
   // IsModified() has changed.
   void ModifiedChanged();
+  // State `state` was removed (`inserted` false) or put back: the states
+  // after it changed their numbers. Comes before DocumentChanged.
+  void StatesRenumbered(int state, bool inserted);
   // Another trace row is selected (-1: none, also when a new trace is
   // shown).
   void TraceRowSelected(int row);
@@ -159,6 +174,8 @@ class TfrmDfa : public QWidget, private TDfaEditor {
       const std::function<void(morvane::TDfaDocument&)>& change) override;
   void AppendState() override;
   void EditCell(int row, int col, std::string_view text) override;
+  void RemoveStateRow(int k) override;
+  void InsertStateRow(int k, const std::vector<std::string>& cells) override;
   // Enables the controls that depend on the document and the selection.
   void UpdateControls();
   // The one path every change of the document ends in: the controls follow

@@ -24,6 +24,7 @@
 #include "ui/diagram/DiagramScene.h"
 #include "ui/diagram/DiagramView.h"
 #include "ui/text/PathText.h"
+#include "ui/widgets/ContextMenu.h"
 #include "ui/widgets/FileDialog.h"
 #include "ui/widgets/MessageBox.h"
 
@@ -110,10 +111,32 @@ TfrmDiagram::TfrmDiagram(TfrmDfa* dfa, QWidget* parent)
   connect(zoomOut_, &QAction::triggered, view_, &TDiagramView::ZoomOut);
   connect(fitToWindow_, &QAction::triggered, view_,
           [this] { view_->FitToWindow(); });
+  layOutAgain_ = AddAction("layOutAgain_", QStringLiteral("Lay Out Again"),
+                           {QKeySequence(Qt::CTRL | Qt::Key_L)});
+  connect(layOutAgain_, &QAction::triggered, this, &TfrmDiagram::LayOutAgain);
+
+  connect(scene_, &TDiagramScene::AddStateWanted, this,
+          &TfrmDiagram::AddStateAt);
+  connect(scene_, &TDiagramScene::TransitionsWanted, this,
+          &TfrmDiagram::SetTransitions);
+  connect(scene_, &TDiagramScene::RemoveStateWanted, this,
+          &TfrmDiagram::RemoveState);
+  connect(scene_, &TDiagramScene::RemoveEdgeWanted, this,
+          &TfrmDiagram::RemoveEdge);
+  connect(scene_, &TDiagramScene::StatePlaced, this,
+          [this] { keepPlaces_ = true; });
+  connect(scene_, &TDiagramScene::StateMenuWanted, this,
+          &TfrmDiagram::ShowStateMenu);
+  connect(scene_, &TDiagramScene::EdgeMenuWanted, this,
+          &TfrmDiagram::ShowEdgeMenu);
+  connect(scene_, &TDiagramScene::PaperMenuWanted, this,
+          &TfrmDiagram::ShowPaperMenu);
 
   // Nothing is on screen until the first layout ends.
   EnablePictureCommands(false);
 
+  connect(dfa, &TfrmDfa::StatesRenumbered, this,
+          &TfrmDiagram::FollowRenumbering);
   connect(dfa, &TfrmDfa::DocumentChanged, this, &TfrmDiagram::RedrawAfterEdit);
   connect(dfa, &TfrmDfa::TraceRowSelected, this, &TfrmDiagram::ShowTraceStep);
   connect(dfa, &QWidget::windowTitleChanged, this, &TfrmDiagram::Follow);
@@ -147,7 +170,28 @@ void TfrmDiagram::Follow(const QString& dfaCaption) {
   setWindowTitle(kCaptionPrefix + dfaCaption);
 }
 
+void TfrmDiagram::FollowRenumbering(int state, bool inserted) {
+  const std::vector<TLaidOutNode>& places = scene_->Layout().States;
+  if (!inserted) {
+    placing_.Removed = state;
+    // Where it stood, for an undo that puts it back.
+    if (state >= 1 && state <= static_cast<int>(places.size()))
+      removedPlaces_.emplace_back(
+          state, places[static_cast<std::size_t>(state - 1)].Centre);
+    return;
+  }
+  placing_.Inserted = state;
+  for (auto it = removedPlaces_.rbegin(); it != removedPlaces_.rend(); ++it) {
+    if (it->first != state) continue;
+    placing_.InsertedAt = it->second;
+    removedPlaces_.erase(std::next(it).base());
+    break;
+  }
+}
+
 void TfrmDiagram::RedrawAfterEdit() {
+  // What the edit did to the states' numbers is for this redraw alone.
+  const TStatePlacing placing = std::exchange(placing_, TStatePlacing());
   if (dfa_ == nullptr) return;
   // The trace on the test page is of the automaton as it was: its step is
   // no longer marked (the trace itself stays).
@@ -157,6 +201,22 @@ void TfrmDiagram::RedrawAfterEdit() {
   // the text it held) draw nothing new.
   if (graph == wanted_) return;
   wanted_ = std::move(graph);
+  if (keepPlaces_ && !TooLarge(wanted_)) {
+    ShowKeptPlaces(placing);
+  } else {
+    Show();
+  }
+}
+
+void TfrmDiagram::ShowKeptPlaces(const TStatePlacing& placing) {
+  run_.reset();
+  ShowPicture(KeptLayout(scene_->Graph(), scene_->Layout(), wanted_, placing),
+              true);
+}
+
+void TfrmDiagram::LayOutAgain() {
+  keepPlaces_ = false;
+  removedPlaces_.clear();
   Show();
 }
 
@@ -191,7 +251,8 @@ void TfrmDiagram::LayoutEnded() {
       if (!run->Layout().Error.isEmpty()) {
         ShowLine(run->Layout().Error);
       } else {
-        ShowPicture(run->Layout(), runStyle_);
+        quickLayout_->setVisible(runStyle_ == TLayoutStyle::Quick);
+        ShowPicture(run->Layout());
       }
       return;
     case TDiagramLayoutRun::TEnding::OutOfTime:
@@ -213,14 +274,23 @@ void TfrmDiagram::LayoutEnded() {
   }
 }
 
-void TfrmDiagram::ShowPicture(const TDiagramLayout& layout,
-                              TLayoutStyle style) {
+void TfrmDiagram::ShowPicture(const TDiagramLayout& layout, bool kept) {
+  // A picture whose states stayed put stays put in the view too: the view
+  // keeps its zoom and its middle, and the scene the area seen.
+  const bool still = kept && HasPicture();
+  // A little inside the view's edges, so that keeping it brings in no
+  // scroll bars.
+  const QRectF seen =
+      view_->mapToScene(view_->viewport()->rect().adjusted(2, 2, -2, -2))
+          .boundingRect();
   scene_->ShowGraph(wanted_, layout);
-  quickLayout_->setVisible(style == TLayoutStyle::Quick);
   ShowPage(picture_);
   // The first picture comes whole into the window; later ones keep the
   // user's zoom, unless the view still fits the picture it had.
-  if (fitted_) {
+  if (still) {
+    scene_->KeepArea(seen);
+    view_->centerOn(seen.center());
+  } else if (fitted_) {
     view_->Refit();
   } else {
     view_->FitToWindow(kLargestFirstZoom);
@@ -252,7 +322,8 @@ void TfrmDiagram::ShowPage(QWidget* page) {
 void TfrmDiagram::EnablePictureCommands(bool enabled) {
   // A picture hidden behind the line, or none laid out yet, is not what
   // the window shows: there is nothing to save or zoom.
-  for (QAction* action : {savePicture_, zoomIn_, zoomOut_, fitToWindow_})
+  for (QAction* action :
+       {savePicture_, zoomIn_, zoomOut_, fitToWindow_, layOutAgain_})
     action->setEnabled(enabled);
 }
 
@@ -272,12 +343,17 @@ void TfrmDiagram::FollowStep() {
 
 void TfrmDiagram::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu(this);
+  AddPictureCommands(menu);
+  ExecMenu(menu, event->globalPos());
+}
+
+void TfrmDiagram::AddPictureCommands(QMenu& menu) {
+  menu.addAction(layOutAgain_);
   menu.addAction(savePicture_);
   menu.addSeparator();
   menu.addAction(zoomIn_);
   menu.addAction(zoomOut_);
   menu.addAction(fitToWindow_);
-  menu.exec(event->globalPos());
 }
 
 void TfrmDiagram::SavePicture() {

@@ -14,6 +14,15 @@
 // look from one edit to the next. Beyond
 // kMaxStates states or kMaxEdges edges nothing is laid out: the too-large
 // line comes at once.
+//
+// The picture is also an editor beside the grid: every edit made on it goes
+// through the automaton window's own handlers (their questions, their
+// steps of the history). Once a state has been put somewhere by hand, or an
+// edit made on the picture, the layout stays put: later pictures keep
+// every state where it is and route the edges between them (DiagramRoutes.h),
+// a new state made on the picture appears where it was made, until "Lay Out
+// Again" forgets the places and has Graphviz lay out afresh. The places
+// live as long as the window; no file keeps them.
 #pragma once
 
 #include <QPointer>
@@ -21,13 +30,17 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "core/StateGraph.h"
 #include "ui/diagram/DiagramLayout.h"
+#include "ui/diagram/DiagramRoutes.h"
 
 class QAction;
 class QContextMenuEvent;
 class QLabel;
+class QMenu;
 class QStackedLayout;
 class TDiagramLayoutRun;
 class TDiagramScene;
@@ -70,6 +83,22 @@ class TfrmDiagram : public QWidget {
   // name ends in ".png", an SVG drawing otherwise.
   void SavePicture();
 
+  // Forgets the places states were put and lays out afresh.
+  void LayOutAgain();
+  // Whether the states stay where they are across edits.
+  [[nodiscard]] bool KeepsPlaces() const { return keepPlaces_; }
+
+  // The edits of the picture, as its gestures and menus make them.
+  void AddStateAt(QPointF centre);
+  // The popup for the transitions of `source` to `target` (0: the source
+  // itself, another to be chosen in the popup).
+  void SetTransitions(int source, int target);
+  void RemoveState(int state);
+  // Every cell of `source` that goes to `target` becomes "Error".
+  void RemoveEdge(int source, int target);
+  // The "EOS" cell of `state` from Error to Accept or back.
+  void ToggleAccepting(int state);
+
  signals:
   // A new picture, or the too-large line, is on screen.
   void PictureShown();
@@ -78,6 +107,15 @@ class TfrmDiagram : public QWidget {
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
+  void ShowStateMenu(int state, QPoint screen);
+  void ShowEdgeMenu(int source, int target, QPoint screen);
+  void ShowPaperMenu(QPointF point, QPoint screen);
+  // The picture's own commands, at the end of a context menu.
+  void AddPictureCommands(QMenu& menu);
+  // Shows the automaton as it now stands at the places kept.
+  void ShowKeptPlaces(const TStatePlacing& placing);
+  // Takes note of a state removed or put back, for the next redraw.
+  void FollowRenumbering(int state, bool inserted);
   // Reads the automaton again and lays it out when it changed.
   void RedrawAfterEdit();
   // Marks the step of trace row `row` (-1: none) on the picture.
@@ -89,7 +127,8 @@ class TfrmDiagram : public QWidget {
   void Show();
   void StartLayout(TLayoutStyle style);
   void LayoutEnded();
-  void ShowPicture(const TDiagramLayout& layout, TLayoutStyle style);
+  // `kept`: a layout of the places kept.
+  void ShowPicture(const TDiagramLayout& layout, bool kept = false);
   // Shows `text` in place of the picture.
   void ShowLine(const QString& text);
   void ShowTooLarge();
@@ -115,6 +154,13 @@ class TfrmDiagram : public QWidget {
   QAction* zoomIn_ = nullptr;
   QAction* zoomOut_ = nullptr;
   QAction* fitToWindow_ = nullptr;
+  QAction* layOutAgain_ = nullptr;
+
+  bool keepPlaces_ = false;
+  // What the edit under way does to the states' numbers and places.
+  TStatePlacing placing_;
+  // Where removed states stood, by their numbers then, the latest last.
+  std::vector<std::pair<int, QPointF>> removedPlaces_;
 
   morvane::TStateGraph wanted_;             // the automaton as last read
   std::unique_ptr<TDiagramLayoutRun> run_;  // laying out wanted_

@@ -151,6 +151,12 @@ QGraphicsItem* TDiagramScene::Item(const QString& key) const {
 void TDiagramScene::ShowGraph(const morvane::TStateGraph& graph,
                               const TDiagramLayout& layout) {
   clear();
+  focusRing_ = nullptr;
+  selectedMark_ = nullptr;
+  rubber_ = nullptr;
+  gesture_ = TGesture::None;
+  graph_ = graph;
+  layout_ = layout;
   states_.assign(static_cast<std::size_t>(graph.StateCount), TNode());
   undefined_.clear();
   edges_.clear();
@@ -161,27 +167,38 @@ void TDiagramScene::ShowGraph(const morvane::TStateGraph& graph,
   // A margin, so a marked ring at the picture's edge is not cut.
   picture_ = layout.Bounds.adjusted(-8, -8, 8, 8);
   setSceneRect(picture_);
-  if (graph.StateCount == 0 || layout.States.size() != states_.size()) return;
-
-  for (int r = 1; r <= graph.StateCount; ++r) {
-    const auto i = static_cast<std::size_t>(r - 1);
-    AddNode(states_[i], layout.States[i], QString::number(r),
-            graph.Accepting[i], false, QStringLiteral("state %1").arg(r));
+  if (focused_ > graph.StateCount) focused_ = 0;
+  if (graph.StateCount == 0 || layout.States.size() != states_.size()) {
+    selected_ = {0, 0};
+    return;
   }
+
+  for (int r = 1; r <= graph.StateCount; ++r) AddStateNode(r);
   for (std::size_t i = 0; i < graph.UndefinedTargets.size(); ++i) {
     const int number = graph.UndefinedTargets[i];
     AddNode(undefined_[number], layout.Undefined[i], QString::number(number),
             false, true, QStringLiteral("undefined %1").arg(number));
   }
   start_ = AddEdge(layout.Start, nullptr, false, QStringLiteral("start"));
-  for (std::size_t i = 0; i < graph.Edges.size(); ++i) {
-    const morvane::TStateEdge& edge = graph.Edges[i];
-    const TEdgeText text = EdgeText(edge);
-    edges_[{edge.Source, edge.Target}] =
-        AddEdge(layout.Edges[i], &text, !graph.IsState(edge.Target),
-                QStringLiteral("%1>%2").arg(edge.Source).arg(edge.Target));
-  }
+  for (std::size_t i = 0; i < graph.Edges.size(); ++i) AddGraphEdge(i);
+  if (EdgeBetween(selected_.first, selected_.second) == nullptr)
+    selected_ = {0, 0};
   ApplyStep();
+  DrawChoices();
+}
+
+void TDiagramScene::AddStateNode(int state) {
+  const auto i = static_cast<std::size_t>(state - 1);
+  AddNode(states_[i], layout_.States[i], QString::number(state),
+          graph_.Accepting[i], false, QStringLiteral("state %1").arg(state));
+}
+
+void TDiagramScene::AddGraphEdge(std::size_t index) {
+  const morvane::TStateEdge& edge = graph_.Edges[index];
+  const TEdgeText text = EdgeText(edge);
+  edges_[{edge.Source, edge.Target}] =
+      AddEdge(layout_.Edges[index], &text, !graph_.IsState(edge.Target),
+              QStringLiteral("%1>%2").arg(edge.Source).arg(edge.Target));
 }
 
 void TDiagramScene::AddNode(TNode& node, const TLaidOutNode& place,

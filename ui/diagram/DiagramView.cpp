@@ -15,6 +15,8 @@ constexpr double kMaxZoom = 8.0;
 
 TDiagramView::TDiagramView(QWidget* parent) : QGraphicsView(parent) {
   setDragMode(QGraphicsView::ScrollHandDrag);
+  // The keys edit the picture (see TDiagramScene).
+  setFocusPolicy(Qt::StrongFocus);
   setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
   setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
   setResizeAnchor(QGraphicsView::AnchorViewCenter);

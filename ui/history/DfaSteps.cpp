@@ -65,15 +65,9 @@ class TRemoveStateStep final : public TDfaStep {
         cells_(std::move(cells)) {}
 
   void Undo(TDfaEditor& editor) const override {
-    editor.EditStates([this](TDfaDocument& doc) {
-      [[maybe_unused]] const morvane::TEditResult inserted =
-          doc.InsertState(k_, cells_);
-      Q_ASSERT(inserted);
-    });
+    editor.InsertStateRow(k_, cells_);
   }
-  void Redo(TDfaEditor& editor) const override {
-    editor.EditStates([this](TDfaDocument& doc) { doc.RemoveState(k_); });
-  }
+  void Redo(TDfaEditor& editor) const override { editor.RemoveStateRow(k_); }
   std::size_t Bytes() const override {
     return sizeof(*this) + HeldBytes(cells_);
   }
@@ -148,6 +142,44 @@ class TToolStep final : public TDfaStep {
   std::size_t bytes_;
 };
 
+// The cells are set inside one change of the states, so that the views
+// follow once, not once a cell.
+class TSetCellsStep final : public TDfaStep {
+ public:
+  TSetCellsStep(QString text, int row, std::vector<TCellChange> changes)
+      : TDfaStep(std::move(text)), row_(row), changes_(std::move(changes)) {}
+
+  void Undo(TDfaEditor& editor) const override {
+    editor.EditStates([this](TDfaDocument& doc) {
+      for (const TCellChange& change : changes_) {
+        [[maybe_unused]] const morvane::TEditResult set =
+            doc.SetTransition(row_, change.Col, change.Before);
+        Q_ASSERT(set);
+      }
+    });
+  }
+  void Redo(TDfaEditor& editor) const override {
+    editor.EditStates([this](TDfaDocument& doc) {
+      for (const TCellChange& change : changes_) {
+        [[maybe_unused]] const morvane::TEditResult set =
+            doc.SetTransition(row_, change.Col, change.After);
+        Q_ASSERT(set);
+      }
+    });
+  }
+  std::size_t Bytes() const override {
+    std::size_t bytes =
+        sizeof(*this) + changes_.capacity() * sizeof(TCellChange);
+    for (const TCellChange& change : changes_)
+      bytes += HeldBytes(change.Before) + HeldBytes(change.After);
+    return bytes;
+  }
+
+ private:
+  int row_;
+  std::vector<TCellChange> changes_;
+};
+
 }  // namespace
 
 std::size_t TDfaStep::HeldBytes(const std::string& text) {
@@ -197,4 +229,14 @@ std::unique_ptr<TDfaStep> SetCellStep(int row, int col, std::string before,
 std::unique_ptr<TDfaStep> ToolStep(QString text, TDfaDocument before,
                                    TDocumentTool tool) {
   return std::make_unique<TToolStep>(std::move(text), std::move(before), tool);
+}
+
+std::unique_ptr<TDfaStep> SetCellsStep(
+    int row, std::vector<TCellChange> changes,
+    const std::vector<std::string>& headers) {
+  QString text = QStringLiteral("Set State %1").arg(row);
+  for (const std::string& header : headers)
+    text += QStringLiteral(", \"%1\"").arg(ShownText(header));
+  return std::make_unique<TSetCellsStep>(std::move(text), row,
+                                         std::move(changes));
 }

@@ -32,6 +32,11 @@ class TDfaEditor {
   virtual void AppendState() = 0;
   // The document's SetTransition of cell (row, col).
   virtual void EditCell(int row, int col, std::string_view text) = 0;
+  // The document's RemoveState(k) and InsertState(k, cells): the states
+  // after k change their numbers, which views that follow states by their
+  // number are told.
+  virtual void RemoveStateRow(int k) = 0;
+  virtual void InsertStateRow(int k, const std::vector<std::string>& cells) = 0;
 
  protected:
   ~TDfaEditor() = default;
@@ -102,3 +107,16 @@ using TDocumentTool = morvane::TDfaDocument (*)(const morvane::TDfaDocument&);
 [[nodiscard]] std::unique_ptr<TDfaStep> ToolStep(QString text,
                                                  morvane::TDfaDocument before,
                                                  TDocumentTool tool);
+
+// One cell of a row set from `Before` to `After`.
+struct TCellChange {
+  int Col = 0;
+  std::string Before;
+  std::string After;
+};
+// Setting several cells of state `row` at once, one step: `headers[i]`
+// names the column of changes[i]. The text reads as that of a single cell
+// with every column's name: Set State 2, "Digit", "Letter".
+[[nodiscard]] std::unique_ptr<TDfaStep> SetCellsStep(
+    int row, std::vector<TCellChange> changes,
+    const std::vector<std::string>& headers);

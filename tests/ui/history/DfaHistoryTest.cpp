@@ -22,6 +22,10 @@ class TPlainEditor final : public TDfaEditor {
     change(doc);
   }
   void AppendState() override { doc.AddState(); }
+  void RemoveStateRow(int k) override { doc.RemoveState(k); }
+  void InsertStateRow(int k, const std::vector<std::string>& cells) override {
+    QVERIFY(doc.InsertState(k, cells));
+  }
   void EditCell(int row, int col, std::string_view text) override {
     QVERIFY(doc.SetTransition(row, col, text));
   }
