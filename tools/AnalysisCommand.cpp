@@ -202,29 +202,36 @@ std::string FailureLine(const TCase& c, const TRunOutcome& outcome) {
          (read == 1 ? " character" : " characters");
 }
 
+// Grades one file on `cases`: its "P/N passed" line and a line per failed
+// case; whether all passed.
+bool GradeCases(const std::vector<TCase>& cases, const std::string& file,
+                const TCompiledAutomaton& automaton, TFileGrading& grading) {
+  std::vector<std::string> failures;
+  for (const TCase& c : cases) {
+    const TRunOutcome outcome = automaton.Verdict(c.Input);
+    const bool passed = outcome.Accepted() == c.ExpectAccepted;
+    if (!passed) failures.push_back(FailureLine(c, outcome));
+    if (passed) grading.Passed(CaseName(c));
+    if (!passed) grading.Failed(CaseName(c), failures.back());
+  }
+  const std::size_t total = cases.size();
+  grading.Line(file + ": " + std::to_string(total - failures.size()) + "/" +
+               std::to_string(total) + " passed");
+  for (const std::string& failure : failures) grading.Line("  " + failure);
+  if (TFileSummary* summary = grading.Summary()) {
+    summary->Cases = total;
+    summary->CasesPassed = total - failures.size();
+  }
+  return failures.empty();
+}
+
 TCommandOutcome Expect(const TRunOptions& options, TLineWriter& out) {
   const TCasesResult cases = ReadCasesFile(options.Cases);
   if (!cases.ok()) return {kExitTrouble, cases.error()};
   const auto grade = [&cases](const std::string& file, const TDfaDocument&,
                               const TCompiledAutomaton& automaton,
                               TFileGrading& grading) {
-    std::vector<std::string> failures;
-    for (const TCase& c : cases.cases()) {
-      const TRunOutcome outcome = automaton.Verdict(c.Input);
-      const bool passed = outcome.Accepted() == c.ExpectAccepted;
-      if (!passed) failures.push_back(FailureLine(c, outcome));
-      if (passed) grading.Passed(CaseName(c));
-      if (!passed) grading.Failed(CaseName(c), failures.back());
-    }
-    const std::size_t total = cases.cases().size();
-    grading.Line(file + ": " + std::to_string(total - failures.size()) + "/" +
-                 std::to_string(total) + " passed");
-    for (const std::string& failure : failures) grading.Line("  " + failure);
-    if (TFileSummary* summary = grading.Summary()) {
-      summary->Cases = total;
-      summary->CasesPassed = total - failures.size();
-    }
-    return failures.empty();
+    return GradeCases(cases.cases(), file, automaton, grading);
   };
   return GradeEach(options, "morvane-run --expect " + options.Cases, "grading",
                    out, std::nullopt, grade);
@@ -289,6 +296,12 @@ TReference LoadReference(const TRunOptions& options) {
 }
 
 TCommandOutcome Against(const TRunOptions& options, TLineWriter& out) {
+  // With --expect too, each file is graded on the cases first.
+  std::optional<TCasesResult> cases;
+  if (!options.Cases.empty()) {
+    cases = ReadCasesFile(options.Cases);
+    if (!cases->ok()) return {kExitTrouble, cases->error()};
+  }
   const TReference reference = LoadReference(options);
   if (!reference.Automaton) return {kExitTrouble, reference.Error};
   const std::string& referenceFile = reference.Name;
@@ -297,6 +310,8 @@ TCommandOutcome Against(const TRunOptions& options, TLineWriter& out) {
   const auto grade = [&](const std::string& file, const TDfaDocument& doc,
                          const TCompiledAutomaton& automaton,
                          TFileGrading& grading) {
+    const bool casesPassed =
+        !cases || GradeCases(cases->cases(), file, automaton, grading);
     const TCompiledAutomaton minimal = Minimal(automaton);
     const TLanguageComparison comparison =
         CompareLanguages(minimalReference, minimal);
@@ -341,11 +356,12 @@ TCommandOutcome Against(const TRunOptions& options, TLineWriter& out) {
       if (score) grading.Line(file + ": score " + std::to_string(*score));
       if (TFileSummary* summary = grading.Summary()) summary->Score = score;
     }
-    return passed;
+    return passed && casesPassed;
   };
-  const std::string command = options.Mode == TRunMode::AgainstRegex
-                                  ? "morvane-run --against-regex "
-                                  : "morvane-run --against ";
+  const std::string command =
+      (cases ? "morvane-run --expect " + options.Cases + " " : "morvane-run ") +
+      (options.Mode == TRunMode::AgainstRegex ? "--against-regex "
+                                              : "--against ");
   std::optional<std::size_t> referenceStates;
   if (options.Score) referenceStates = MinimalStates(minimalReference);
   return GradeEach(options, command + referenceFile, caseName, out,
