@@ -92,18 +92,27 @@ class TFileGrading {
 // Writes each report asked for, whole, through the atomic save; the
 // failure of the first that cannot be written, or "".
 std::string WriteReports(const TRunOptions& options,
-                         const std::optional<TJUnitReport>& report,
+                         std::optional<TJUnitReport>& report,
                          const std::vector<TFileSummary>& summaries) {
-  const std::pair<const std::string*, std::string> reports[] = {
-      {&options.JUnit, report ? report->Text() : ""},
-      {&options.Gradescope,
-       options.Gradescope.empty() ? "" : GradescopeJson(summaries)},
-      {&options.Csv, options.Csv.empty() ? "" : SummaryCsv(summaries)},
+  const auto failed = [](const std::string& path, const TWriteResult& saved) {
+    return path + ": cannot write the report: " + saved.error().Reason;
   };
-  for (const auto& [path, text] : reports) {
+  if (report) {
+    if (const TWriteResult saved =
+            SaveAtomically(options.JUnit, report->Content());
+        !saved) {
+      return failed(options.JUnit, saved);
+    }
+  }
+  const std::pair<const std::string*, std::string (*)(
+                                          const std::vector<TFileSummary>&)>
+      summaryReports[] = {{&options.Gradescope, &GradescopeJson},
+                          {&options.Csv, &SummaryCsv}};
+  for (const auto& [path, text] : summaryReports) {
     if (path->empty()) continue;
-    if (const TWriteResult saved = SaveAtomically(*path, text); !saved) {
-      return *path + ": cannot write the report: " + saved.error().Reason;
+    if (const TWriteResult saved = SaveAtomically(*path, text(summaries));
+        !saved) {
+      return failed(*path, saved);
     }
   }
   return "";
