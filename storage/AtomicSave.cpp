@@ -424,8 +424,7 @@ TWriteResult SaveAtomically(const fs::path& path, std::string_view bytes) {
   return detail::SaveAtomically(path, bytes, detail::TNewFile::Unnamed);
 }
 
-TWriteResult SaveAtomically(const fs::path& path,
-                            const TSaveContent& content) {
+TWriteResult SaveAtomically(const fs::path& path, const TSaveContent& content) {
   return detail::SaveAtomically(path, content, detail::TNewFile::Unnamed);
 }
 

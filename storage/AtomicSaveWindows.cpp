@@ -151,8 +151,7 @@ TWriteResult SaveAtomically(const fs::path& path, std::string_view bytes) {
 }
 
 // The content gathered whole: this way of saving writes it in one piece.
-TWriteResult SaveAtomically(const fs::path& path,
-                            const TSaveContent& content) {
+TWriteResult SaveAtomically(const fs::path& path, const TSaveContent& content) {
   std::string whole;
   if (!content([&whole](std::string_view piece) {
         whole.append(piece);

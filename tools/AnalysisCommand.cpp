@@ -104,8 +104,8 @@ std::string WriteReports(const TRunOptions& options,
       return failed(options.JUnit, saved);
     }
   }
-  const std::pair<const std::string*, std::string (*)(
-                                          const std::vector<TFileSummary>&)>
+  const std::pair<const std::string*,
+                  std::string (*)(const std::vector<TFileSummary>&)>
       summaryReports[] = {{&options.Gradescope, &GradescopeJson},
                           {&options.Csv, &SummaryCsv}};
   for (const auto& [path, text] : summaryReports) {
@@ -566,7 +566,7 @@ bool IsAnalysisMode(TRunMode mode) {
 
 TCommandOutcome RunAnalysisCommand(const TRunOptions& options,
                                    TLineWriter& out) {
-  const TCommandOutcome outcome = RunCommand(options, out);
+  TCommandOutcome outcome = RunCommand(options, out);
   if (outcome.Status == kExitTrouble && IsGradingMode(options.Mode)) {
     RemoveReports(options);
   }

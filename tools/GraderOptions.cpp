@@ -42,7 +42,7 @@ bool IsGradingMode(TRunMode mode) {
 
 bool TakeGraderOption(const std::vector<std::string>& args, std::size_t& i,
                       TRunOptions& options, std::string& refusal) {
-  const std::string arg = args[i];
+  const std::string& arg = args[i];
   std::string value;
   if (arg == "--score") {
     options.Score = true;

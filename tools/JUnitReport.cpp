@@ -59,7 +59,7 @@ std::string XmlEscaped(std::string_view text) {
   return xml;
 }
 
-void TJUnitReport::BeginSuite(std::string name) {
+void TJUnitReport::BeginSuite(const std::string& name) {
   TSuite suite;
   suite.Name = XmlEscaped(name);
   suite.Offset = spool_.Size();
@@ -75,8 +75,7 @@ void TJUnitReport::AddPassed(std::string_view name) {
   AddCase(name, nullptr, "");
 }
 
-void TJUnitReport::AddFailure(std::string_view name,
-                              std::string_view message) {
+void TJUnitReport::AddFailure(std::string_view name, std::string_view message) {
   AddCase(name, "failure", message);
 }
 

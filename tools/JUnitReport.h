@@ -31,7 +31,7 @@ class TJUnitReport {
   explicit TJUnitReport(std::string name) : name_(std::move(name)) {}
 
   // Starts the suite that the following cases belong to.
-  void BeginSuite(std::string name);
+  void BeginSuite(const std::string& name);
   void AddPassed(std::string_view name);
   // A case whose result differs from the expected one.
   void AddFailure(std::string_view name, std::string_view message);

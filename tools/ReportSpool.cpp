@@ -20,7 +20,7 @@ bool TReportSpool::FlushBuffer() {
   // A copy may have moved the file's position back.
   if (std::fseek(file_.get(), 0, SEEK_END) != 0 ||
       std::fwrite(buffer_.data(), 1, buffer_.size(), file_.get()) !=
-      buffer_.size()) {
+          buffer_.size()) {
     failed_ = true;
     error_ = errno != 0 ? errno : EIO;
     buffer_.clear();
