@@ -189,11 +189,19 @@ TCommandOutcome GradeEach(const TRunOptions& options,
     grading.Error(errorCase, "cannot be graded: " + loaded.error().Text);
     if (TFileSummary* summary = grading.Summary()) summary->Verdict = "error";
   }
+  const TCommandOutcome graded{allPassed ? kExitSuccess : kExitFailure, ""};
+  // Output that cannot be written ends the run with status 2 (the caller
+  // says why), which leaves no report.
+  out.Flush();
+  if (out.Failed()) {
+    RemoveReports(options);
+    return graded;
+  }
   if (const std::string failed = WriteReports(options, report, summaries);
       !failed.empty()) {
     return {kExitTrouble, failed};
   }
-  return {allPassed ? kExitSuccess : kExitFailure, ""};
+  return graded;
 }
 
 // --- --expect -------------------------------------------------------------
