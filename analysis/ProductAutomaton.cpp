@@ -61,4 +61,38 @@ TProductAutomaton ProductOf(const TCompiledAutomaton& first,
   return product;
 }
 
+std::vector<bool> PairsLeadingTo(const TProductAutomaton& product,
+                                 const std::vector<bool>& target) {
+  const std::size_t pairs = product.PairCount();
+  const std::size_t classes = product.ClassCount();
+  // The steps into each pair, in one array: those into pair p at
+  // sources[firstSource[p]] up to sources[firstSource[p + 1]].
+  std::vector<std::uint32_t> firstSource(pairs + 1, 0);
+  for (const std::uint32_t next : product.Next) ++firstSource[next + 1];
+  for (std::size_t p = 0; p < pairs; ++p) firstSource[p + 1] += firstSource[p];
+  std::vector<std::uint32_t> sources(product.Next.size());
+  std::vector<std::uint32_t> filled(firstSource.begin(), firstSource.end() - 1);
+  for (std::size_t p = 0; p < pairs; ++p) {
+    for (std::size_t c = 0; c < classes; ++c) {
+      sources[filled[product.Step(p, c)]++] = static_cast<std::uint32_t>(p);
+    }
+  }
+  std::vector<bool> leads(target);
+  std::vector<std::uint32_t> queue;
+  for (std::size_t p = 0; p < pairs; ++p) {
+    if (leads[p]) queue.push_back(static_cast<std::uint32_t>(p));
+  }
+  for (std::size_t i = 0; i < queue.size(); ++i) {
+    for (std::uint32_t at = firstSource[queue[i]];
+         at < firstSource[queue[i] + 1]; ++at) {
+      const std::uint32_t source = sources[at];
+      if (!leads[source]) {
+        leads[source] = true;
+        queue.push_back(source);
+      }
+    }
+  }
+  return leads;
+}
+
 }  // namespace morvane
