@@ -189,7 +189,7 @@ TCommandOutcome GradeEach(const TRunOptions& options,
     grading.Error(errorCase, "cannot be graded: " + loaded.error().Text);
     if (TFileSummary* summary = grading.Summary()) summary->Verdict = "error";
   }
-  const TCommandOutcome graded{allPassed ? kExitSuccess : kExitFailure, ""};
+  TCommandOutcome graded{allPassed ? kExitSuccess : kExitFailure, ""};
   // Output that cannot be written ends the run with status 2 (the caller
   // says why), which leaves no report.
   out.Flush();
