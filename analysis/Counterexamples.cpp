@@ -15,7 +15,7 @@ namespace {
 
 // The most pairs times lengths whose "reaches the kind in exactly m
 // bytes" is held at once: 32 MB.
-constexpr std::size_t kMaxHeldReach = std::size_t{1} << 28;
+constexpr std::size_t kMaxHeldReach = std::size_t{1} << 25;
 
 // Whether `product`'s pairs from which some string leads to a pair of the
 // kind form a graph without cycles, and so a finite language; and how
@@ -29,26 +29,10 @@ TLiveness LivenessOf(const TProductAutomaton& product,
                      const std::vector<bool>& target) {
   const std::size_t pairs = product.PairCount();
   const std::size_t classes = product.ClassCount();
-  std::vector<std::vector<std::uint32_t>> sources(pairs);
-  for (std::size_t p = 0; p < pairs; ++p) {
-    for (std::size_t c = 0; c < classes; ++c) {
-      sources[product.Step(p, c)].push_back(static_cast<std::uint32_t>(p));
-    }
-  }
-  std::vector<bool> live(target);
-  std::vector<std::uint32_t> queue;
-  for (std::size_t p = 0; p < pairs; ++p) {
-    if (live[p]) queue.push_back(static_cast<std::uint32_t>(p));
-  }
-  for (std::size_t i = 0; i < queue.size(); ++i) {
-    for (const std::uint32_t source : sources[queue[i]]) {
-      if (!live[source]) {
-        live[source] = true;
-        queue.push_back(source);
-      }
-    }
-  }
-  TLiveness liveness{queue.size(), true};
+  const std::vector<bool> live = PairsLeadingTo(product, target);
+  TLiveness liveness{
+      static_cast<std::size_t>(std::count(live.begin(), live.end(), true)),
+      true};
   // Kahn's order over the live pairs: a cycle leaves some unremoved.
   std::vector<std::size_t> into(pairs, 0);
   for (std::size_t p = 0; p < pairs; ++p) {
@@ -79,7 +63,7 @@ TLiveness LivenessOf(const TProductAutomaton& product,
 // pair for which reach[0] holds, appended to `found` until it holds `k`.
 // reach[m][p]: some string of m bytes leads from p to such a pair.
 void AppendStringsOfLength(const TProductAutomaton& product,
-                           const std::vector<std::vector<bool>>& reach,
+                           const std::vector<std::vector<std::uint8_t>>& reach,
                            std::size_t length, std::size_t k,
                            std::vector<std::string>& found) {
   std::string path;
@@ -90,7 +74,7 @@ void AppendStringsOfLength(const TProductAutomaton& product,
     if (depth == length) {
       found.push_back(path);
     } else {
-      const std::vector<bool>& onward = reach[length - depth - 1];
+      const std::vector<std::uint8_t>& onward = reach[length - depth - 1];
       std::size_t& c = nextClass.back();
       while (c < product.ClassCount() && !onward[product.Step(at.back(), c)]) {
         ++c;
@@ -123,14 +107,17 @@ std::vector<std::string> FirstStrings(const TProductAutomaton& product,
   // A finite language's strings are shorter than its live pairs.
   const std::size_t longest =
       liveness.Finite ? liveness.Live - 1 : kMaxHeldReach / pairs - 1;
-  std::vector<std::vector<bool>> reach{target};
+  std::vector<std::vector<std::uint8_t>> reach{
+      std::vector<std::uint8_t>(target.begin(), target.end())};
   for (std::size_t length = 0; length <= longest; ++length) {
     if (length > 0) {
-      const std::vector<bool>& shorter = reach.back();
-      std::vector<bool> longer(pairs, false);
-      for (std::size_t p = 0; p < pairs; ++p) {
-        for (std::size_t c = 0; c < product.ClassCount() && !longer[p]; ++c) {
-          longer[p] = shorter[product.Step(p, c)];
+      const std::vector<std::uint8_t>& shorter = reach.back();
+      std::vector<std::uint8_t> longer(pairs, 0);
+      const std::uint32_t* step = product.Next.data();
+      const std::size_t classes = product.ClassCount();
+      for (std::size_t p = 0; p < pairs; ++p, step += classes) {
+        for (std::size_t c = 0; c < classes && longer[p] == 0; ++c) {
+          longer[p] = shorter[step[c]];
         }
       }
       reach.push_back(std::move(longer));

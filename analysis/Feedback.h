@@ -29,7 +29,7 @@ struct TCounterexamples {
 
 // Up to `k` strings each way on which `file` and `reference` differ. A list
 // is shorter than `k` only when fewer such strings exist, or when they are
-// longer than the search holds lengths for (some 2^28 pairs of states
+// longer than the search holds lengths for (some 2^25 pairs of states
 // times lengths, far past any table a course hands out).
 [[nodiscard]] TCounterexamples Counterexamples(
     const TCompiledAutomaton& file, const TCompiledAutomaton& reference,

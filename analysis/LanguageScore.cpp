@@ -1,6 +1,6 @@
-// Counting strings per length runs an automaton once per length: the share
-// of all strings of length n whose run ends in each state, carried to
-// n + 1 by each class's share of the 256 bytes. Shares, not counts,
+// Counting strings per length runs over an automaton once per length: the
+// share of all strings of length n that lead from each state to an end,
+// carried to n + 1 by each class's share of the 256 bytes. Shares, not counts,
 // because 256^n outgrows any number type; a count is a share times 256^n.
 // The wrong strings are counted on the product of the two automata (whose
 // minimal form for that one question is rarely smaller and costs more to
@@ -54,33 +54,49 @@ struct TShares {
   std::vector<double> Rejected;
 };
 
-TShares SharesOf(const TByteAutomaton& automaton, std::size_t longest) {
+// The shares of the strings of each length up to `longest` that lead
+// from each state to one for which `ends` holds, worked out backwards
+// (a state's share at length m + 1 gathers its steps' shares at m), and
+// read at the start state. Gathering reads each row in order and writes
+// each state once, which runs faster than spreading shares
+// forwards.
+std::vector<double> SharesFromStart(const TByteAutomaton& automaton,
+                                    const std::vector<double>& ends,
+                                    std::size_t longest) {
   const std::size_t states = automaton.StateCount() + 1;
   const std::size_t classes = automaton.ClassCount;
   std::vector<double> classShare(classes, 0.0);
   for (const std::uint32_t c : automaton.ClassOf) classShare[c] += 1.0 / 256;
-  std::vector<double> share(states, 0.0);
+  const std::size_t start = states > 1 ? 1 : 0;
+  std::vector<double> share = ends;
   std::vector<double> next(states, 0.0);
-  share[states > 1 ? 1 : 0] = 1.0;
-  TShares shares;
+  std::vector<double> fromStart;
   for (std::size_t n = 0; n <= longest; ++n) {
-    double accepted = 0;
-    double rejected = 0;
-    for (std::size_t s = 0; s < states; ++s) {
-      (automaton.Accepting[s] ? accepted : rejected) += share[s];
-    }
-    shares.Accepted.push_back(accepted);
-    shares.Rejected.push_back(rejected);
-    std::fill(next.begin(), next.end(), 0.0);
+    fromStart.push_back(share[start]);
     const std::uint32_t* step = automaton.Next.data();
     for (std::size_t s = 0; s < states; ++s, step += classes) {
-      const double from = share[s];
-      if (from == 0) continue;
+      double gathered = 0;
       for (std::size_t c = 0; c < classes; ++c) {
-        next[step[c]] += from * classShare[c];
+        gathered += classShare[c] * share[step[c]];
       }
+      next[s] = gathered;
     }
     share.swap(next);
+  }
+  return fromStart;
+}
+
+TShares SharesOf(const TByteAutomaton& automaton, std::size_t longest,
+                 bool withRejected) {
+  std::vector<double> accepting;
+  for (const bool accepts : automaton.Accepting) {
+    accepting.push_back(accepts ? 1.0 : 0.0);
+  }
+  TShares shares;
+  shares.Accepted = SharesFromStart(automaton, accepting, longest);
+  if (withRejected) {
+    for (double& end : accepting) end = 1.0 - end;
+    shares.Rejected = SharesFromStart(automaton, accepting, longest);
   }
   return shares;
 }
@@ -101,8 +117,8 @@ TLanguageScore Score(const TCompiledAutomaton& file,
       MinimizeByteAutomaton(ByteAutomatonOf(reference));
   score.ReferenceStates = minimalReference.StateCount();
   score.Length = std::max(kLeastLength, 2 * score.ReferenceStates);
-  const TShares wrong = SharesOf(WrongOf(product), score.Length);
-  const TShares inReference = SharesOf(minimalReference, score.Length);
+  const TShares wrong = SharesOf(WrongOf(product), score.Length, false);
+  const TShares inReference = SharesOf(minimalReference, score.Length, true);
   double total = 0;
   for (std::size_t n = 0; n <= score.Length; ++n) {
     score.Densities.push_back(

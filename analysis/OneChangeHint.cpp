@@ -4,6 +4,7 @@
 // passed over without an equivalence test. Each test that fails brings a
 // new wrong string, which passes over more of the changes after it.
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 #include "analysis/ByteClasses.h"
@@ -21,7 +22,10 @@ struct TCell {
   int State = 0;
   int Column = 0;
   friend bool operator==(const TCell&, const TCell&) = default;
-  friend auto operator<=>(const TCell&, const TCell&) = default;
+  // Table order: state by state, then column by column.
+  friend bool operator<(const TCell& a, const TCell& b) {
+    return std::tie(a.State, a.Column) < std::tie(b.State, b.Column);
+  }
 };
 
 // One cell changed: a symbol cell's next state (kStopped for "Error"), or
@@ -118,7 +122,8 @@ TOneChangeHint OneChangeHint(const TDfaDocument& file,
   std::sort(cells.begin(), cells.end());
   cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
   for (const TCell& cell : cells) {
-    for (const auto& [change, text] : ChangesOf(automaton, file, cell)) {
+    for (const auto& [planned, text] : ChangesOf(automaton, file, cell)) {
+      const TChange& change = planned;
       const bool mendsAll =
           std::all_of(wrong.begin(), wrong.end(), [&](const auto& w) {
             return AcceptsWith(automaton, file, change, w.first) == w.second;

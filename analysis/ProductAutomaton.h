@@ -48,4 +48,9 @@ struct TProductAutomaton {
     const TCompiledAutomaton& first, const TCompiledAutomaton& second,
     std::size_t maxPairs = kMaxComparedPairs);
 
+// Which pairs some string leads from to a pair for which `target` holds
+// (those pairs included). Linear in the steps of `product`.
+[[nodiscard]] std::vector<bool> PairsLeadingTo(const TProductAutomaton& product,
+                                               const std::vector<bool>& target);
+
 }  // namespace morvane

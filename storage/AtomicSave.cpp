@@ -260,16 +260,18 @@ std::string NameUnnamedFile(int fd, const TTarget& target) {
 // Writes the new file's content and attributes and flushes it; 0 or the
 // system's error number.
 int FillNewFile(int fd, const TTarget& target, const TEarlierFile& earlier,
-                std::string_view bytes) {
-  if (!TakeOverAttributes(fd, target, earlier) || !WriteAll(fd, bytes) ||
-      ::fsync(fd) != 0) {
-    return errno;
+                const TSaveContent& content) {
+  if (!TakeOverAttributes(fd, target, earlier)) return errno;
+  errno = 0;
+  if (!content([fd](std::string_view piece) { return WriteAll(fd, piece); })) {
+    return errno != 0 ? errno : EIO;
   }
+  if (::fsync(fd) != 0) return errno;
   return 0;
 }
 
 TStep SaveThroughUnnamed(const TTarget& target, const TEarlierFile& earlier,
-                         std::string_view bytes) {
+                         const TSaveContent& bytes) {
 #ifdef O_TMPFILE
   TDescriptor fd(::openat(target.Folder.Get(), ".",
                           O_TMPFILE | O_WRONLY | O_CLOEXEC,
@@ -297,7 +299,7 @@ TStep SaveThroughUnnamed(const TTarget& target, const TEarlierFile& earlier,
 }
 
 TStep SaveThroughNamed(const TTarget& target, const TEarlierFile& earlier,
-                       std::string_view bytes) {
+                       const TSaveContent& bytes) {
   const int folder = target.Folder.Get();
   for (unsigned attempt = 0; attempt < kNameAttempts; ++attempt) {
     const std::string temp = detail::NewFileName(ThisProcess());
@@ -366,6 +368,16 @@ namespace detail {
 
 TWriteResult SaveAtomically(const fs::path& path, std::string_view bytes,
                             TNewFile newFile) {
+  return SaveAtomically(
+      path,
+      [bytes](const std::function<bool(std::string_view)>& write) {
+        return write(bytes);
+      },
+      newFile);
+}
+
+TWriteResult SaveAtomically(const fs::path& path, const TSaveContent& bytes,
+                            TNewFile newFile) {
   const auto refused = [&path](std::string reason) {
     return TWriteRefusal{path, std::move(reason)};
   };
@@ -390,7 +402,15 @@ TWriteResult SaveAtomically(const fs::path& path, std::string_view bytes,
     step = SaveThroughNamed(target, earlier, bytes);
   }
   if (step.Outcome == TOutcome::FolderRefused && earlier.Exists) {
-    std::string failure = WriteInPlace(target, path, bytes);
+    std::string whole;
+    errno = 0;
+    if (!bytes([&whole](std::string_view piece) {
+          whole.append(piece);
+          return true;
+        })) {
+      return refused(SystemReason(errno != 0 ? errno : EIO));
+    }
+    std::string failure = WriteInPlace(target, path, whole);
     if (failure.empty()) return {};
     return refused(std::move(failure));
   }
@@ -402,6 +422,10 @@ TWriteResult SaveAtomically(const fs::path& path, std::string_view bytes,
 
 TWriteResult SaveAtomically(const fs::path& path, std::string_view bytes) {
   return detail::SaveAtomically(path, bytes, detail::TNewFile::Unnamed);
+}
+
+TWriteResult SaveAtomically(const fs::path& path, const TSaveContent& content) {
+  return detail::SaveAtomically(path, content, detail::TNewFile::Unnamed);
 }
 
 }  // namespace morvane

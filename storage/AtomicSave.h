@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string_view>
 
 #include "storage/WriteResult.h"
@@ -57,6 +58,21 @@ namespace morvane {
 [[nodiscard]] TWriteResult SaveAtomically(const std::filesystem::path& path,
                                           std::string_view bytes);
 
+// The content of a save made piece by piece, for content too large to
+// hold: given `write`, which takes the next piece and is false once a
+// piece could not be written, it writes all the pieces, and is false when
+// it gave up (its own failure is then told by errno, or reads as an
+// input/output error). A save that turns to another way part-way asks for
+// the content again, so it must give the same bytes each time.
+using TSaveContent =
+    std::function<bool(const std::function<bool(std::string_view)>& write)>;
+
+// SaveAtomically for content made piece by piece, with the same steps and
+// guarantees. Only writing the target in place holds the whole content in
+// memory, since it compares it with what was written.
+[[nodiscard]] TWriteResult SaveAtomically(const std::filesystem::path& path,
+                                          const TSaveContent& content);
+
 namespace detail {
 
 // How the new file begins: Unnamed where the system has it, which is what
@@ -66,6 +82,9 @@ enum class TNewFile { Unnamed, Named };
 
 [[nodiscard]] TWriteResult SaveAtomically(const std::filesystem::path& path,
                                           std::string_view bytes,
+                                          TNewFile newFile);
+[[nodiscard]] TWriteResult SaveAtomically(const std::filesystem::path& path,
+                                          const TSaveContent& content,
                                           TNewFile newFile);
 
 }  // namespace detail

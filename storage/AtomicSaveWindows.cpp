@@ -150,4 +150,16 @@ TWriteResult SaveAtomically(const fs::path& path, std::string_view bytes) {
   return detail::SaveAtomically(path, bytes, detail::TNewFile::Unnamed);
 }
 
+// The content gathered whole: this way of saving writes it in one piece.
+TWriteResult SaveAtomically(const fs::path& path, const TSaveContent& content) {
+  std::string whole;
+  if (!content([&whole](std::string_view piece) {
+        whole.append(piece);
+        return true;
+      })) {
+    return TWriteRefusal{path, "Input/output error"};
+  }
+  return SaveAtomically(path, whole);
+}
+
 }  // namespace morvane

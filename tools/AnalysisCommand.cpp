@@ -92,18 +92,27 @@ class TFileGrading {
 // Writes each report asked for, whole, through the atomic save; the
 // failure of the first that cannot be written, or "".
 std::string WriteReports(const TRunOptions& options,
-                         const std::optional<TJUnitReport>& report,
+                         std::optional<TJUnitReport>& report,
                          const std::vector<TFileSummary>& summaries) {
-  const std::pair<const std::string*, std::string> reports[] = {
-      {&options.JUnit, report ? report->Text() : ""},
-      {&options.Gradescope,
-       options.Gradescope.empty() ? "" : GradescopeJson(summaries)},
-      {&options.Csv, options.Csv.empty() ? "" : SummaryCsv(summaries)},
+  const auto failed = [](const std::string& path, const TWriteResult& saved) {
+    return path + ": cannot write the report: " + saved.error().Reason;
   };
-  for (const auto& [path, text] : reports) {
+  if (report) {
+    if (const TWriteResult saved =
+            SaveAtomically(options.JUnit, report->Content());
+        !saved) {
+      return failed(options.JUnit, saved);
+    }
+  }
+  const std::pair<const std::string*,
+                  std::string (*)(const std::vector<TFileSummary>&)>
+      summaryReports[] = {{&options.Gradescope, &GradescopeJson},
+                          {&options.Csv, &SummaryCsv}};
+  for (const auto& [path, text] : summaryReports) {
     if (path->empty()) continue;
-    if (const TWriteResult saved = SaveAtomically(*path, text); !saved) {
-      return *path + ": cannot write the report: " + saved.error().Reason;
+    if (const TWriteResult saved = SaveAtomically(*path, text(summaries));
+        !saved) {
+      return failed(*path, saved);
     }
   }
   return "";
@@ -180,11 +189,19 @@ TCommandOutcome GradeEach(const TRunOptions& options,
     grading.Error(errorCase, "cannot be graded: " + loaded.error().Text);
     if (TFileSummary* summary = grading.Summary()) summary->Verdict = "error";
   }
+  TCommandOutcome graded{allPassed ? kExitSuccess : kExitFailure, ""};
+  // Output that cannot be written ends the run with status 2 (the caller
+  // says why), which leaves no report.
+  out.Flush();
+  if (out.Failed()) {
+    RemoveReports(options);
+    return graded;
+  }
   if (const std::string failed = WriteReports(options, report, summaries);
       !failed.empty()) {
     return {kExitTrouble, failed};
   }
-  return {allPassed ? kExitSuccess : kExitFailure, ""};
+  return graded;
 }
 
 // --- --expect -------------------------------------------------------------
@@ -202,29 +219,36 @@ std::string FailureLine(const TCase& c, const TRunOutcome& outcome) {
          (read == 1 ? " character" : " characters");
 }
 
+// Grades one file on `cases`: its "P/N passed" line and a line per failed
+// case; whether all passed.
+bool GradeCases(const std::vector<TCase>& cases, const std::string& file,
+                const TCompiledAutomaton& automaton, TFileGrading& grading) {
+  std::vector<std::string> failures;
+  for (const TCase& c : cases) {
+    const TRunOutcome outcome = automaton.Verdict(c.Input);
+    const bool passed = outcome.Accepted() == c.ExpectAccepted;
+    if (!passed) failures.push_back(FailureLine(c, outcome));
+    if (passed) grading.Passed(CaseName(c));
+    if (!passed) grading.Failed(CaseName(c), failures.back());
+  }
+  const std::size_t total = cases.size();
+  grading.Line(file + ": " + std::to_string(total - failures.size()) + "/" +
+               std::to_string(total) + " passed");
+  for (const std::string& failure : failures) grading.Line("  " + failure);
+  if (TFileSummary* summary = grading.Summary()) {
+    summary->Cases = total;
+    summary->CasesPassed = total - failures.size();
+  }
+  return failures.empty();
+}
+
 TCommandOutcome Expect(const TRunOptions& options, TLineWriter& out) {
   const TCasesResult cases = ReadCasesFile(options.Cases);
   if (!cases.ok()) return {kExitTrouble, cases.error()};
   const auto grade = [&cases](const std::string& file, const TDfaDocument&,
                               const TCompiledAutomaton& automaton,
                               TFileGrading& grading) {
-    std::vector<std::string> failures;
-    for (const TCase& c : cases.cases()) {
-      const TRunOutcome outcome = automaton.Verdict(c.Input);
-      const bool passed = outcome.Accepted() == c.ExpectAccepted;
-      if (!passed) failures.push_back(FailureLine(c, outcome));
-      if (passed) grading.Passed(CaseName(c));
-      if (!passed) grading.Failed(CaseName(c), failures.back());
-    }
-    const std::size_t total = cases.cases().size();
-    grading.Line(file + ": " + std::to_string(total - failures.size()) + "/" +
-                 std::to_string(total) + " passed");
-    for (const std::string& failure : failures) grading.Line("  " + failure);
-    if (TFileSummary* summary = grading.Summary()) {
-      summary->Cases = total;
-      summary->CasesPassed = total - failures.size();
-    }
-    return failures.empty();
+    return GradeCases(cases.cases(), file, automaton, grading);
   };
   return GradeEach(options, "morvane-run --expect " + options.Cases, "grading",
                    out, std::nullopt, grade);
@@ -289,6 +313,12 @@ TReference LoadReference(const TRunOptions& options) {
 }
 
 TCommandOutcome Against(const TRunOptions& options, TLineWriter& out) {
+  // With --expect too, each file is graded on the cases first.
+  std::optional<TCasesResult> cases;
+  if (!options.Cases.empty()) {
+    cases = ReadCasesFile(options.Cases);
+    if (!cases->ok()) return {kExitTrouble, cases->error()};
+  }
   const TReference reference = LoadReference(options);
   if (!reference.Automaton) return {kExitTrouble, reference.Error};
   const std::string& referenceFile = reference.Name;
@@ -297,6 +327,8 @@ TCommandOutcome Against(const TRunOptions& options, TLineWriter& out) {
   const auto grade = [&](const std::string& file, const TDfaDocument& doc,
                          const TCompiledAutomaton& automaton,
                          TFileGrading& grading) {
+    const bool casesPassed =
+        !cases || GradeCases(cases->cases(), file, automaton, grading);
     const TCompiledAutomaton minimal = Minimal(automaton);
     const TLanguageComparison comparison =
         CompareLanguages(minimalReference, minimal);
@@ -341,11 +373,12 @@ TCommandOutcome Against(const TRunOptions& options, TLineWriter& out) {
       if (score) grading.Line(file + ": score " + std::to_string(*score));
       if (TFileSummary* summary = grading.Summary()) summary->Score = score;
     }
-    return passed;
+    return passed && casesPassed;
   };
-  const std::string command = options.Mode == TRunMode::AgainstRegex
-                                  ? "morvane-run --against-regex "
-                                  : "morvane-run --against ";
+  const std::string command =
+      (cases ? "morvane-run --expect " + options.Cases + " " : "morvane-run ") +
+      (options.Mode == TRunMode::AgainstRegex ? "--against-regex "
+                                              : "--against ");
   std::optional<std::size_t> referenceStates;
   if (options.Score) referenceStates = MinimalStates(minimalReference);
   return GradeEach(options, command + referenceFile, caseName, out,
@@ -541,7 +574,7 @@ bool IsAnalysisMode(TRunMode mode) {
 
 TCommandOutcome RunAnalysisCommand(const TRunOptions& options,
                                    TLineWriter& out) {
-  const TCommandOutcome outcome = RunCommand(options, out);
+  TCommandOutcome outcome = RunCommand(options, out);
   if (outcome.Status == kExitTrouble && IsGradingMode(options.Mode)) {
     RemoveReports(options);
   }

@@ -27,6 +27,14 @@ bool ParseCount(const std::string& text, unsigned long long& count) {
   return true;
 }
 
+bool GradesBothWays(TRunMode a, TRunMode b) {
+  const auto compares = [](TRunMode mode) {
+    return mode == TRunMode::Against || mode == TRunMode::AgainstRegex;
+  };
+  return (a == TRunMode::Expect && compares(b)) ||
+         (b == TRunMode::Expect && compares(a));
+}
+
 bool IsGradingMode(TRunMode mode) {
   return mode == TRunMode::Expect || mode == TRunMode::Against ||
          mode == TRunMode::AgainstRegex;
@@ -34,7 +42,7 @@ bool IsGradingMode(TRunMode mode) {
 
 bool TakeGraderOption(const std::vector<std::string>& args, std::size_t& i,
                       TRunOptions& options, std::string& refusal) {
-  const std::string arg = args[i];
+  const std::string& arg = args[i];
   std::string value;
   if (arg == "--score") {
     options.Score = true;

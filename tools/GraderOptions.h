@@ -14,6 +14,11 @@ namespace morvane {
 // The commands that grade files: --expect, --against, --against-regex.
 [[nodiscard]] bool IsGradingMode(TRunMode mode);
 
+// Whether modes `a` and `b` are --expect and a comparison (--against or
+// --against-regex), which one run may do together: the comparison's mode
+// with the CASES of --expect.
+[[nodiscard]] bool GradesBothWays(TRunMode a, TRunMode b);
+
 // Reads a count of 0 or more in plain decimal that fits in 64 bits.
 bool ParseCount(const std::string& text, unsigned long long& count);
 

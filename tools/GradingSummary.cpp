@@ -53,7 +53,7 @@ std::string Test(const std::string& name, int score, int maxScore, bool passed,
 // `bytes` as a CSV field: quoted when it holds a comma, a quote or a line
 // break, a quote doubled.
 std::string Field(std::string_view bytes) {
-  const std::string text = Utf8(bytes);
+  std::string text = Utf8(bytes);
   if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
   std::string field = "\"";
   for (const char c : text) {

@@ -7,14 +7,9 @@
 namespace morvane {
 namespace {
 
-struct TCounts {
-  std::size_t Tests = 0;
-  std::size_t Failures = 0;
-  std::size_t Errors = 0;
-};
-
-void AppendCounts(std::string& xml, const TCounts& counts) {
-  xml += " tests=\"" + std::to_string(counts.Tests) + "\" failures=\"" +
+template <typename TCountsLike>
+std::string CountsText(const TCountsLike& counts) {
+  return " tests=\"" + std::to_string(counts.Tests) + "\" failures=\"" +
          std::to_string(counts.Failures) + "\" errors=\"" +
          std::to_string(counts.Errors) + "\"";
 }
@@ -64,61 +59,85 @@ std::string XmlEscaped(std::string_view text) {
   return xml;
 }
 
-void TJUnitReport::BeginSuite(std::string name) {
-  suites_.push_back({std::move(name), {}});
+void TJUnitReport::BeginSuite(const std::string& name) {
+  TSuite suite;
+  suite.Name = XmlEscaped(name);
+  suite.Offset = spool_.Size();
+  suites_.push_back(std::move(suite));
 }
 
-void TJUnitReport::AddPassed(std::string name) {
-  Add({std::move(name), TOutcome::Passed, ""});
-}
-
-void TJUnitReport::AddFailure(std::string name, std::string message) {
-  Add({std::move(name), TOutcome::Failed, std::move(message)});
-}
-
-void TJUnitReport::AddError(std::string name, std::string message) {
-  Add({std::move(name), TOutcome::Error, std::move(message)});
-}
-
-void TJUnitReport::Add(TTestCase testCase) {
+TJUnitReport::TSuite& TJUnitReport::Current() {
   if (suites_.empty()) BeginSuite(name_);
-  suites_.back().Cases.push_back(std::move(testCase));
+  return suites_.back();
 }
 
-std::string TJUnitReport::Text() const {
-  std::string body;
+void TJUnitReport::AddPassed(std::string_view name) {
+  AddCase(name, nullptr, "");
+}
+
+void TJUnitReport::AddFailure(std::string_view name, std::string_view message) {
+  AddCase(name, "failure", message);
+}
+
+void TJUnitReport::AddError(std::string_view name, std::string_view message) {
+  AddCase(name, "error", message);
+}
+
+void TJUnitReport::AddCase(std::string_view name, const char* element,
+                           std::string_view message) {
+  TSuite& suite = Current();
+  ++suite.Counts.Tests;
+  std::string text = "    <testcase classname=\"" + suite.Name + "\" name=\"" +
+                     XmlEscaped(name) + "\"";
+  if (element == nullptr) {
+    text += "/>\n";
+  } else {
+    const bool failed = std::string_view(element) == "failure";
+    ++(failed ? suite.Counts.Failures : suite.Counts.Errors);
+    const std::string escaped = XmlEscaped(message);
+    text += ">\n      <" + std::string(element) + " message=\"" + escaped +
+            "\">" + escaped + "</" + element + ">\n    </testcase>\n";
+  }
+  spool_.Append(text);
+  suite.Length = spool_.Size() - suite.Offset;
+}
+
+bool TJUnitReport::WriteDocument(
+    const std::function<bool(std::string_view)>& write) {
   TCounts total;
   for (const TSuite& suite : suites_) {
-    TCounts counts;
-    std::string cases;
-    const std::string suiteName = XmlEscaped(suite.Name);
-    for (const TTestCase& testCase : suite.Cases) {
-      ++counts.Tests;
-      cases += "    <testcase classname=\"" + suiteName + "\" name=\"" +
-               XmlEscaped(testCase.Name) + "\"";
-      if (testCase.Outcome == TOutcome::Passed) {
-        cases += "/>\n";
-        continue;
-      }
-      const bool failed = testCase.Outcome == TOutcome::Failed;
-      ++(failed ? counts.Failures : counts.Errors);
-      const char* element = failed ? "failure" : "error";
-      const std::string message = XmlEscaped(testCase.Message);
-      cases += ">\n      <" + std::string(element) + " message=\"" + message +
-               "\">" + message + "</" + element + ">\n    </testcase>\n";
-    }
-    total.Tests += counts.Tests;
-    total.Failures += counts.Failures;
-    total.Errors += counts.Errors;
-    body += "  <testsuite name=\"" + suiteName + "\"";
-    AppendCounts(body, counts);
-    body += ">\n" + cases + "  </testsuite>\n";
+    total.Tests += suite.Counts.Tests;
+    total.Failures += suite.Counts.Failures;
+    total.Errors += suite.Counts.Errors;
   }
-  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  xml += "<testsuites name=\"" + XmlEscaped(name_) + "\"";
-  AppendCounts(xml, total);
-  xml += ">\n" + body + "</testsuites>\n";
-  return xml;
+  if (!write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites name=\"" +
+             XmlEscaped(name_) + "\"" + CountsText(total) + ">\n")) {
+    return false;
+  }
+  for (const TSuite& suite : suites_) {
+    if (!write("  <testsuite name=\"" + suite.Name + "\"" +
+               CountsText(suite.Counts) + ">\n") ||
+        !spool_.CopyRange(suite.Offset, suite.Length, write) ||
+        !write("  </testsuite>\n")) {
+      return false;
+    }
+  }
+  return write("</testsuites>\n");
+}
+
+TSaveContent TJUnitReport::Content() {
+  return [this](const std::function<bool(std::string_view)>& write) {
+    return WriteDocument(write);
+  };
+}
+
+std::string TJUnitReport::Text() {
+  std::string text;
+  (void)WriteDocument([&text](std::string_view piece) {
+    text.append(piece);
+    return true;
+  });
+  return text;
 }
 
 }  // namespace morvane

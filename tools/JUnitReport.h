@@ -2,9 +2,13 @@
 // autograders read.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "storage/AtomicSave.h"
+#include "tools/ReportSpool.h"
 
 namespace morvane {
 
@@ -19,36 +23,46 @@ namespace morvane {
 // XML markup characters are written as references; the control bytes that
 // XML 1.0 cannot hold at all, even as a reference (0-8, 11, 12, 14-31), are
 // written as the text \xHH, the way escaped strings write any byte.
+//
+// The cases go to a spool as they come (ReportSpool.h), so a report of a
+// million cases is written without being held.
 class TJUnitReport {
  public:
   explicit TJUnitReport(std::string name) : name_(std::move(name)) {}
 
   // Starts the suite that the following cases belong to.
-  void BeginSuite(std::string name);
-  void AddPassed(std::string name);
+  void BeginSuite(const std::string& name);
+  void AddPassed(std::string_view name);
   // A case whose result differs from the expected one.
-  void AddFailure(std::string name, std::string message);
+  void AddFailure(std::string_view name, std::string_view message);
   // A case that could not be run at all.
-  void AddError(std::string name, std::string message);
+  void AddError(std::string_view name, std::string_view message);
 
-  // The whole document.
-  [[nodiscard]] std::string Text() const;
+  // The whole document, piece by piece, for SaveAtomically.
+  [[nodiscard]] TSaveContent Content();
+  // The whole document at once.
+  [[nodiscard]] std::string Text();
 
  private:
-  enum class TOutcome { Passed, Failed, Error };
-  struct TTestCase {
-    std::string Name;
-    TOutcome Outcome;
-    std::string Message;
+  struct TCounts {
+    std::size_t Tests = 0;
+    std::size_t Failures = 0;
+    std::size_t Errors = 0;
   };
   struct TSuite {
-    std::string Name;
-    std::vector<TTestCase> Cases;
+    std::string Name;  // as XML
+    TCounts Counts;
+    std::size_t Offset = 0;  // its cases in the spool
+    std::size_t Length = 0;
   };
-  void Add(TTestCase testCase);
+  TSuite& Current();
+  void AddCase(std::string_view name, const char* element,
+               std::string_view message);
+  bool WriteDocument(const std::function<bool(std::string_view)>& write);
 
   std::string name_;
   std::vector<TSuite> suites_;
+  TReportSpool spool_;
 };
 
 // `text` as XML character data or attribute value, by the rules above.

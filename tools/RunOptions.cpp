@@ -178,13 +178,17 @@ TArgumentResult ParseRunArguments(const std::vector<std::string>& args) {
       options.Mode = TRunMode::Trace;
     }
     // A repeated option is harmless; two different ones ask for two
-    // different outputs.
-    if (options.Mode != TRunMode::Trace && options.Mode != mode) {
+    // different outputs, but for --expect with a comparison, which grades
+    // each file both ways.
+    if (options.Mode != TRunMode::Trace && options.Mode != mode &&
+        !GradesBothWays(options.Mode, mode)) {
       return TArgumentResult::UsageError(std::string(ModeOption(options.Mode)) +
                                          " and " + ModeOption(mode) +
                                          " cannot be combined");
     }
-    options.Mode = mode;
+    if (options.Mode == TRunMode::Trace || mode != TRunMode::Expect) {
+      options.Mode = mode;
+    }
     if (const char* valueName = ValueName(mode)) {
       if (++i == args.size()) {
         return TArgumentResult::UsageError(std::string(ModeOption(mode)) +
@@ -321,7 +325,8 @@ grade, and options may come after them too.
                  compare each FILE.dfa's language with REFERENCE.dfa's;
                  prints "FILE.dfa: equivalent" or a shortest string, least
                  in byte order, on which the two differ (a comparison
-                 visits at most 4194304 pairs of states)
+                 visits at most 4194304 pairs of states); with --expect
+                 too, each file is graded on the cases first
       --junit REPORT.xml
                  with --expect, --against or --against-regex: also write
                  the results as a JUnit XML report

@@ -25,6 +25,36 @@ TEST(CasesTextTest, ReadsCasesCommentsAndLineEnds) {
   EXPECT_EQ(read.cases()[2].Input, "last");  // no line break at the end
 }
 
+// The line ends and byte-order marks of .dfa files, and comments after
+// blanks: every text below holds the same two cases, "a1" accepted on line
+// 2 and "€" (byte 0x80) rejected on line 4.
+TEST(CasesTextTest, ReadsLineEndsAndMarksAsDfaFilesDo) {
+  using namespace std::string_literals;
+  const struct {
+    const char* name;
+    std::string text;
+  } texts[] = {
+      {"LF", "# c\naccept\ta1\n \t# c\nreject\t\x80\n"},
+      {"lone CR", "# c\raccept\ta1\r \t# c\rreject\t\x80"},
+      {"mixed", "# c\r\naccept\ta1\r \t# c\nreject\t\x80\r\n"},
+      {"UTF-8 mark",
+       "\xEF\xBB\xBF# c\naccept\ta1\r\n\t# c\rreject\t\xE2\x82\xAC"},
+      {"UTF-16 LE mark",
+       "\xFF\xFE#\0\n\0a\0c\0c\0e\0p\0t\0\t\0a\0001\0\r\0\n\0#\0\r\0"
+       "r\0e\0j\0e\0c\0t\0\t\0\xAC\x20"s},
+  };
+  for (const auto& t : texts) {
+    SCOPED_TRACE(t.name);
+    const TCasesResult read = ParseCases(t.text, "t");
+    ASSERT_TRUE(read.ok()) << read.error();
+    ASSERT_EQ(read.cases().size(), 2u);
+    EXPECT_EQ(read.cases()[0].Line, 2u);
+    EXPECT_EQ(read.cases()[0].Input, "a1");
+    EXPECT_EQ(read.cases()[1].Line, 4u);
+    EXPECT_EQ(read.cases()[1].Input, "\x80");
+  }
+}
+
 TEST(CasesTextTest, ErrorsNameTheLine) {
   const struct {
     const char* text;

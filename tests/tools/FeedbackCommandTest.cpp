@@ -16,6 +16,16 @@ namespace {
 
 using FeedbackCommandTest = MorvaneRunTest;
 
+// cases_mixed.txt against identifier.dfa, as AnalysisCommandTest has it.
+const std::string kMixedOnIdentifier =
+    "identifier.dfa: 7/10 passed\n"
+    "  line 8: expected accept, got \"Fatal: the symbol '\\t' is not part "
+    "of the alphabet!\" after 1 character\n"
+    "  line 10: expected reject, got \"String ACCEPTED!\" after 3 "
+    "characters\n"
+    "  line 11: expected accept, got \"Fatal: the symbol '\\\\' is not part "
+    "of the alphabet!\" after 0 characters\n";
+
 const std::string kShortDiffers =
     "identifier_short.dfa: differs on \"A00\": identifier.dfa accepts, "
     "identifier_short.dfa rejects (\"ERROR at State 3, symbol '0'\")\n";
@@ -109,6 +119,22 @@ TEST_F(FeedbackCommandTest, FeedbackScoreAndSize) {
        "identifier.dfa: 3/3 passed\n",
        "",
        0},
+      {"--expect and --against in one run: the cases first",
+       {"--against", "identifier.dfa", "identifier_short.dfa",
+        "identifier_split.dfa", "--expect", "cases_passing.txt"},
+       "",
+       "identifier_short.dfa: 3/3 passed\n" + kShortDiffers +
+           "identifier_split.dfa: 3/3 passed\n"
+           "identifier_split.dfa: equivalent\n",
+       "",
+       1},
+      {"--expect and --against, a failed case fails an equivalent file",
+       {"--expect", "cases_mixed.txt", "--against", "identifier.dfa",
+        "identifier.dfa"},
+       "",
+       kMixedOnIdentifier + "identifier.dfa: equivalent\n",
+       "",
+       1},
       {"--feedback without a comparison",
        {"--expect", "cases_passing.txt", "--feedback", "3", "identifier.dfa"},
        "",

@@ -191,5 +191,38 @@ TEST(RunOptionsTest, InputAndJobs) {
   }
 }
 
+// The options of a grading, before and after its files.
+TEST(RunOptionsTest, GradingOptionsMayFollowTheFiles) {
+  const TArgumentResult parsed = ParseRunArguments(
+      {"--against", "r.dfa", "a.dfa", "--feedback", "3", "b.dfa", "--score",
+       "--max-states", "7", "--csv", "s.csv", "--gradescope", "g.json",
+       "--expect", "c.txt", "--", "--junit"});
+  ASSERT_TRUE(parsed.ok()) << parsed.error();
+  const TRunOptions& options = parsed.options();
+  EXPECT_EQ(options.Mode, TRunMode::Against);
+  EXPECT_EQ(options.Reference, "r.dfa");
+  EXPECT_EQ(options.Cases, "c.txt");
+  EXPECT_EQ(options.Files,
+            (std::vector<std::string>{"a.dfa", "b.dfa", "--junit"}));
+  EXPECT_EQ(options.File, "a.dfa");
+  EXPECT_EQ(options.Feedback, 3u);
+  EXPECT_TRUE(options.Score);
+  EXPECT_EQ(options.MaxStates, 7u);
+  EXPECT_EQ(options.Csv, "s.csv");
+  EXPECT_EQ(options.Gradescope, "g.json");
+  EXPECT_TRUE(options.JUnit.empty());
+
+  // Without the new options nothing is set.
+  const TArgumentResult plain =
+      ParseRunArguments({"--expect", "c.txt", "a.dfa"});
+  ASSERT_TRUE(plain.ok());
+  EXPECT_FALSE(plain.options().Feedback || plain.options().MaxStates ||
+               plain.options().Score);
+  EXPECT_EQ(ParseRunArguments({"--expect", "c.txt"}).error(),
+            "no automaton file given");
+  EXPECT_EQ(ParseRunArguments({"--expect", "c", "--check", "a.dfa"}).error(),
+            "--expect and --check cannot be combined");
+}
+
 }  // namespace
 }  // namespace morvane

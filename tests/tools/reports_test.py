@@ -2,7 +2,8 @@
 """The reports of a grading read back by the parsers their readers use:
 JUnit XML by xml.etree, the Gradescope results by json against the fields
 that format documents, the CSV summary by csv. Also: a run that ends in
-trouble leaves no report, not even one from an earlier run.
+trouble (a bad CASES line, output that cannot be written) leaves no
+report, not even one from an earlier run.
 
     reports_test.py MORVANE_RUN FIXTURES
 """
@@ -97,6 +98,17 @@ with tempfile.TemporaryDirectory() as scratch:
     for report in (junit, gradescope, summary):
         check("stale " + os.path.basename(report), os.path.exists(report),
               False)
+
+    # Output that cannot be written is trouble too: the reports go.
+    run("--expect", "cases_passing.txt", "identifier.dfa", *reports)
+    with open("/dev/full", "wb") as full:
+        status = subprocess.run([RUN, "--expect", "cases_passing.txt",
+                                 "identifier.dfa", *reports], cwd=FIXTURES,
+                                stdout=full, stderr=subprocess.PIPE).returncode
+    check("unwritable output exit status", status, 2)
+    for report in (junit, gradescope, summary):
+        check("report after unwritable output " + os.path.basename(report),
+              os.path.exists(report), False)
 
 for failure in failures:
     print(failure)
