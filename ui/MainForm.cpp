@@ -418,6 +418,7 @@ void TfrmMain::mnuTestCasesClick() {
   connect(form, &QObject::destroyed, window, &QWidget::close);
   window->show();
   KeepInside(mdiArea_, window);
+  cases->setFocus();  // the table's empty row, ready for typing
 }
 
 void TfrmMain::mnuAboutClick() {

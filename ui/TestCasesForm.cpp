@@ -153,6 +153,10 @@ TfrmTestCases::TfrmTestCases(TfrmDfa* dfa, QWidget* parent)
   column->addLayout(hint);
   column->addWidget(sgCases, 1);
   column->addLayout(bottom);
+  // A new window is for typing cases: the keys go to the empty row's string.
+  sgCases->setCurrentIndex(
+      model_->index(model_->rowCount() - 1, TCasesModel::kString));
+  setFocusProxy(sgCases);
 
   connect(cmdOpenCases, &QPushButton::clicked, this,
           &TfrmTestCases::cmdOpenCasesClick);

@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -595,6 +596,11 @@ void TestCasesFormTest::mainWindowOpensOnePerAutomatonWindow() {
   QCOMPARE(windowsOf().size(), std::size_t{1});
   QCOMPARE(windowsOf().front()->windowTitle(),
            QStringLiteral("Test Cases - Untitled DFA 2"));
+  // A new window takes the keys in its empty row, ready for typing.
+  auto* table = FindChild<QTableView>(windowsOf().front(), "sgCases");
+  QTRY_COMPARE(QApplication::focusWidget(), table);
+  QCOMPARE(table->currentIndex().row(), table->model()->rowCount() - 1);
+  QCOMPARE(table->currentIndex().column(), int(TCasesModel::kString));
   // Again, with the cases in front: the same window.
   testCases->trigger();
   QCOMPARE(windowsOf().size(), std::size_t{1});
