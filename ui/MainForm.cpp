@@ -482,8 +482,8 @@ void TfrmMain::AddToolsMenu() {
 void TfrmMain::UpdateToolsMenu() {
   const TfrmDfa* form = ActiveDfa();
   const bool hasStates = form != nullptr && form->Document().StateCount() > 0;
-  for (QAction* action :
-       {mnuMinimize, mnuSimplifyAlphabet, mnuRemoveUnreachable, mnuRenumber})
+  for (QAction* action : {mnuMinimize, mnuSimplifyAlphabet,
+                          mnuRemoveUnreachable, mnuRenumber, mnuExport})
     action->setEnabled(hasStates);
 }
 

@@ -95,7 +95,7 @@ class TfrmMain : public QMainWindow {
   // The automaton windows, in the order they were made.
   [[nodiscard]] std::vector<TfrmDfa*> DfaWindows() const;
   // The Tools menu, after View: whole-document commands on the active
-  // automaton, enabled only while it has states.
+  // automaton, enabled only while it has states, as File > Export is.
   void AddToolsMenu();
   void UpdateToolsMenu();
   void RunTool(TDfaTool tool);

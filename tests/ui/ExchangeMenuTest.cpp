@@ -55,6 +55,7 @@ class TestExchangeMenu : public QObject {
 
   void importOpensUntitledWindow();
   void importRefusalNamesFileAndLine();
+  void exportNeedsStates();
   void exportWritesEachFormat_data();
   void exportWritesEachFormat();
   void exportPlacesStatesByTheLayout();
@@ -143,6 +144,15 @@ void TestExchangeMenu::exportWritesEachFormat_data() {
                         << static_cast<int>(morvane::TExchangeFormat::Json);
   QTest::newRow("att") << "out.att"
                        << static_cast<int>(morvane::TExchangeFormat::Att);
+}
+
+// Export, like the Tools, waits for an automaton with states in front.
+void TestExchangeMenu::exportNeedsStates() {
+  QVERIFY(!Action("mnuExport")->isEnabled());
+  frmMain_->mnuNewClick();
+  QVERIFY(!Action("mnuExport")->isEnabled());
+  QVERIFY(ImportPartialDfa() != nullptr);
+  QVERIFY(Action("mnuExport")->isEnabled());
 }
 
 void TestExchangeMenu::exportWritesEachFormat() {
