@@ -372,7 +372,12 @@ void TfrmDfa::SetCaption(const QString& caption) {
   setWindowTitle(LiteralTitle(caption));
 }
 
-void TfrmDfa::ShowTestPage() { PageControl1->setCurrentWidget(TabSheet3); }
+void TfrmDfa::ShowTestPage() {
+  PageControl1->setCurrentWidget(TabSheet3);
+  // A window that opens on this page is there to be tried: the keys go to
+  // the string, not to the tabs.
+  txtString->setFocus();
+}
 
 // The history's clean step is the one saved or opened.
 bool TfrmDfa::IsModified() const { return !history_->isClean(); }
@@ -633,7 +638,8 @@ void TfrmDfa::cmdTestClick() {
 
 void TfrmDfa::TestInput(std::string_view input) {
   txtString->setText(FromCodePage(input));
-  ShowTestPage();
+  // The keys stay where the case was picked.
+  PageControl1->setCurrentWidget(TabSheet3);
   cmdTestClick();
   const int rows = traceModel_->rowCount();
   if (rows > 0) lstResult->setCurrentIndex(traceModel_->index(rows - 1));

@@ -66,7 +66,8 @@ class TfrmDfa : public QWidget, private TDfaEditor {
   // opened), with an empty history.
   void TakeDocument(morvane::TDfaDocument doc);
 
-  // Brings the "Test String" page to the front.
+  // Brings the "Test String" page to the front, with the keys in the
+  // string to test.
   void ShowTestPage();
 
   // Runs a Tools command on the document, which must have states: what it

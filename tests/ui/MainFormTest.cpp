@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -66,6 +67,7 @@ class TestMainForm : public QObject {
   void untitledNumberingNeverGoesBack();
   void openAsksForExistingDfaFile();
   void openShowsFileOnTestPage();
+  void openedFileTakesKeysInString();
   void openOfFileWithoutAutomatonShowsNothing_data();
   void openOfFileWithoutAutomatonShowsNothing();
   void openOfFileThatCannotBeOpenedSaysWhy_data();
@@ -276,6 +278,21 @@ void TestMainForm::openShowsFileOnTestPage() {
   QCOMPARE(tree->topLevelItem(0)->childCount(), 4);
   QVERIFY(tree->topLevelItem(0)->isExpanded());
   QVERIFY(boxes_->Requests().empty());
+}
+
+// Opened to be tried: what the user types goes into the string to test, not
+// to the page's tabs.
+void TestMainForm::openedFileTakesKeysInString() {
+  const QString path = PathOf("small.dfa");
+  QVERIFY(morvane::WriteDfaFile(SmallAutomaton(), ToPath(path)));
+  frmMain_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(frmMain_.get()));
+  Open(path);
+  Open(path);  // the second window too, in front of the first
+  auto* string = frmMain_->ActiveDfa()->findChild<QLineEdit*>("txtString");
+  QTRY_COMPARE(QApplication::focusWidget(), string);
+  QTest::keyClicks(QApplication::focusWidget(), "ab");
+  QCOMPARE(string->text(), QString("ab"));
 }
 
 void TestMainForm::openOfFileWithoutAutomatonShowsNothing_data() {
