@@ -39,6 +39,9 @@ const QString kMessageCaption = QStringLiteral("Test Cases");
 // what a window's table is for.
 constexpr std::size_t kMaxCasesFileSize = std::size_t{256} << 20;
 
+// As wide as the dialog that makes an automaton from an expression.
+constexpr int kExpressionDialogWidth = 400;
+
 // The bad lines a message names one by one; past these it counts them.
 constexpr std::size_t kNamedBadLines = 5;
 
@@ -326,12 +329,14 @@ void TfrmTestCases::CompareWithReferenceFile(
 }
 
 void TfrmTestCases::cmdCompareRegexClick() {
-  bool ok = false;
-  const QString expression = QInputDialog::getText(
-      this, QStringLiteral("Compare with Regular Expression"),
-      QStringLiteral("Regular expression:"), QLineEdit::Normal, QString(), &ok);
-  if (!ok) return;
-  CompareWithExpression(expression);
+  QInputDialog dialog(this);
+  dialog.setWindowTitle(QStringLiteral("Compare with Regular Expression"));
+  dialog.setLabelText(QStringLiteral("Regular expression:"));
+  // The smallest box would cut its title short and show an expression a
+  // few characters at a time.
+  dialog.resize(kExpressionDialogWidth, dialog.sizeHint().height());
+  if (dialog.exec() != QDialog::Accepted) return;
+  CompareWithExpression(dialog.textValue());
 }
 
 void TfrmTestCases::CompareWithExpression(const QString& expression) {

@@ -8,15 +8,18 @@
 #include <QClipboard>
 #include <QDropEvent>
 #include <QFile>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <memory>
 #include <string>
@@ -115,6 +118,7 @@ class TestCasesFormTest : public QObject {
   void saveWritesWhatTheParserReadsBack();
   void referenceLinesFollowEdits();
   void referenceThatCannotBeReadChangesNothing();
+  void expressionDialogHasRoomForItsTitleAndExpression();
   void selectedCaseRunsOnTheTestPageAndDiagram();
   void mainWindowOpensOnePerAutomatonWindow();
 
@@ -547,6 +551,33 @@ void TestCasesFormTest::referenceThatCannotBeReadChangesNothing() {
   QVERIFY(boxes.Requests().back().Text.startsWith(
       QLatin1String("regular expression")));
   QCOMPARE(line->text(), QStringLiteral("Equivalent to ab+"));
+}
+
+// The button's dialog: wide enough to read its title and a usual
+// expression whole, and what is typed in it becomes the reference.
+void TestCasesFormTest::expressionDialogHasRoomForItsTitleAndExpression() {
+  cases_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(cases_.get()));
+  const QString expression = QStringLiteral("[A-Za-z_][A-Za-z0-9_]*");
+  QString title;
+  bool roomy = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog =
+        qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    title = dialog->windowTitle();
+    auto* line = dialog->findChild<QLineEdit*>();
+    const QFontMetrics metrics(line->font());
+    roomy = metrics.horizontalAdvance(title) < dialog->width() &&
+            metrics.horizontalAdvance(expression) < line->width();
+    dialog->setTextValue(expression);
+    dialog->accept();
+  });
+  cases_->findChild<QPushButton*>("cmdCompareRegex")->click();
+  QCOMPARE(title, QStringLiteral("Compare with Regular Expression"));
+  QVERIFY(roomy);
+  QVERIFY(
+      cases_->findChild<QLabel*>("lblReference")->text().contains(expression));
 }
 
 void TestCasesFormTest::selectedCaseRunsOnTheTestPageAndDiagram() {
