@@ -160,7 +160,7 @@ void TKeptWork::Refresh() {
   if (!folder) {
     lblKept_->setText(QStringLiteral("Unsaved work cannot be kept: ") +
                       QString::fromLocal8Bit(folder.Reason));
-    lblKept_->show();
+    ShowKeptLine(true);
     RebuildMenu();
     return;
   }
@@ -173,8 +173,19 @@ void TKeptWork::Refresh() {
       (count == 1 ? QStringLiteral("1 automaton kept")
                   : QStringLiteral("%1 automata kept").arg(count)) +
       QStringLiteral(": File > Reopen Closed Automaton (Ctrl+Shift+T)"));
-  lblKept_->setVisible(count > 0);
+  ShowKeptLine(count > 0);
   RebuildMenu();
+}
+
+void TKeptWork::ShowKeptLine(bool visible) {
+  lblKept_->setVisible(visible);
+  // The bar hides its line under a message and shows it again after the
+  // message; shown meanwhile, it would be drawn over the message. The
+  // message, told again, hides it once more.
+  const QString message = status_->currentMessage();
+  if (!visible || message.isEmpty()) return;
+  status_->clearMessage();
+  status_->showMessage(message);
 }
 
 void TKeptWork::RebuildMenu() {

@@ -77,6 +77,8 @@ class TKeptWork : public QObject {
 
  private:
   void RebuildMenu();
+  // Shows or hides the line of kept automata, never over a message.
+  void ShowKeptLine(bool visible);
   void UpdateModifiedMark();
 
   QStatusBar* status_;

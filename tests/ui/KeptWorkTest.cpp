@@ -82,6 +82,7 @@ class TestKeptWork : public QObject {
   void cleanup();
 
   void windowClosedWithChangesComesBack();
+  void keptLineWaitsForTheMessageToGo();
   void windowWithoutChangesIsNotKept_data();
   void windowWithoutChangesIsNotKept();
   void reopenListsNewestFirstWithCaptions();
@@ -167,6 +168,23 @@ QStringList TestKeptWork::ReopenTexts() const {
 void TestKeptWork::CloseActive() const {
   Area()->currentSubWindow()->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A window closed while the bar shows a message: the bar's line of kept
+// automata comes after the message, never drawn over it.
+void TestKeptWork::keptLineWaitsForTheMessageToGo() {
+  frmMain_->mnuNewClick();
+  Edit(frmMain_->ActiveDfa());
+  auto* bar = FindChild<QStatusBar>(frmMain_.get(), "StatusBar1");
+  bar->showMessage(QStringLiteral("Exported to somewhere.jff"));
+  CloseActive();
+  QCOMPARE(bar->currentMessage(), QStringLiteral("Exported to somewhere.jff"));
+  QVERIFY(Label("lblKept_")->isHidden());
+  bar->clearMessage();
+  QVERIFY(Label("lblKept_")->isVisible());
+  QCOMPARE(Label("lblKept_")->text(),
+           QString("1 automaton kept: File > Reopen Closed Automaton "
+                   "(Ctrl+Shift+T)"));
 }
 
 void TestKeptWork::windowClosedWithChangesComesBack() {
