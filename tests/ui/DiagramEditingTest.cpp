@@ -82,6 +82,7 @@ class TestDiagramEditing : public QObject {
   void editsMatchTheGrid();
   void severalCellsAreOneStep();
   void popupShowsWhereEachTargetGoes();
+  void popupHasRoomForItsTitle();
   void cancelledEditsChangeNothing();
   void menusOfferTheirCommands();
   void keysEditWithoutAMouse();
@@ -388,6 +389,26 @@ void TestDiagramEditing::popupShowsWhereEachTargetGoes() {
   QCOMPARE(afterSwitch, (std::vector<bool>{true, false, false}));
   QCOMPARE(dfa_->Document().Cell(1, 3), std::string("State 3"));
   QCOMPARE(dfa_->History()->undoText(), QStringLiteral("Set State 1, \"c\""));
+}
+
+// Two short entries make the narrowest popup; its frame still shows the
+// title whole beside the frame's icon and buttons.
+void TestDiagramEditing::popupHasRoomForItsTitle() {
+  TTransitionsRequest request;
+  request.Source = 1;
+  request.StateCount = 2;
+  request.Entries = {"a", "b"};
+  request.Cells = {"", ""};
+  TTransitionsPopup popup(request);
+  popup.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&popup));
+  QFont bold = popup.font();
+  bold.setBold(true);
+  constexpr int kFrameIconAndButtons = 150;
+  QCOMPARE(popup.windowTitle(), QStringLiteral("Set Transitions"));
+  QVERIFY(popup.width() >=
+          QFontMetrics(bold).horizontalAdvance(popup.windowTitle()) +
+              kFrameIconAndButtons);
 }
 
 void TestDiagramEditing::cancelledEditsChangeNothing() {

@@ -30,6 +30,9 @@ THook& Hook() {
 // Beyond this many entries the check boxes scroll.
 constexpr int kLargestListHeight = 320;
 
+// As narrow as its controls, the frame would cut its title short.
+constexpr int kSmallestWidth = 300;
+
 }  // namespace
 
 TTransitionsPopup::TTransitionsPopup(TTransitionsRequest request,
@@ -87,6 +90,7 @@ TTransitionsPopup::TTransitionsPopup(TTransitionsRequest request,
   }
   layout->addWidget(scroll);
   layout->addWidget(buttons);
+  setMinimumWidth(kSmallestWidth);
 
   SelectTarget(request_.Target);
   connect(target_, &QComboBox::currentIndexChanged, this,
