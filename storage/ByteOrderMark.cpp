@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "storage/Utf8.h"
+
 namespace morvane {
 namespace {
 
@@ -39,25 +41,14 @@ std::string FromUtf8(std::string_view text) {
       out += static_cast<char>(lead);
       continue;
     }
-    // The length of the sequence, and the range of its second byte, which
-    // rules out overlong forms, surrogates and values past U+10FFFF.
-    int length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    } else {
+    const TUtf8Lead form = Utf8Lead(lead);
+    if (form.Length == 0) {
       out += kNoByte;
       continue;
     }
+    const int length = static_cast<int>(form.Length);
+    unsigned char low = form.Low;
+    unsigned char high = form.High;
     char32_t c = lead & (0x7F >> length);
     bool whole = true;
     for (int k = 1; k < length; ++k) {

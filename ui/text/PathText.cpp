@@ -5,44 +5,12 @@
 #include <string_view>
 #include <system_error>
 
+#include "storage/Utf8.h"
 #include "ui/text/CodePage.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The length of the UTF-8 sequence at the start of `bytes`, or 0 when the
-// first byte does not begin a well-formed one (a stray continuation byte,
-// an overlong form, a surrogate, a code beyond U+10FFFF, a cut-off end).
-std::size_t Utf8SequenceLength(std::string_view bytes) {
-  const auto byte = [&](std::size_t i) {
-    return static_cast<unsigned char>(bytes[i]);
-  };
-  const unsigned char lead = byte(0);
-  if (lead < 0x80) return 1;
-  std::size_t length = 0;
-  unsigned char low = 0x80;  // the range of the second byte
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (bytes.size() < length) return 0;
-  if (byte(1) < low || byte(1) > high) return 0;
-  for (std::size_t i = 2; i < length; ++i) {
-    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
-  }
-  return length;
-}
 
 // UTF-8 as text, each byte outside it as its boxed code.
 QString ShownBytes(std::string_view bytes) {
@@ -50,7 +18,7 @@ QString ShownBytes(std::string_view bytes) {
   while (!bytes.empty()) {
     std::size_t run = 0;
     while (run < bytes.size()) {
-      const std::size_t length = Utf8SequenceLength(bytes.substr(run));
+      const std::size_t length = morvane::Utf8SequenceLength(bytes.substr(run));
       if (length == 0) break;
       run += length;
     }
