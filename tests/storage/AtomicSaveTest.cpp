@@ -23,6 +23,7 @@
 #include "storage/AtomicSave.h"
 #include "storage/DfaFile.h"
 #include "tests/storage/DocumentBuilder.h"
+#include "tests/storage/EndlessChild.h"
 #include "tests/storage/OnDisk.h"
 
 namespace morvane {
@@ -398,37 +399,12 @@ TEST_P(NewFileTest, RootKeepsOwnerGroupAndMode) {
 
 // A process saving `bytes` to `path` over and over until it is killed;
 // killed and collected at the latest when this goes.
-class TEndlessSaver {
- public:
-  TEndlessSaver(const fs::path& path, const std::string& bytes,
-                TNewFile newFile) {
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      for (;;) (void)detail::SaveAtomically(path, bytes, newFile);
-    }
-  }
-  TEndlessSaver(const TEndlessSaver&) = delete;
-  TEndlessSaver& operator=(const TEndlessSaver&) = delete;
-  ~TEndlessSaver() { Kill(); }
-
-  [[nodiscard]] bool Started() const { return pid_ > 0; }
-  // Returns once it has stopped, wherever it was.
-  void Stop() const {
-    ::kill(pid_, SIGSTOP);
-    ::waitpid(pid_, nullptr, WUNTRACED);
-  }
-  void Resume() const { ::kill(pid_, SIGCONT); }
-  // Kills it and waits until it is gone, so that its number is free.
-  void Kill() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-};
+test::TEndlessChild EndlessSaver(const fs::path& path, const std::string& bytes,
+                                 TNewFile newFile) {
+  return test::TEndlessChild([&] {
+    for (;;) (void)detail::SaveAtomically(path, bytes, newFile);
+  });
+}
 
 std::string LargeText() {
   return FormatDfa(StatesDocument(200000));  // about 8 MB
@@ -443,7 +419,7 @@ TEST_P(NewFileTest, KillMidSaveLeavesNothingThatTheNextSaveKeeps) {
 
   for (const int delay : {1, 5, 15, 40, 90}) {
     SCOPED_TRACE("killed after " + std::to_string(delay) + " ms");
-    TEndlessSaver saver(path, large, GetParam());
+    test::TEndlessChild saver = EndlessSaver(path, large, GetParam());
     ASSERT_TRUE(saver.Started());
     std::this_thread::sleep_for(std::chrono::milliseconds(delay));
     saver.Kill();
@@ -471,7 +447,7 @@ TEST_F(AtomicSaveTest, LeftoverStaysWhileItsWriterLives) {
   ASSERT_TRUE(SaveAtomically(path, earlier));
   ASSERT_TRUE(SaveAtomically(other, earlier));
 
-  TEndlessSaver saver(path, LargeText(), TNewFile::Named);
+  test::TEndlessChild saver = EndlessSaver(path, LargeText(), TNewFile::Named);
   ASSERT_TRUE(saver.Started());
   // Stop it where its new file is in the folder.
   bool caught = false;

@@ -21,6 +21,7 @@
 #include "storage/AtomicSave.h"
 #include "storage/DfaFile.h"
 #include "tests/storage/DocumentBuilder.h"
+#include "tests/storage/EndlessChild.h"
 #include "tests/storage/OnDisk.h"
 
 namespace morvane {
@@ -227,48 +228,24 @@ TEST_F(InPlaceWriteTest, WriteFailingPartWayPutsTheEarlierBytesBack) {
 // A process writing `first` and `second` in place by turns, as the
 // ordinary user, until it is killed; killed and collected at the latest
 // when this goes.
-class TEndlessInPlaceSaver {
- public:
-  TEndlessInPlaceSaver(const fs::path& path, const std::string& first,
-                       const std::string& second) {
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      if (::geteuid() == 0 &&
-          (::setgroups(0, nullptr) != 0 ||
-           ::setresgid(test::kOrdinaryGroup, test::kOrdinaryGroup,
-                       test::kOrdinaryGroup) != 0 ||
-           ::setresuid(test::kOrdinaryUser, test::kOrdinaryUser,
-                       test::kOrdinaryUser) != 0)) {
-        ::_exit(1);
-      }
-      for (;;) {
-        (void)SaveAtomically(path, first);
-        (void)SaveAtomically(path, second);
-      }
+test::TEndlessChild EndlessInPlaceSaver(const fs::path& path,
+                                        const std::string& first,
+                                        const std::string& second) {
+  return test::TEndlessChild([&] {
+    if (::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 ||
+         ::setresgid(test::kOrdinaryGroup, test::kOrdinaryGroup,
+                     test::kOrdinaryGroup) != 0 ||
+         ::setresuid(test::kOrdinaryUser, test::kOrdinaryUser,
+                     test::kOrdinaryUser) != 0)) {
+      ::_exit(1);
     }
-  }
-  TEndlessInPlaceSaver(const TEndlessInPlaceSaver&) = delete;
-  TEndlessInPlaceSaver& operator=(const TEndlessInPlaceSaver&) = delete;
-  ~TEndlessInPlaceSaver() { Kill(); }
-
-  [[nodiscard]] bool Started() const { return pid_ > 0; }
-  // Returns once it has stopped, wherever it was.
-  void Stop() const {
-    ::kill(pid_, SIGSTOP);
-    ::waitpid(pid_, nullptr, WUNTRACED);
-  }
-  void Resume() const { ::kill(pid_, SIGCONT); }
-  // Kills it and waits until it is gone.
-  void Kill() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-};
+    for (;;) {
+      (void)SaveAtomically(path, first);
+      (void)SaveAtomically(path, second);
+    }
+  });
+}
 
 // Killed at any moment, the file holds one of the texts whole, or else a
 // finished copy (its .info written) holds one of them whole. The texts
@@ -320,7 +297,7 @@ TEST_F(InPlaceWriteTest, KilledAtAnyMomentTheFileOrItsCopyIsWhole) {
     SCOPED_TRACE("killed after " + std::to_string(delay) + " ms");
     Prepare(earlier);
     {
-      TEndlessInPlaceSaver saver(path_, longer, shorter);
+      test::TEndlessChild saver = EndlessInPlaceSaver(path_, longer, shorter);
       ASSERT_TRUE(saver.Started());
       std::this_thread::sleep_for(std::chrono::milliseconds(delay));
     }
@@ -331,7 +308,7 @@ TEST_F(InPlaceWriteTest, KilledAtAnyMomentTheFileOrItsCopyIsWhole) {
   for (int kill = 0; kill < 5; ++kill) {
     SCOPED_TRACE("aimed kill " + std::to_string(kill));
     Prepare(earlier);
-    TEndlessInPlaceSaver saver(path_, longer, shorter);
+    test::TEndlessChild saver = EndlessInPlaceSaver(path_, longer, shorter);
     ASSERT_TRUE(saver.Started());
     bool caught = false;
     for (int attempt = 0; attempt < 2000 && !caught; ++attempt) {
