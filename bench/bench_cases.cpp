@@ -19,12 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "analysis/RegexDocument.h"
 #include "bench/WindowBenchmarks.h"
 #include "core/CompiledAutomaton.h"
 #include "core/DfaDocument.h"
 #include "storage/CasesText.h"
 #include "storage/DfaFile.h"
 #include "ui/DfaForm.h"
+#include "ui/RegexDialog.h"
 #include "ui/TestCasesForm.h"
 #include "ui/cases/CasesModel.h"
 #include "ui/widgets/ImageList.h"
@@ -118,7 +120,8 @@ void BM_EditRerunsCasesAndPaints(benchmark::State& state) {
   TWindows windows;
   windows.cases->Model()->AddCases(Rows(kEditCases));
   if (state.range(0) == 1)
-    windows.cases->CompareWithExpression(QStringLiteral("(a|b)*c[d-j]*"));
+    windows.cases->CompareWithRegex(
+        {"(a|b)*c[d-j]*", *morvane::RegexDocument("(a|b)*c[d-j]*").Document});
   windows.cases->grab();
   int variant = 0;
   for (auto _ : state) {

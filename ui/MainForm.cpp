@@ -16,7 +16,7 @@
 #include "ui/DiagramForm.h"
 #include "ui/ExchangeFiles.h"
 #include "ui/KeptWork.h"
-#include "ui/NewFromRegex.h"
+#include "ui/RegexDialog.h"
 #include "ui/TestCasesForm.h"
 #include "ui/WindowMenu.h"
 #include "ui/diagram/DiagramView.h"
@@ -509,12 +509,13 @@ void TfrmMain::AddNewFromRegex() {
 }
 
 void TfrmMain::mnuNewFromRegexClick() {
-  std::optional<morvane::TDfaDocument> doc = TfrmNewFromRegex::Ask(this);
-  if (!doc) return;
+  std::optional<TRegexAnswer> answer =
+      TfrmRegex::Ask(this, TRegexUse::NewAutomaton);
+  if (!answer) return;
   ++UntitledCount;
   TfrmDfa* form =
       CreateDfaWindow(QStringLiteral("Untitled DFA %1").arg(UntitledCount));
   // A finished automaton, ready to be tried, as an opened one is.
-  form->TakeDocument(std::move(*doc));
+  form->TakeDocument(std::move(answer->Document));
   form->ShowTestPage();
 }

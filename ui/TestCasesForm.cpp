@@ -1,7 +1,6 @@
 #include "ui/TestCasesForm.h"
 
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -15,13 +14,13 @@
 
 #include "analysis/Feedback.h"
 #include "analysis/LanguageComparison.h"
-#include "analysis/RegexDocument.h"
 #include "storage/AtomicSave.h"
 #include "storage/CasesText.h"
 #include "storage/DfaFile.h"
 #include "storage/FileBytes.h"
 #include "ui/Application.h"
 #include "ui/DfaForm.h"
+#include "ui/RegexDialog.h"
 #include "ui/cases/CasesModel.h"
 #include "ui/cases/CasesTable.h"
 #include "ui/cases/PastedCases.h"
@@ -38,9 +37,6 @@ const QString kMessageCaption = QStringLiteral("Test Cases");
 // A CASES file of 100,000 cases is a few megabytes; this is far beyond
 // what a window's table is for.
 constexpr std::size_t kMaxCasesFileSize = std::size_t{256} << 20;
-
-// As wide as the dialog that makes an automaton from an expression.
-constexpr int kExpressionDialogWidth = 400;
 
 // The bad lines a message names one by one; past these it counts them.
 constexpr std::size_t kNamedBadLines = 5;
@@ -329,41 +325,18 @@ void TfrmTestCases::CompareWithReferenceFile(
 }
 
 void TfrmTestCases::cmdCompareRegexClick() {
-  QInputDialog dialog(this);
-  dialog.setWindowTitle(QStringLiteral("Compare with Regular Expression"));
-  dialog.setLabelText(QStringLiteral("Regular expression:"));
-  // The smallest box would cut its title short and show an expression a
-  // few characters at a time.
-  dialog.resize(kExpressionDialogWidth, dialog.sizeHint().height());
-  if (dialog.exec() != QDialog::Accepted) return;
-  CompareWithExpression(dialog.textValue());
+  // The dialog keeps a refused expression for mending; only an automaton
+  // comes back.
+  const std::optional<TRegexAnswer> answer =
+      TfrmRegex::Ask(this, TRegexUse::Reference);
+  if (answer) CompareWithRegex(*answer);
 }
 
-void TfrmTestCases::CompareWithExpression(const QString& expression) {
-  const std::optional<std::string> bytes = ToCodePage(expression);
-  std::string refusal;
-  std::optional<morvane::TDfaDocument> document;
-  if (!bytes) {
-    refusal =
-        "an expression holds only the characters of the Windows-1252 code "
-        "page";
-  } else {
-    morvane::TRegexDocument regex = morvane::RegexDocument(*bytes);
-    if (regex.Document) {
-      document = std::move(regex.Document);
-    } else {
-      refusal = morvane::RegexErrorLine(regex.Error);
-    }
-  }
-  if (!document) {
-    ShowMessage(this, FromCodePage(ErrorBoxText(refusal)), kMessageCaption,
-                TMessageIcon::Warning, TMessageButtons::Ok);
-    return;
-  }
-  reference_ = std::make_unique<morvane::TCompiledAutomaton>(*document);
-  referenceName_ = expression;
+void TfrmTestCases::CompareWithRegex(const TRegexAnswer& regex) {
+  reference_ = std::make_unique<morvane::TCompiledAutomaton>(regex.Document);
+  referenceName_ = FromCodePage(regex.Expression);
   lblReference->setText(QStringLiteral("Reference: the regular expression ") +
-                        VisibleText(*bytes));
+                        VisibleText(regex.Expression));
   lblReference->show();
   Compare();
 }

@@ -31,6 +31,7 @@ class QPushButton;
 class TCasesModel;
 class TCasesTable;
 class TfrmDfa;
+struct TRegexAnswer;
 
 class TfrmTestCases : public QWidget {
   Q_OBJECT
@@ -61,9 +62,8 @@ class TfrmTestCases : public QWidget {
   // The automaton of the .dfa file at `path` becomes the reference; one
   // that cannot be read gets the error box and changes nothing.
   void CompareWithReferenceFile(const std::filesystem::path& path);
-  // The automaton of `expression` becomes the reference; a refused
-  // expression is shown and changes nothing.
-  void CompareWithExpression(const QString& expression);
+  // The automaton of a regular expression becomes the reference.
+  void CompareWithRegex(const TRegexAnswer& regex);
   // "Show": the hint's cell selected on the State Transitions page.
   void cmdShowHintClick();
 

@@ -17,7 +17,7 @@
 #include "tests/ui/WindowTestSupport.h"
 #include "ui/DfaForm.h"
 #include "ui/MainForm.h"
-#include "ui/NewFromRegex.h"
+#include "ui/RegexDialog.h"
 #include "ui/history/DfaHistory.h"
 
 namespace {
@@ -52,11 +52,11 @@ class TestNewFromRegex : public QObject {
  private:
   // Runs File > "New from Regular Expression..." with `answer` acting on
   // the dialog once it is up.
-  void RunDialog(const std::function<void(TfrmNewFromRegex&)>& answer) {
+  void RunDialog(const std::function<void(TfrmRegex&)>& answer) {
     bool answered = false;
     QTimer::singleShot(0, this, [&] {
       auto* dialog =
-          qobject_cast<TfrmNewFromRegex*>(QApplication::activeModalWidget());
+          qobject_cast<TfrmRegex*>(QApplication::activeModalWidget());
       QVERIFY(dialog != nullptr);
       answered = true;
       answer(*dialog);
@@ -118,7 +118,7 @@ void TestNewFromRegex::answersWhatIsTyped_data() {
 void TestNewFromRegex::answersWhatIsTyped() {
   QFETCH(QString, typed);
   QFETCH(QString, error);
-  TfrmNewFromRegex dialog;
+  TfrmRegex dialog(TRegexUse::NewAutomaton);
   dialog.txtExpression->setText(typed);
   QTRY_VERIFY(!dialog.Busy());
   QCOMPARE(dialog.lblError->text(), error);
@@ -128,7 +128,7 @@ void TestNewFromRegex::answersWhatIsTyped() {
 }
 
 void TestNewFromRegex::answersEachKeyAsItIsTyped() {
-  TfrmNewFromRegex dialog;
+  TfrmRegex dialog(TRegexUse::NewAutomaton);
   dialog.show();
   QVERIFY(QTest::qWaitForWindowExposed(&dialog));
   constexpr const char* kNoRepetition =
@@ -153,7 +153,7 @@ void TestNewFromRegex::answersEachKeyAsItIsTyped() {
 }
 
 void TestNewFromRegex::longBuildLeavesTheLineToTypeOn() {
-  TfrmNewFromRegex dialog;
+  TfrmRegex dialog(TRegexUse::NewAutomaton);
   dialog.show();
   QVERIFY(QTest::qWaitForWindowExposed(&dialog));
   // A build that takes a moment.
@@ -178,7 +178,7 @@ void TestNewFromRegex::longBuildLeavesTheLineToTypeOn() {
 void TestNewFromRegex::okOpensUntitledUnmodifiedWindow() {
   frmMain_->mnuNewClick();  // Untitled DFA 1
   const QString expression = QStringLiteral("(if|in|int)[ \\t]*;");
-  RunDialog([&](TfrmNewFromRegex& dialog) {
+  RunDialog([&](TfrmRegex& dialog) {
     QTest::keyClicks(dialog.txtExpression, expression);
     QTRY_VERIFY(dialog.cmdOk->isEnabled());
     QTest::keyClick(dialog.txtExpression, Qt::Key_Return);  // OK
@@ -198,12 +198,12 @@ void TestNewFromRegex::okOpensUntitledUnmodifiedWindow() {
 }
 
 void TestNewFromRegex::cancelAndRefusedOkOpenNothing() {
-  RunDialog([](TfrmNewFromRegex& dialog) {
+  RunDialog([](TfrmRegex& dialog) {
     QTest::keyClicks(dialog.txtExpression, "a+");
     dialog.cmdCancel->click();
   });
   QVERIFY(frmMain_->ActiveDfa() == nullptr);
-  RunDialog([](TfrmNewFromRegex& dialog) {
+  RunDialog([](TfrmRegex& dialog) {
     QTest::keyClicks(dialog.txtExpression, "a(");
     QTRY_VERIFY(!dialog.Busy());
     QTest::keyClick(dialog.txtExpression, Qt::Key_Return);

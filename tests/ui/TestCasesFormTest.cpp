@@ -8,7 +8,6 @@
 #include <QClipboard>
 #include <QDropEvent>
 #include <QFile>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -21,10 +20,12 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "analysis/RegexDocument.h"
 #include "core/RunTrace.h"
 #include "storage/CasesText.h"
 #include "storage/DfaFile.h"
@@ -32,6 +33,7 @@
 #include "ui/DfaForm.h"
 #include "ui/DiagramForm.h"
 #include "ui/MainForm.h"
+#include "ui/RegexDialog.h"
 #include "ui/TestCasesForm.h"
 #include "ui/cases/CasesModel.h"
 #include "ui/cases/CasesTable.h"
@@ -96,6 +98,14 @@ QString WriteFile(const QTemporaryDir& dir, const QString& name,
   return path;
 }
 
+// Types `text` into `widget` a key a character, letters outside ASCII too
+// (QTest::keyClicks takes ASCII only).
+void TypeText(QWidget* widget, const QString& text) {
+  for (const QChar character : text)
+    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown,
+                        QString(character), Qt::NoModifier);
+}
+
 }  // namespace
 
 class TestCasesFormTest : public QObject {
@@ -119,6 +129,9 @@ class TestCasesFormTest : public QObject {
   void referenceLinesFollowEdits();
   void referenceThatCannotBeReadChangesNothing();
   void expressionDialogHasRoomForItsTitleAndExpression();
+  void refusedExpressionStaysForMending_data();
+  void refusedExpressionStaysForMending();
+  void expressionDialogTakesWhatNoFileCouldHold();
   void selectedCaseRunsOnTheTestPageAndDiagram();
   void mainWindowOpensOnePerAutomatonWindow();
 
@@ -132,6 +145,33 @@ class TestCasesFormTest : public QObject {
       rows.push_back(std::move(row));
     }
     cases_->Model()->AddCases(std::move(rows));
+  }
+
+  // The automaton of `expression`, which must be accepted, as the
+  // reference.
+  void CompareWith(const std::string& expression) {
+    morvane::TRegexDocument regex = morvane::RegexDocument(expression);
+    QVERIFY(regex.Document);
+    cases_->CompareWithRegex({expression, std::move(*regex.Document)});
+  }
+
+  // Clicks "Compare with Regular Expression..." with `answer` acting on
+  // the dialog once it is up; whatever the answer leaves open is
+  // cancelled.
+  void RunExpressionDialog(const std::function<void(TfrmRegex&)>& answer) {
+    cases_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(cases_.get()));
+    bool answered = false;
+    QTimer::singleShot(0, this, [&] {
+      auto* dialog =
+          qobject_cast<TfrmRegex*>(QApplication::activeModalWidget());
+      QVERIFY(dialog != nullptr);
+      answered = true;
+      answer(*dialog);
+      if (dialog->isVisible()) dialog->reject();
+    });
+    FindChild<QPushButton>(cases_.get(), "cmdCompareRegex")->click();
+    QVERIFY(answered);
   }
 
   std::unique_ptr<TImageList> images_;
@@ -236,7 +276,7 @@ void TestCasesFormTest::modelKeepsItsContract() {
   Add({{true, "ab"}, {false, "b"}, {{}, "abb"}});
   model.setData(model.index(3, TCasesModel::kString), QStringLiteral("a\\tb"),
                 Qt::EditRole);
-  cases_->CompareWithExpression(QStringLiteral("ab*"));
+  CompareWith("ab*");
   dfa_->TakeDocument(Automaton(
       {{"State 2", "Error", "Error"}, {"Error", "State 2", "Accept"}}));
   model.RemoveCases({0, 2, 3, 99});
@@ -372,7 +412,7 @@ void TestCasesFormTest::dropAddsTextAndFiles() {
 void TestCasesFormTest::deleteRemovesOwnCasesOnly() {
   TCasesModel& model = *cases_->Model();
   auto* table = FindChild<TCasesTable>(cases_.get(), "sgCases");
-  cases_->CompareWithExpression(QStringLiteral("ab"));  // "abb" differs
+  CompareWith("ab");  // "abb" differs
   const int references = model.ReferenceCount();
   QVERIFY(references > 0);
   Add({{true, "ab"}, {true, "x"}, {true, "abb"}, {false, "b"}});
@@ -422,7 +462,7 @@ void TestCasesFormTest::openTakesTheGoodLinesAndNamesTheBadOnes() {
 void TestCasesFormTest::saveWritesWhatTheParserReadsBack() {
   TCasesModel& model = *cases_->Model();
   Add({{true, std::string("a\tb\\\n\x00\xff", 7)}, {{}, "loose"}, {false, ""}});
-  cases_->CompareWithExpression(QStringLiteral("b"));  // its row is not saved
+  CompareWith("b");  // its row is not saved
   const QString path = dir_.filePath(QStringLiteral("saved.txt"));
   {
     TFileDialogRecorder dialogs;
@@ -520,11 +560,11 @@ void TestCasesFormTest::referenceLinesFollowEdits() {
   QVERIFY(line->text().startsWith(QLatin1String("Differs: renamed.dfa ")));
 
   // An expression in its place, as the tool's grading reads it.
-  cases_->CompareWithExpression(QStringLiteral("ab+"));
+  CompareWith("ab+");
   QCOMPARE(line->text(), QStringLiteral("Equivalent to ab+"));
   QCOMPARE(header->text(),
            QStringLiteral("Reference: the regular expression ab+"));
-  cases_->CompareWithExpression(QStringLiteral("ab"));
+  CompareWith("ab");
   QCOMPARE(line->text(), QStringLiteral("Differs: renamed.dfa accepts "
                                         "\"abb\", ab rejects"));
   // Counterexamples each way, shortest first, each expecting the
@@ -540,44 +580,100 @@ void TestCasesFormTest::referenceLinesFollowEdits() {
 
 void TestCasesFormTest::referenceThatCannotBeReadChangesNothing() {
   auto* line = FindChild<QLabel>(cases_.get(), "lblComparison");
-  cases_->CompareWithExpression(QStringLiteral("ab+"));
+  CompareWith("ab+");
   TMessageBoxRecorder boxes;
   const QString missing = dir_.filePath(QStringLiteral("missing.dfa"));
   cases_->CompareWithReferenceFile(ToPath(missing));
   QCOMPARE(boxes.Requests().size(), std::size_t{1});
   QVERIFY(boxes.Requests().front().Text.startsWith(missing + ": cannot read"));
-  cases_->CompareWithExpression(QStringLiteral("(a"));
-  QCOMPARE(boxes.Requests().size(), std::size_t{2});
-  QVERIFY(boxes.Requests().back().Text.startsWith(
-      QLatin1String("regular expression")));
   QCOMPARE(line->text(), QStringLiteral("Equivalent to ab+"));
 }
 
 // The button's dialog: wide enough to read its title and a usual
 // expression whole, and what is typed in it becomes the reference.
 void TestCasesFormTest::expressionDialogHasRoomForItsTitleAndExpression() {
-  cases_->show();
-  QVERIFY(QTest::qWaitForWindowExposed(cases_.get()));
   const QString expression = QStringLiteral("[A-Za-z_][A-Za-z0-9_]*");
   QString title;
   bool roomy = false;
-  QTimer::singleShot(0, [&] {
-    auto* dialog =
-        qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-    if (dialog == nullptr) return;
-    title = dialog->windowTitle();
-    auto* line = dialog->findChild<QLineEdit*>();
-    const QFontMetrics metrics(line->font());
-    roomy = metrics.horizontalAdvance(title) < dialog->width() &&
-            metrics.horizontalAdvance(expression) < line->width();
-    dialog->setTextValue(expression);
-    dialog->accept();
+  RunExpressionDialog([&](TfrmRegex& dialog) {
+    title = dialog.windowTitle();
+    const QFontMetrics metrics(dialog.txtExpression->font());
+    roomy =
+        metrics.horizontalAdvance(title) < dialog.width() &&
+        metrics.horizontalAdvance(expression) < dialog.txtExpression->width();
+    QTest::keyClicks(dialog.txtExpression, expression);
+    QTRY_VERIFY(dialog.Document());
+    QTest::keyClick(dialog.txtExpression, Qt::Key_Return);
   });
-  cases_->findChild<QPushButton*>("cmdCompareRegex")->click();
   QCOMPARE(title, QStringLiteral("Compare with Regular Expression"));
   QVERIFY(roomy);
-  QVERIFY(
-      cases_->findChild<QLabel*>("lblReference")->text().contains(expression));
+  QCOMPARE(FindChild<QLabel>(cases_.get(), "lblReference")->text(),
+           QStringLiteral("Reference: the regular expression ") + expression);
+}
+
+// A refused expression stays in the box, worded as New from Regular
+// Expression words it; Enter puts the cursor on the character refused, one
+// Delete there mends it, and Enter then compares. The reference before
+// stays until then.
+void TestCasesFormTest::refusedExpressionStaysForMending_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("refusal");
+  QTest::addColumn<int>("cursor");
+  QTest::addColumn<QString>("mended");
+  QTest::newRow("not closed")
+      << "ab(c|d"
+      << "Position 3: \"(\" is not closed" << 2 << "abc|d";
+  QTest::newRow("back-reference")
+      << "(a)\\1"
+      << "Position 4: \"\\1\" is a back-reference, which no automaton can "
+         "follow"
+      << 3 << "(a)1";
+  QTest::newRow("a character with no byte")
+      << QString::fromUtf8("ab\u03a9")
+      << QString::fromUtf8(
+             "Position 3: \"\u03a9\" is not one of the 256 characters of the "
+             "Windows-1252 code page, which are all an automaton reads.")
+      << 2 << "ab";
+}
+
+void TestCasesFormTest::refusedExpressionStaysForMending() {
+  QFETCH(QString, typed);
+  QFETCH(QString, refusal);
+  QFETCH(int, cursor);
+  QFETCH(QString, mended);
+  auto* line = FindChild<QLabel>(cases_.get(), "lblComparison");
+  CompareWith("ab+");
+  RunExpressionDialog([&](TfrmRegex& dialog) {
+    TypeText(dialog.txtExpression, typed);
+    QTRY_VERIFY(!dialog.Busy());
+    QTest::keyClick(dialog.txtExpression, Qt::Key_Return);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.txtExpression->text(), typed);
+    QCOMPARE(dialog.lblError->text(), refusal);
+    QCOMPARE(dialog.txtExpression->cursorPosition(), cursor);
+    QCOMPARE(line->text(), QStringLiteral("Equivalent to ab+"));
+    QTest::keyClick(dialog.txtExpression, Qt::Key_Delete);
+    QCOMPARE(dialog.txtExpression->text(), mended);
+    QTRY_VERIFY(dialog.Document());
+    QCOMPARE(dialog.lblError->text(), QString());
+    QTest::keyClick(dialog.txtExpression, Qt::Key_Return);
+    QVERIFY(!dialog.isVisible());
+  });
+  QCOMPARE(FindChild<QLabel>(cases_.get(), "lblReference")->text(),
+           QStringLiteral("Reference: the regular expression ") + mended);
+}
+
+// A reference is only run, never saved: an expression whose automaton no
+// .dfa file can hold is one.
+void TestCasesFormTest::expressionDialogTakesWhatNoFileCouldHold() {
+  RunExpressionDialog([&](TfrmRegex& dialog) {
+    QTest::keyClicks(dialog.txtExpression, QStringLiteral("a."));
+    QTRY_VERIFY(dialog.Document());
+    QCOMPARE(dialog.lblError->text(), QString());
+    dialog.cmdOk->click();
+  });
+  QCOMPARE(FindChild<QLabel>(cases_.get(), "lblReference")->text(),
+           QStringLiteral("Reference: the regular expression a."));
 }
 
 void TestCasesFormTest::selectedCaseRunsOnTheTestPageAndDiagram() {

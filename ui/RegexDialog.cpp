@@ -1,4 +1,4 @@
-#include "ui/NewFromRegex.h"
+#include "ui/RegexDialog.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -26,50 +27,20 @@ constexpr int kErrorLines = 5;
 // How long a build runs before the dialog says it is building.
 constexpr std::chrono::milliseconds kBuildingNotice{300};
 
-// A refusal as the dialog shows it: "Position 5: "(" is not closed", or
-// the text alone, as a sentence; the bytes it quotes as the program shows
-// bytes.
-QString ErrorText(const morvane::TRegexError& error) {
-  QString text = VisibleText(error.Text);
-  if (error.Position != 0) {
-    return QStringLiteral("Position %1: %2").arg(error.Position).arg(text);
-  }
-  if (!text.isEmpty()) text[0] = text[0].toUpper();
-  return text;
-}
-
-// Where the first character of `typed` that stands for no byte is, and
-// why; `typed` has one.
-QString NoByteError(QStringView typed) {
-  qsizetype at = 0;
-  while (at < typed.size()) {
-    const qsizetype length = typed[at].isHighSurrogate() &&
-                                     at + 1 < typed.size() &&
-                                     typed[at + 1].isLowSurrogate()
-                                 ? 2
-                                 : 1;
-    const QStringView character = typed.mid(at, length);
-    if (!ToCodePage(character)) {
-      return QStringLiteral("Position %1: %2")
-          .arg(at + 1)
-          .arg(NoByteText(character));
-    }
-    at += length;
-  }
-  return {};
-}
-
 }  // namespace
 
-TfrmNewFromRegex::TfrmNewFromRegex(QWidget* owner)
+TfrmRegex::TfrmRegex(TRegexUse use, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       Label1(new QLabel(tr("&Regular expression:"), this)),
       txtExpression(new QLineEdit(this)),
       lblError(new QLabel(this)),
       cmdOk(new QPushButton(tr("&OK"), this)),
-      cmdCancel(new QPushButton(tr("&Cancel"), this)) {
-  setWindowTitle(tr("New from Regular Expression"));
+      cmdCancel(new QPushButton(tr("&Cancel"), this)),
+      use_(use) {
+  setWindowTitle(use == TRegexUse::NewAutomaton
+                     ? tr("New from Regular Expression")
+                     : tr("Compare with Regular Expression"));
   setFont(NamedFont(QStringLiteral("Tahoma"), 11, QFont::SansSerif));
 
   Label1->setObjectName(QStringLiteral("Label1"));
@@ -102,7 +73,9 @@ TfrmNewFromRegex::TfrmNewFromRegex(QWidget* owner)
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
   connect(txtExpression, &QLineEdit::textChanged, this,
-          &TfrmNewFromRegex::txtExpressionChange);
+          &TfrmRegex::txtExpressionChange);
+  connect(txtExpression, &QLineEdit::returnPressed, this,
+          &TfrmRegex::txtExpressionReturn);
   connect(cmdOk, &QPushButton::clicked, this, [this] {
     if (document_) accept();
   });
@@ -110,7 +83,7 @@ TfrmNewFromRegex::TfrmNewFromRegex(QWidget* owner)
   txtExpressionChange();
 }
 
-TfrmNewFromRegex::~TfrmNewFromRegex() {
+TfrmRegex::~TfrmRegex() {
   // The build reads nothing of the dialog, but its thread must end first.
   if (build_ != nullptr) {
     build_->disconnect(this);
@@ -119,37 +92,46 @@ TfrmNewFromRegex::~TfrmNewFromRegex() {
   }
 }
 
-void TfrmNewFromRegex::txtExpressionChange() {
+void TfrmRegex::txtExpressionChange() {
   ++line_;
   CheckLine();
 }
 
-void TfrmNewFromRegex::CheckLine() {
+void TfrmRegex::txtExpressionReturn() {
+  if (refusal_.Position > 0) {
+    txtExpression->setCursorPosition(static_cast<int>(
+        std::min(refusal_.Position - 1, txtExpression->text().size())));
+  }
+}
+
+void TfrmRegex::CheckLine() {
   document_.reset();
   cmdOk->setEnabled(false);
   const QString typed = txtExpression->text();
   const std::optional<std::string> bytes = ToCodePage(typed);
   if (!bytes) {
-    ShowAnswer(NoByteError(typed));
+    ShowAnswer(NoByteRefusal(typed));
     return;
   }
   // An empty line, the expression of the empty string alone, waits for
-  // one: New DFA is the way to a fresh table.
+  // one: New DFA is the way to a fresh table, and "()" says the empty
+  // string plainly.
   if (bytes->empty()) {
     ShowAnswer({});
     return;
   }
   const morvane::TRegexParse parse = morvane::ParseRegex(*bytes);
   if (!parse.Root) {
-    ShowAnswer(ErrorText(parse.Error));
+    ShowAnswer(RegexRefusal(parse.Error));
     return;
   }
+  refusal_ = {};
   lblError->clear();
   // Otherwise the build under way, once it ends, finds the line changed.
   if (build_ == nullptr) StartBuild(*bytes);
 }
 
-void TfrmNewFromRegex::StartBuild(std::string expression) {
+void TfrmRegex::StartBuild(std::string expression) {
   auto built = std::make_shared<morvane::TRegexDocument>();
   build_ = QThread::create([built, expression = std::move(expression)] {
     *built = morvane::RegexDocument(expression);
@@ -166,8 +148,7 @@ void TfrmNewFromRegex::StartBuild(std::string expression) {
   });
 }
 
-void TfrmNewFromRegex::BuildEnded(std::uint64_t line,
-                                  morvane::TRegexDocument built) {
+void TfrmRegex::BuildEnded(std::uint64_t line, morvane::TRegexDocument built) {
   build_->deleteLater();
   build_ = nullptr;
   if (line != line_) {
@@ -175,22 +156,27 @@ void TfrmNewFromRegex::BuildEnded(std::uint64_t line,
     return;
   }
   if (!built.Document) {
-    ShowAnswer(ErrorText(built.Error));
-  } else if (!built.Unwritable.empty()) {
-    ShowAnswer(ErrorText({0, std::string(built.Unwritable)}));
+    ShowAnswer(RegexRefusal(built.Error));
+  } else if (use_ == TRegexUse::NewAutomaton && !built.Unwritable.empty()) {
+    ShowAnswer(RegexRefusal({0, std::string(built.Unwritable)}));
   } else {
     document_ = std::move(built.Document);
     ShowAnswer({});
   }
 }
 
-void TfrmNewFromRegex::ShowAnswer(const QString& error) {
-  lblError->setText(error);
+void TfrmRegex::ShowAnswer(TRegexRefusal refusal) {
+  lblError->setText(refusal.Text);
+  refusal_ = std::move(refusal);
   cmdOk->setEnabled(document_.has_value());
 }
 
-std::optional<morvane::TDfaDocument> TfrmNewFromRegex::Ask(QWidget* owner) {
-  TfrmNewFromRegex dialog(owner);
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return dialog.document_;
+std::optional<TRegexAnswer> TfrmRegex::Ask(QWidget* owner, TRegexUse use) {
+  TfrmRegex dialog(use, owner);
+  if (dialog.exec() != QDialog::Accepted || !dialog.document_) {
+    return std::nullopt;
+  }
+  // A document is there only for a line of bytes.
+  return TRegexAnswer{ToCodePage(dialog.txtExpression->text()).value_or(""),
+                      std::move(*dialog.document_)};
 }
