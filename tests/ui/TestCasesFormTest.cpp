@@ -122,6 +122,7 @@ class TestCasesFormTest : public QObject {
   void typingInTheEmptyRowAddsACase();
   void longStringsShowInPart();
   void pasteTakesCasesOrBareStrings();
+  void tabMovesBetweenEditableCells();
   void dropAddsTextAndFiles();
   void deleteRemovesOwnCasesOnly();
   void openTakesTheGoodLinesAndNamesTheBadOnes();
@@ -379,6 +380,66 @@ void TestCasesFormTest::pasteTakesCasesOrBareStrings() {
   cases_->PasteCases(QStringLiteral("ab\n\u4E2D"));
   QCOMPARE(model.CaseCount(), 6);
   QCOMPARE(boxes.Requests().size(), std::size_t{1});
+}
+
+// Tab and Shift+Tab go from one editable cell to the next, as in a
+// spreadsheet: verdict, string, the next row's verdict; the reference's
+// rows, the run's columns and the Pass column are passed by, and where no
+// editable cell is left the cursor stays.
+void TestCasesFormTest::tabMovesBetweenEditableCells() {
+  TCasesModel& model = *cases_->Model();
+  auto* table = FindChild<TCasesTable>(cases_.get(), "sgCases");
+  CompareWith("ab");  // the reference's rows first, then the empty row
+  cases_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(cases_.get()));
+  const int own = model.ReferenceCount();
+  QVERIFY(own > 0);
+  table->setCurrentIndex(model.index(own, TCasesModel::kExpected));
+  const auto at = [&](int row, int column) {
+    return QStringLiteral("%1,%2").arg(row).arg(column);
+  };
+  const auto current = [&] {
+    return at(table->currentIndex().row(), table->currentIndex().column());
+  };
+  // Types into the cell's editor, opened as a key in the cell opens it,
+  // and presses `key` there.
+  const auto type = [&](const QString& text, Qt::Key key) {
+    if (table->indexWidget(table->currentIndex()) == nullptr)
+      table->edit(table->currentIndex());
+    auto* editor =
+        qobject_cast<QLineEdit*>(table->indexWidget(table->currentIndex()));
+    QVERIFY(editor != nullptr);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(
+        editor, key,
+        key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+  };
+  type(QStringLiteral("accept"), Qt::Key_Tab);
+  QCOMPARE(current(), at(own, TCasesModel::kString));
+  type(QStringLiteral("ab"), Qt::Key_Tab);
+  QCOMPARE(current(), at(own + 1, TCasesModel::kExpected));
+  QVERIFY(table->indexWidget(table->currentIndex()) != nullptr);  // editing
+  QCOMPARE(model.Case(own).Input, std::string("ab"));
+  QCOMPARE(model.Case(own).ExpectAccepted, std::optional<bool>(true));
+  type(QString(), Qt::Key_Backtab);
+  QCOMPARE(current(), at(own, TCasesModel::kString));
+  type(QString(), Qt::Key_Backtab);
+  QCOMPARE(current(), at(own, TCasesModel::kExpected));
+  // Before the user's first case only the reference's rows, which take no
+  // edits.
+  type(QString(), Qt::Key_Backtab);
+  QCOMPARE(current(), at(own, TCasesModel::kExpected));
+  QCOMPARE(model.CaseCount(), own + 1);
+
+  // Without an editor the keys move the cursor alone.
+  QTRY_VERIFY(table->indexWidget(table->currentIndex()) == nullptr);
+  table->setFocus();
+  QTest::keyClick(table, Qt::Key_Tab);
+  QCOMPARE(current(), at(own, TCasesModel::kString));
+  QTest::keyClick(table, Qt::Key_Tab);
+  QCOMPARE(current(), at(own + 1, TCasesModel::kExpected));
+  QTest::keyClick(table, Qt::Key_Backtab, Qt::ShiftModifier);
+  QCOMPARE(current(), at(own, TCasesModel::kString));
 }
 
 void TestCasesFormTest::dropAddsTextAndFiles() {

@@ -53,6 +53,43 @@ std::vector<int> TCasesTable::SelectedRows() const {
   return rows;
 }
 
+void TCasesTable::commitData(QWidget* editor) {
+  // The editor covers its cell, on the viewport.
+  const QModelIndex cell = indexAt(editor->geometry().center());
+  if (cell.isValid()) closing_.emplace(cell.row(), cell.column());
+  QTableView::commitData(editor);
+}
+
+void TCasesTable::closeEditor(QWidget* editor,
+                              QAbstractItemDelegate::EndEditHint hint) {
+  QTableView::closeEditor(editor, hint);
+  closing_.reset();
+}
+
+QModelIndex TCasesTable::moveCursor(CursorAction action,
+                                    Qt::KeyboardModifiers modifiers) {
+  if (action != MoveNext && action != MovePrevious)
+    return QTableView::moveCursor(action, modifiers);
+  const QAbstractItemModel* cells = model();
+  if (cells == nullptr) return QTableView::moveCursor(action, modifiers);
+  const QModelIndex current =
+      closing_ ? cells->index(closing_->first, closing_->second)
+               : currentIndex();
+  if (!current.isValid()) return QTableView::moveCursor(action, modifiers);
+  // Cells in reading order; the columns are never moved or hidden. No
+  // editable cell that way gives none: an editor just closes, and without
+  // one Tab takes the focus on, out of the table.
+  const int columns = cells->columnCount();
+  const int last = cells->rowCount() * columns - 1;
+  const int step = action == MoveNext ? 1 : -1;
+  for (int at = current.row() * columns + current.column() + step;
+       at >= 0 && at <= last; at += step) {
+    const QModelIndex cell = cells->index(at / columns, at % columns);
+    if (cells->flags(cell).testFlag(Qt::ItemIsEditable)) return cell;
+  }
+  return {};
+}
+
 void TCasesTable::keyPressEvent(QKeyEvent* event) {
   if (state() != QAbstractItemView::EditingState) {
     if (event->matches(QKeySequence::Delete) ||
