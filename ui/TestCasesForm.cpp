@@ -222,8 +222,8 @@ void TfrmTestCases::PasteCases(const QString& text) {
                 TMessageButtons::Ok);
     return;
   }
-  lblMessage->clear();
   model_->AddCases(std::move(pasted.Cases));
+  lblMessage->setText(pasted.Notice);
 }
 
 void TfrmTestCases::RemoveSelectedCases() {

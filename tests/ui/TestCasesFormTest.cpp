@@ -121,7 +121,9 @@ class TestCasesFormTest : public QObject {
   void modelKeepsItsContract();
   void typingInTheEmptyRowAddsACase();
   void longStringsShowInPart();
+  void pasteTakesCasesOrBareStrings_data();
   void pasteTakesCasesOrBareStrings();
+  void pasteOutsideTheCodePageAddsNothing();
   void tabMovesBetweenEditableCells();
   void dropAddsTextAndFiles();
   void deleteRemovesOwnCasesOnly();
@@ -355,30 +357,68 @@ void TestCasesFormTest::longStringsShowInPart() {
   QCOMPARE(Text(model, 0, TCasesModel::kPass), QStringLiteral("✓ pass"));
 }
 
+// A paste of CASES text gives cases, one of strings bare strings; in CASES
+// text a line that is not a case is kept as a bare string, and the window
+// names it. The next paste says nothing of the last.
+void TestCasesFormTest::pasteTakesCasesOrBareStrings_data() {
+  QTest::addColumn<QString>("pasted");
+  // Each case added: "+", "-" or "?" (no verdict), then its string.
+  QTest::addColumn<QStringList>("cases");
+  QTest::addColumn<QString>("notice");
+  QTest::newRow("CASES text") << "# pasted\naccept\tab\r\n-\tb\\x61\n\n+\tabb"
+                              << QStringList{"+ab", "-ba", "+abb"} << "";
+  QTest::newRow("strings") << "abb\n#x\n  \n\na\tb\\t\r\n"
+                           << QStringList{"?abb", "?#x", "?  ", "?a\tb\\t"}
+                           << "";
+  QTest::newRow("a line of CASES text not a case")
+      << "abb\naccept\ta\\tb\n\n#x" << QStringList{"?abb", "+a\tb"}
+      << "Pasted line 1 is not a case; it was added as a string that "
+         "expects no verdict.";
+  QTest::newRow("lines of CASES text not cases")
+      << "+\ta\nacept\tb\n-\tb\\q\n# c\nb\n"
+      << QStringList{"+a", "?acept\tb", "?-\tb\\q", "?b"}
+      << "Pasted lines 2, 3 and 5 are not cases; they were added as strings "
+         "that expect no verdict.";
+  QTest::newRow("many lines of CASES text not cases")
+      << "a\nb\nc\nd\ne\n+\tab\nf\ng"
+      << QStringList{"?a", "?b", "?c", "?d", "?e", "+ab", "?f", "?g"}
+      << "Pasted lines 1, 2, 3, 4, 5 and 2 more are not cases; they were "
+         "added as strings that expect no verdict.";
+}
+
 void TestCasesFormTest::pasteTakesCasesOrBareStrings() {
+  QFETCH(QString, pasted);
+  QFETCH(QStringList, cases);
+  QFETCH(QString, notice);
   TCasesModel& model = *cases_->Model();
   auto* table = FindChild<TCasesTable>(cases_.get(), "sgCases");
-  QApplication::clipboard()->setText(
-      QStringLiteral("# pasted\naccept\tab\r\n-\tb\\x61\n\n+\tabb"));
-  table->setFocus();
-  QTest::keySequence(table, QKeySequence::Paste);
-  QCOMPARE(model.CaseCount(), 3);
-  QCOMPARE(model.Case(1).Input, std::string("ba"));
-  QCOMPARE(model.Case(1).ExpectAccepted, std::optional<bool>(false));
-  QCOMPARE(FindChild<QLabel>(cases_.get(), "lblSummary")->text(),
-           QStringLiteral("3 of 3 cases pass"));
+  auto* message = FindChild<QLabel>(cases_.get(), "lblMessage");
+  const auto paste = [&](const QString& text) {
+    QApplication::clipboard()->setText(text);
+    table->setFocus();
+    QTest::keySequence(table, QKeySequence::Paste);
+  };
+  paste(pasted);
+  QStringList added;
+  for (int row = 0; row < model.CaseCount(); ++row) {
+    const TCaseRow& c = model.Case(row);
+    added << (!c.Judged()         ? QStringLiteral("?")
+              : *c.ExpectAccepted ? QStringLiteral("+")
+                                  : QStringLiteral("-")) +
+                 FromCodePage(c.Input);
+  }
+  QCOMPARE(added, cases);
+  QCOMPARE(message->text(), notice);
+  paste(QStringLiteral("reject\tb"));
+  QCOMPARE(model.CaseCount(), static_cast<int>(cases.size()) + 1);
+  QCOMPARE(message->text(), QString());
+}
 
-  // One line not in CASES form: every line is a bare string, as it is.
-  cases_->PasteCases(QStringLiteral("abb\naccept\ta\\tb\n\n#x"));
-  QCOMPARE(model.CaseCount(), 6);
-  QCOMPARE(model.Case(3).Input, std::string("abb"));
-  QCOMPARE(model.Case(4).Input, std::string("accept\ta\\tb"));
-  QCOMPARE(model.Case(5).Input, std::string("#x"));
-  QVERIFY(!model.Case(4).Judged());
-
+// A character no byte stands for: a box says so, and nothing is added.
+void TestCasesFormTest::pasteOutsideTheCodePageAddsNothing() {
   TMessageBoxRecorder boxes;
   cases_->PasteCases(QStringLiteral("ab\n\u4E2D"));
-  QCOMPARE(model.CaseCount(), 6);
+  QCOMPARE(cases_->Model()->CaseCount(), 0);
   QCOMPARE(boxes.Requests().size(), std::size_t{1});
 }
 
