@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/AlphabetTemplate.h"
+#include "core/CellTexts.h"
 
 namespace morvane {
 
@@ -91,6 +92,11 @@ class TDfaDocument {
   // The same as `count` calls of AddState, with the table sized once.
   void AddStates(int count);
 
+  // Makes room for `count` states in one allocation, so adding that many
+  // one by one moves no cell; only the memory taken is touched. Used when
+  // reading a file, whose states come one by one.
+  void ReserveStates(int count);
+
   // Removes state k (1 to StateCount(); any other k does nothing). The rows
   // below move up and the states after k are renumbered one lower, but the
   // texts of transition cells are kept as they are, so "State 4" now names
@@ -160,13 +166,19 @@ class TDfaDocument {
   // The text of cell (row, col); "" outside the table.
   [[nodiscard]] const std::string& Cell(int row, int col) const;
 
+  // The id of cell (row, col)'s text in Texts(), for code that works out
+  // what each distinct text means once; TCellTexts::kEmptyId outside the
+  // table.
+  [[nodiscard]] TCellTextId CellId(int row, int col) const;
+  [[nodiscard]] const TCellTexts& Texts() const { return texts_; }
+
   // The whole state in a few lines, for tests: the alphabet entries joined
   // by "|", then each table row's cells joined by "|".
   [[nodiscard]] std::string Dump() const;
 
  private:
   void Resize(int rows, int cols);
-  std::string& At(int row, int col) { return cells_[CellIndex(row, col)]; }
+  TCellTextId& At(int row, int col) { return cells_[CellIndex(row, col)]; }
   [[nodiscard]] std::size_t CellIndex(int row, int col) const {
     return static_cast<std::size_t>(row) * static_cast<std::size_t>(colCount_) +
            static_cast<std::size_t>(col);
@@ -176,7 +188,13 @@ class TDfaDocument {
   int stateCount_ = 0;
   int rowCount_ = 1;
   int colCount_ = 1;
-  std::vector<std::string> cells_;  // row-major, rowCount_ * colCount_
+  // Whether row 0 names the alphabet as it is; an added state leaves the
+  // headers as they are, so adding states one by one costs no look-up of
+  // the entries' texts.
+  bool headersCurrent_ = false;
+  TCellTexts texts_;
+  // The ids of the cells' texts, row-major, rowCount_ * colCount_.
+  std::vector<TCellTextId> cells_;
 };
 
 }  // namespace morvane

@@ -43,6 +43,31 @@ inline constexpr std::size_t kMaxIniText = UINT32_MAX;
 // Why a text longer than kMaxIniText is refused.
 inline constexpr std::string_view kIniTextTooLarge = "a text of 4 GiB or more";
 
+// Whether `c` is a blank by the rules above.
+[[nodiscard]] bool IsIniBlank(char c);
+
+// What one line of a text says by the rules above, the line given without
+// its line end.
+struct TIniLine {
+  enum class TKind {
+    Nothing,  // blank, a comment, or a line that carries nothing
+    Section,  // a section head: Name
+    Key,      // a key line: Key and Value, trimmed and unquoted
+  };
+  TKind Kind = TKind::Nothing;
+  std::string_view Name;
+  std::string_view Key;
+  std::string_view Value;
+};
+[[nodiscard]] TIniLine ReadIniLine(std::string_view line);
+// The same, told where the line's first '=' is (npos for none), for a
+// caller that found it already.
+[[nodiscard]] TIniLine ReadIniLine(std::string_view line, std::size_t equals);
+
+// Whether two section names name the same section: the same text in any
+// letter case.
+[[nodiscard]] bool IsSameIniName(std::string_view a, std::string_view b);
+
 // A key line, as positions in the parsed text: 32 bits each, which halves
 // the memory of a file of millions of keys.
 struct TIniEntry {
