@@ -9,8 +9,12 @@
 // instead of once per cell. Ids are dense, 0 to Count() - 1, with the texts
 // every table holds first.
 //
-// "State k" is the text met most often, so it is found without hashing:
-// Intern reads k from the text and looks its id up by number.
+// "State k" is the text met most often, so it is found without hashing and
+// mostly without a look-up: the names "State 1" to "State n" are given
+// consecutive ids as states are added (or all at once, up to the number of
+// states a reader expects), so the id of a name in that run is its number
+// plus a constant. A name that cannot join the run is found by number in a
+// table; every other text by hashing.
 //
 // A text stays until the whole store goes, even when no cell holds it any
 // longer: the texts an editing session brings in are few, and a dropped id
@@ -26,6 +30,12 @@
 
 namespace morvane {
 
+// The texts a table's cells are made of.
+inline constexpr std::string_view kStatePrefix = "State ";
+inline constexpr std::string_view kError = "Error";
+inline constexpr std::string_view kAccept = "Accept";
+inline constexpr std::string_view kEndOfString = "EOS";
+
 using TCellTextId = std::uint32_t;
 
 class TCellTexts {
@@ -39,10 +49,19 @@ class TCellTexts {
   TCellTexts();
 
   // The id of `text`, adding it when it is new.
-  TCellTextId Intern(std::string_view text);
+  TCellTextId Intern(std::string_view text) {
+    const std::size_t k = IndexedStateNumber(text);
+    if (k != 0 && k <= runLength_) return RunId(k);
+    return InternOutsideRun(text, k);
+  }
 
   // The id of "State k" (StateName(k)), for k >= 1.
   TCellTextId StateNameId(int k);
+
+  // Lets the run of consecutive state names reach "State count" at once
+  // when a name up to it is first met, for a reader that expects about
+  // `count` states whose cells name them before their rows are read.
+  void ExpectStates(std::size_t count);
 
   // The text of `id`, which Intern or StateNameId gave.
   [[nodiscard]] const std::string& Text(TCellTextId id) const {
@@ -53,18 +72,55 @@ class TCellTexts {
   [[nodiscard]] std::size_t Count() const { return texts_.size(); }
 
  private:
-  TCellTextId Add(std::string_view text, std::size_t hash);
+  // States numbered up to this are found by number; a table this tall
+  // holds 2^23 rows, half the cells the largest file may bring with one
+  // column.
+  static constexpr std::size_t kIndexedStates = std::size_t{1} << 23;
+
+  // k when `text` is exactly "State k" for 1 <= k <= kIndexedStates; 0
+  // otherwise ("State 07", "State +7" and "state 7" are other texts).
+  static std::size_t IndexedStateNumber(std::string_view text) {
+    const std::size_t prefix = kStatePrefix.size();
+    if (text.size() <= prefix || text.size() > prefix + 7 ||
+        text.substr(0, prefix) != kStatePrefix || text[prefix] == '0') {
+      return 0;
+    }
+    std::size_t k = 0;
+    for (char c : text.substr(prefix)) {
+      if (c < '0' || c > '9') return 0;
+      k = k * 10 + static_cast<std::size_t>(c - '0');
+    }
+    return k <= kIndexedStates ? k : 0;
+  }
+
+  [[nodiscard]] TCellTextId RunId(std::size_t k) const {
+    return runFirst_ + static_cast<TCellTextId>(k - 1);
+  }
+  // Intern for a text not in the run: `k` is its state number, 0 for a
+  // text that is no indexed state name.
+  TCellTextId InternOutsideRun(std::string_view text, std::size_t k);
+  // Adds the names after the run up to "State k" to it, when the run ends
+  // at the last id and may grow that far; false otherwise.
+  bool ExtendRun(std::size_t k);
+  TCellTextId AddHashed(std::string_view text, std::size_t hash);
+  void Place(TCellTextId id, std::size_t hash);
   void Grow();
   [[nodiscard]] std::size_t SlotMask() const { return slots_.size() - 1; }
 
   // A deque, so the references Text gives stay valid as texts are added.
   std::deque<std::string> texts_;
-  // Open addressing over texts_: each slot holds id + 1, or 0 when empty.
-  // Kept at most half full, so a look-up meets a short run of slots.
+  // "State 1" to "State runLength_" have the ids runFirst_ onwards.
+  TCellTextId runFirst_ = 0;
+  std::size_t runLength_ = 0;
+  std::size_t expectedStates_ = 0;
+  // Open addressing over the texts that are no indexed state name: each
+  // slot holds id + 1, or 0 when empty. Kept at most half full, so a
+  // look-up meets a short run of slots.
   std::vector<TCellTextId> slots_;
-  // stateNameIds_[k] is id + 1 of "State k" once interned, 0 before; only
-  // numbers a table can hold states for are indexed, so a file naming a
-  // huge state cannot make it large.
+  std::size_t hashedCount_ = 0;
+  // stateNameIds_[k] is id + 1 of "State k" when it was added outside the
+  // run, 0 otherwise; only numbers a table can hold states for are
+  // indexed, so a file naming a huge state cannot make it large.
   std::vector<TCellTextId> stateNameIds_;
 };
 

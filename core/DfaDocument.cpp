@@ -89,6 +89,7 @@ void TDfaDocument::ReserveStates(int count) {
   if (count <= 0) return;
   cells_.reserve((static_cast<std::size_t>(count) + 1) *
                  (alphabet_.size() + 2));
+  texts_.ExpectStates(static_cast<std::size_t>(stateCount_ + count));
 }
 
 void TDfaDocument::RemoveState(int k) {
@@ -106,16 +107,6 @@ void TDfaDocument::RemoveState(int k) {
   }
 }
 
-TEditResult TDfaDocument::SetTransition(int row, int col,
-                                        std::string_view text) {
-  if (stateCount_ == 0 || row < 1 || row >= rowCount_ || col < 1 ||
-      col >= colCount_) {
-    return TEditResult::Refusal("Only a state's cell can be set.");
-  }
-  At(row, col) = texts_.Intern(text);
-  return TEditResult::Success();
-}
-
 std::vector<std::string> TDfaDocument::TransitionChoices(int col) const {
   std::vector<std::string> choices{std::string(kError)};
   if (col == EosColumn()) {
@@ -129,12 +120,21 @@ std::vector<std::string> TDfaDocument::TransitionChoices(int col) const {
 void TDfaDocument::RebuildStateTable(bool clearAllRows) {
   if (stateCount_ == 0) return;
   const int n = static_cast<int>(alphabet_.size());
+  // The entries' texts are taken in before the new rows' names, so that
+  // the names of a new table's states follow each other in the store and
+  // are found by number alone (CellTexts.h).
+  const bool newHeaders = !headersCurrent_ || colCount_ != n + 2;
+  std::vector<TCellTextId> headers;
+  if (newHeaders) {
+    headers.push_back(TCellTexts::kEmptyId);
+    for (const std::string& name : alphabet_) {
+      headers.push_back(texts_.Intern(name));
+    }
+    headers.push_back(TCellTexts::kEndOfStringId);
+  }
   Resize(stateCount_ + 1, n + 2);
-  if (!headersCurrent_) {
-    At(0, 0) = TCellTexts::kEmptyId;
-    for (int c = 1; c <= n; ++c)
-      At(0, c) = texts_.Intern(alphabet_[static_cast<std::size_t>(c - 1)]);
-    At(0, n + 1) = TCellTexts::kEndOfStringId;
+  if (newHeaders) {
+    std::copy(headers.begin(), headers.end(), cells_.begin());
     headersCurrent_ = true;
   }
   for (int r = clearAllRows ? 1 : stateCount_; r <= stateCount_; ++r) {
@@ -227,13 +227,6 @@ const std::string& TDfaDocument::Cell(int row, int col) const {
     return kOutside;
   }
   return texts_.Text(cells_[CellIndex(row, col)]);
-}
-
-TCellTextId TDfaDocument::CellId(int row, int col) const {
-  if (row < 0 || row >= rowCount_ || col < 0 || col >= colCount_) {
-    return TCellTexts::kEmptyId;
-  }
-  return cells_[CellIndex(row, col)];
 }
 
 // Keeps every cell that lies inside both the old and the new size. Rows that

@@ -21,11 +21,6 @@
 
 namespace morvane {
 
-inline constexpr std::string_view kStatePrefix = "State ";
-inline constexpr std::string_view kError = "Error";
-inline constexpr std::string_view kAccept = "Accept";
-inline constexpr std::string_view kEndOfString = "EOS";
-
 // "State " followed by k in plain decimal.
 [[nodiscard]] std::string StateName(int k);
 
@@ -92,9 +87,10 @@ class TDfaDocument {
   // The same as `count` calls of AddState, with the table sized once.
   void AddStates(int count);
 
-  // Makes room for `count` states in one allocation, so adding that many
-  // one by one moves no cell; only the memory taken is touched. Used when
-  // reading a file, whose states come one by one.
+  // Makes room for `count` more states in one allocation, so adding that
+  // many one by one moves no cell (only the memory used is touched), and
+  // readies their names for cells that name them before their rows exist.
+  // Used when reading a file, whose states come one by one.
   void ReserveStates(int count);
 
   // Removes state k (1 to StateCount(); any other k does nothing). The rows
@@ -106,7 +102,14 @@ class TDfaDocument {
   // Sets cell (row, col). Only cells of a state row and a symbol or "EOS"
   // column (row and col >= 1, inside the table) can be set; refused
   // otherwise.
-  TEditResult SetTransition(int row, int col, std::string_view text);
+  TEditResult SetTransition(int row, int col, std::string_view text) {
+    if (stateCount_ == 0 || row < 1 || row >= rowCount_ || col < 1 ||
+        col >= colCount_) {
+      return TEditResult::Refusal("Only a state's cell can be set.");
+    }
+    At(row, col) = texts_.Intern(text);
+    return TEditResult::Success();
+  }
 
   // The texts a cell of column `col` may be given, the default first:
   // "Error", "Accept" for the "EOS" column (EosColumn()); "Error",
@@ -169,7 +172,12 @@ class TDfaDocument {
   // The id of cell (row, col)'s text in Texts(), for code that works out
   // what each distinct text means once; TCellTexts::kEmptyId outside the
   // table.
-  [[nodiscard]] TCellTextId CellId(int row, int col) const;
+  [[nodiscard]] TCellTextId CellId(int row, int col) const {
+    if (row < 0 || row >= rowCount_ || col < 0 || col >= colCount_) {
+      return TCellTexts::kEmptyId;
+    }
+    return cells_[CellIndex(row, col)];
+  }
   [[nodiscard]] const TCellTexts& Texts() const { return texts_; }
 
   // The whole state in a few lines, for tests: the alphabet entries joined

@@ -22,6 +22,25 @@ std::size_t TableCells(std::size_t states, std::size_t columns) {
 // size by it gives at least as many states as the text can hold.
 std::size_t SmallestStateText(std::size_t columns) { return 10 + 3 * columns; }
 
+// Whether `key` is `number` as the writer writes it: decimal digits
+// without a sign or a leading zero.
+// Keys of more digits name numbers beyond any count of keys (and beyond
+// what std::size_t holds without wrapping).
+constexpr std::size_t kLongestKey = 19;
+
+bool IsKey(std::string_view key, std::size_t number) {
+  if (key.empty() || key.size() > kLongestKey ||
+      (key.size() > 1 && key[0] == '0')) {
+    return false;
+  }
+  std::size_t read = 0;
+  for (char c : key) {
+    if (c < '0' || c > '9') return false;
+    read = read * 10 + static_cast<std::size_t>(c - '0');
+  }
+  return read == number;
+}
+
 bool StartsWithMark(std::string_view piece) {
   const auto first = static_cast<unsigned char>(piece.front());
   return first == 0xEF || first == 0xFE || first == 0xFF;
@@ -78,19 +97,24 @@ std::optional<TDfaDocument> TDfaStreamReader::Finish() {
   return std::move(doc_);
 }
 
-void TDfaStreamReader::ReadLine(std::string_view line) {
+inline void TDfaStreamReader::ReadLine(std::string_view line) {
   std::string_view value;
-  if (part_ != TPart::BeforeAlphabet && ReadPlainKeyLine(line, value)) {
+  if (part_ != TPart::BeforeAlphabet && ReadPlainKeyLine(line, value))
+      [[likely]] {
     TakeValue(value);
     return;
   }
+  ReadOtherLine(line);
+}
+
+void TDfaStreamReader::ReadOtherLine(std::string_view line) {
   const TIniLine read = ReadIniLine(line);
   if (read.Kind == TIniLine::TKind::Section) {
     ReadSectionHead(read.Name);
   } else if (read.Kind == TIniLine::TKind::Key &&
              part_ != TPart::BeforeAlphabet) {
     // A key line before the first section carries nothing.
-    if (read.Key == expectedKey_) {
+    if (IsKey(read.Key, ExpectedKey())) {
       TakeValue(read.Value);
     } else {
       GiveUp();
@@ -98,16 +122,22 @@ void TDfaStreamReader::ReadLine(std::string_view line) {
   }
 }
 
-bool TDfaStreamReader::ReadPlainKeyLine(std::string_view line,
-                                        std::string_view& value) const {
+inline bool TDfaStreamReader::ReadPlainKeyLine(std::string_view line,
+                                               std::string_view& value) const {
   // The line starts with the key's digits, so it holds no blank, comment
   // or section head before them, and its first '=' follows them.
-  const std::size_t keySize = expectedKey_.size();
-  if (line.size() <= keySize || line[keySize] != '=' ||
-      line.compare(0, keySize, expectedKey_) != 0) {
+  std::size_t number = 0;
+  std::size_t equals = 0;
+  for (; equals < line.size() && equals < kLongestKey && line[equals] >= '0' &&
+         line[equals] <= '9';
+       ++equals) {
+    number = number * 10 + static_cast<std::size_t>(line[equals] - '0');
+  }
+  if (equals == 0 || equals == line.size() || line[equals] != '=' ||
+      number != ExpectedKey() || (equals > 1 && line[0] == '0')) {
     return false;
   }
-  value = line.substr(keySize + 1);
+  value = line.substr(equals + 1);
   return value.empty() ||
          !(IsIniBlank(value.front()) || IsIniBlank(value.back()) ||
            value.front() == '"' || value.front() == '\'');
@@ -119,7 +149,6 @@ void TDfaStreamReader::ReadSectionHead(std::string_view name) {
       if (!IsSameIniName(name, kAlphabetSection)) return GiveUp();
       part_ = TPart::Alphabet;
       keysInPart_ = 0;
-      expectedKey_ = "0";
       return;
     case TPart::Alphabet:
       // An Alphabet section without keys holds no automaton.
@@ -142,7 +171,6 @@ void TDfaStreamReader::ReadSectionHead(std::string_view name) {
   }
   doc_.AddState();
   keysInPart_ = 0;
-  expectedKey_ = "1";
 }
 
 void TDfaStreamReader::StartStates() {
@@ -154,7 +182,7 @@ void TDfaStreamReader::StartStates() {
   part_ = TPart::States;
 }
 
-void TDfaStreamReader::TakeValue(std::string_view value) {
+inline void TDfaStreamReader::TakeValue(std::string_view value) {
   ++keysInPart_;
   if (part_ == TPart::Alphabet) {
     // An empty value adds no entry.
@@ -164,18 +192,6 @@ void TDfaStreamReader::TakeValue(std::string_view value) {
     (void)doc_.SetTransition(doc_.StateCount(), static_cast<int>(keysInPart_),
                              value);
   }
-  NextExpectedKey();
-}
-
-void TDfaStreamReader::NextExpectedKey() {
-  for (std::size_t i = expectedKey_.size(); i-- > 0;) {
-    if (expectedKey_[i] != '9') {
-      ++expectedKey_[i];
-      return;
-    }
-    expectedKey_[i] = '0';
-  }
-  expectedKey_.insert(expectedKey_.begin(), '1');
 }
 
 }  // namespace morvane

@@ -46,6 +46,8 @@ class TDfaStreamReader {
   enum class TPart { BeforeAlphabet, Alphabet, States, GaveUp };
 
   void ReadLine(std::string_view line);
+  // A line the writer would not write: read by the general rules.
+  void ReadOtherLine(std::string_view line);
   void ReadSectionHead(std::string_view name);
   // The value of the key expected next.
   void TakeValue(std::string_view value);
@@ -54,7 +56,11 @@ class TDfaStreamReader {
   // general rules' trimming, which would change nothing.
   bool ReadPlainKeyLine(std::string_view line, std::string_view& value) const;
   void StartStates();
-  void NextExpectedKey();
+  // The key expected next: the Alphabet's keys count from 0, a state's
+  // from 1.
+  [[nodiscard]] std::size_t ExpectedKey() const {
+    return part_ == TPart::Alphabet ? keysInPart_ : keysInPart_ + 1;
+  }
   void GiveUp() { part_ = TPart::GaveUp; }
 
   TPart part_ = TPart::BeforeAlphabet;
@@ -66,8 +72,6 @@ class TDfaStreamReader {
   TDfaDocument doc_;
   std::size_t columns_ = 0;     // the state columns: entries and "EOS"
   std::size_t keysInPart_ = 0;  // key lines read in the current section
-  // The key expected next in the current section, in decimal.
-  std::string expectedKey_;
 };
 
 }  // namespace morvane

@@ -5,7 +5,6 @@
 // Section names are indexed by their folded spelling for lookups by name.
 #include "storage/IniFile.h"
 
-#include <array>
 #include <charconv>
 
 #include "storage/LineStops.h"
@@ -13,29 +12,11 @@
 namespace morvane {
 namespace {
 
-// Blanks as the reading rules define them, in a table because every byte
-// of a file is looked at once or twice.
-constexpr std::array<bool, 256> kBlankBytes = [] {
-  std::array<bool, 256> blanks{};
-  for (char c : {' ', '\t', '\n', '\v', '\f', '\r', '\x1a'}) {
-    blanks[static_cast<unsigned char>(c)] = true;
-  }
-  return blanks;
-}();
-
-}  // namespace
-
-bool IsIniBlank(char c) { return kBlankBytes[static_cast<unsigned char>(c)]; }
-
-namespace {
-
-bool IsBlank(char c) { return IsIniBlank(c); }
-
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
 std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  while (!s.empty() && IsIniBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsIniBlank(s.back())) s.remove_suffix(1);
   return s;
 }
 
@@ -201,9 +182,9 @@ void TIniWriter::Section(std::string_view name) {
 }
 
 void TIniWriter::Key(std::string_view key, std::string_view value) {
-  const bool quoted =
-      !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()) ||
-                         StripQuotes(value).size() != value.size());
+  const bool quoted = !value.empty() &&
+                      (IsIniBlank(value.front()) || IsIniBlank(value.back()) ||
+                       StripQuotes(value).size() != value.size());
   text_ += key;
   text_ += '=';
   if (quoted) text_ += '"';

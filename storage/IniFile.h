@@ -27,6 +27,7 @@
 //     a key named twice; a lookup finds the first.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -43,8 +44,19 @@ inline constexpr std::size_t kMaxIniText = UINT32_MAX;
 // Why a text longer than kMaxIniText is refused.
 inline constexpr std::string_view kIniTextTooLarge = "a text of 4 GiB or more";
 
-// Whether `c` is a blank by the rules above.
-[[nodiscard]] bool IsIniBlank(char c);
+// Blanks as the rules above define them, in a table because every byte of
+// a file is looked at once or twice.
+inline constexpr std::array<bool, 256> kIniBlanks = [] {
+  std::array<bool, 256> blanks{};
+  for (char c : {' ', '\t', '\n', '\v', '\f', '\r', '\x1a'}) {
+    blanks[static_cast<unsigned char>(c)] = true;
+  }
+  return blanks;
+}();
+
+[[nodiscard]] inline bool IsIniBlank(char c) {
+  return kIniBlanks[static_cast<unsigned char>(c)];
+}
 
 // What one line of a text says by the rules above, the line given without
 // its line end.
