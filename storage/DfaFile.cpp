@@ -105,8 +105,6 @@ TDfaReadResult ReadDocument(std::string_view text) {
 }  // namespace
 
 TDfaReadResult ParseDfa(std::string_view text) {
-  // The key list of a text of hundreds of megabytes, or its decoded copy,
-  // may not fit in memory; such a text is too large to open.
   try {
     TDfaStreamReader stream(text.size());
     if (stream.Feed(text)) {
@@ -114,6 +112,16 @@ TDfaReadResult ParseDfa(std::string_view text) {
         return std::move(*doc);
       }
     }
+  } catch (const std::bad_alloc&) {
+    return AsDfaRefusal(TooLargeRefusal(kNoRoomInMemory));
+  }
+  return ParseDfaWhole(text);
+}
+
+TDfaReadResult ParseDfaWhole(std::string_view text) {
+  // The key list of a text of hundreds of megabytes, or its decoded copy,
+  // may not fit in memory; such a text is too large to open.
+  try {
     if (const std::optional<std::string> decoded = DecodeMarkedText(text)) {
       return ReadDocument(*decoded);
     }
@@ -178,7 +186,7 @@ TDfaReadResult ReadDfaFile(const std::filesystem::path& path) {
   const TReadResult<std::string> bytes =
       ReadFileBytes(path, kMaxIniText, kIniTextTooLarge);
   if (!bytes) return AsDfaRefusal(bytes.error());
-  return ParseDfa(*bytes);
+  return ParseDfaWhole(*bytes);
 }
 
 TWriteResult WriteDfaFile(const TDfaDocument& doc,
