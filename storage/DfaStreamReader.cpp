@@ -180,13 +180,18 @@ void TDfaStreamReader::StartStates() {
   doc_.ReserveStates(static_cast<int>(
       std::min(mostStates, expectedSize_ / SmallestStateText(columns_) + 1)));
   part_ = TPart::States;
+  alphabetRead_ = true;
 }
 
 inline void TDfaStreamReader::TakeValue(std::string_view value) {
   ++keysInPart_;
   if (part_ == TPart::Alphabet) {
     // An empty value adds no entry.
-    if (!value.empty()) doc_.AppendAlphabetItem(std::string(value));
+    if (value.empty()) {
+      blankAlphabetKeys_.push_back(keysInPart_ - 1);
+    } else {
+      doc_.AppendAlphabetItem(std::string(value));
+    }
   } else if (keysInPart_ <= columns_) {
     // Keys past the state columns are dropped.
     (void)doc_.SetTransition(doc_.StateCount(), static_cast<int>(keysInPart_),

@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/DfaDocument.h"
 
@@ -41,6 +42,16 @@ class TDfaStreamReader {
 
   // The document the whole text holds, or nothing when the reader gave up.
   [[nodiscard]] std::optional<TDfaDocument> Finish();
+
+  // True once the Alphabet section has been read whole (the first state's
+  // head has been met) without giving up: its keys are then known, however
+  // the rest of the text reads.
+  [[nodiscard]] bool AlphabetRead() const { return alphabetRead_; }
+  // The Alphabet keys, in order, whose values were empty (which add no
+  // entry); in this layout no key between them is missing.
+  [[nodiscard]] const std::vector<std::size_t>& BlankAlphabetKeys() const {
+    return blankAlphabetKeys_;
+  }
 
  private:
   enum class TPart { BeforeAlphabet, Alphabet, States, GaveUp };
@@ -72,6 +83,8 @@ class TDfaStreamReader {
   TDfaDocument doc_;
   std::size_t columns_ = 0;     // the state columns: entries and "EOS"
   std::size_t keysInPart_ = 0;  // key lines read in the current section
+  bool alphabetRead_ = false;
+  std::vector<std::size_t> blankAlphabetKeys_;
 };
 
 }  // namespace morvane
