@@ -1,5 +1,7 @@
-// Reading and writing .dfa files of 2,000 states x 40 columns and 20,000
-// states x 100 columns, each beside its baseline in the same run:
+// Reading and writing .dfa files of 2,000 states x 40 columns, 20,000
+// states x 100 columns and the largest table a file may bring, 100,000
+// states x 160 columns (2^24 cells less a few), each beside its baseline in
+// the same run:
 //   - reading: the file's bytes into memory and split into lines;
 //   - writing: the same bytes to a new file with one write call.
 // The files live on a memory file system when there is one (/dev/shm),
@@ -17,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/CompiledAutomaton.h"
 #include "storage/DfaFile.h"
 
 namespace {
@@ -142,13 +145,34 @@ void BM_WriteBaseline_OneWriteCall(benchmark::State& state) {
 }
 
 void Sizes(benchmark::internal::Benchmark* bench) {
-  bench->Args({2000, 40})->Args({20000, 100})->Unit(benchmark::kMillisecond);
+  bench->Args({2000, 40})
+      ->Args({20000, 100})
+      ->Args({100000, 159})
+      ->Unit(benchmark::kMillisecond);
+}
+
+// The largest file read and made ready to run, as morvane-run does before
+// its first string.
+void BM_ReadAndCompileDfaFile(benchmark::State& state) {
+  const TCase& c = CaseFor(state);
+  for (auto _ : state) {
+    const morvane::TDfaReadResult doc = morvane::ReadDfaFile(c.file);
+    if (!doc) {
+      state.SkipWithError(doc.error().Text.c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(morvane::TCompiledAutomaton(*doc));
+  }
+  CountBytes(state, c);
 }
 
 BENCHMARK(BM_ReadDfaFile)->Apply(Sizes);
 BENCHMARK(BM_ReadBaseline_LoadAndSplitLines)->Apply(Sizes);
 BENCHMARK(BM_WriteDfaFile)->Apply(Sizes);
 BENCHMARK(BM_WriteBaseline_OneWriteCall)->Apply(Sizes);
+BENCHMARK(BM_ReadAndCompileDfaFile)
+    ->Args({100000, 159})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -11,7 +11,8 @@
 // on the chain from byte to byte (a plain next-state table also needs a
 // multiply or a shift), and a single test, row <= 0, tells whether the run
 // goes on. Padding at most doubles a row, so cells_ takes at most 8 bytes a
-// table cell and undefinedNumbers_ at most 4 more.
+// table cell; undefinedNumbers_ holds one number per distinct text that
+// names no state.
 #include "core/CompiledAutomaton.h"
 
 #include <algorithm>
@@ -67,24 +68,32 @@ TCompiledAutomaton::TCompiledAutomaton(const TDfaDocument& doc)
   cells_.assign((static_cast<std::size_t>(stateCount_) + 1) * rowWidth,
                 kErrorCode);
   ends_.resize(static_cast<std::size_t>(stateCount_) + 1);
+  // A table's texts repeat, so each distinct one is read once; a cell is
+  // then one look-up by its text's id.
+  const TCellTexts& texts = doc.Texts();
+  std::vector<std::int32_t> codeOf(texts.Count());
+  std::vector<TEndVerdict> endOf(texts.Count());
+  for (std::size_t id = 0; id < texts.Count(); ++id) {
+    const std::string& text = texts.Text(static_cast<TCellTextId>(id));
+    endOf[id] = {!IsErrorCell(text), text == kError};
+    if (IsErrorCell(text)) continue;  // already kErrorCode
+    const int k = ParseStateNumber(text);
+    if (k >= 1 && k <= stateCount_) {
+      codeOf[id] =
+          static_cast<std::int32_t>(static_cast<std::uint32_t>(k) << shift_);
+    } else {
+      codeOf[id] = kFirstUndefinedCode -
+                   static_cast<std::int32_t>(undefinedNumbers_.size());
+      undefinedNumbers_.push_back(k);
+    }
+  }
   for (int s = 1; s <= stateCount_; ++s) {
     std::int32_t* row = &cells_[static_cast<std::size_t>(s) * rowWidth];
     for (int col = 1; col <= columnCount_; ++col) {
-      const std::string& cell = doc.Cell(s, col);
-      if (IsErrorCell(cell)) continue;  // already kErrorCode
-      const int k = ParseStateNumber(cell);
-      if (k >= 1 && k <= stateCount_) {
-        row[col - 1] =
-            static_cast<std::int32_t>(static_cast<std::uint32_t>(k) << shift_);
-      } else {
-        row[col - 1] = kFirstUndefinedCode -
-                       static_cast<std::int32_t>(undefinedNumbers_.size());
-        undefinedNumbers_.push_back(k);
-      }
+      row[col - 1] = codeOf[doc.CellId(s, col)];
     }
     row[columnCount_] = kNotInAlphabetCode;
-    const std::string& end = doc.Cell(s, doc.EosColumn());
-    ends_[static_cast<std::size_t>(s)] = {!IsErrorCell(end), end == kError};
+    ends_[static_cast<std::size_t>(s)] = endOf[doc.CellId(s, doc.EosColumn())];
   }
 }
 

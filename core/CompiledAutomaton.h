@@ -2,11 +2,11 @@
 // resolved once into numbers, so a run costs two array look-ups a byte and
 // reads nothing but this object.
 //
-// Building reads every header and cell once (time linear in the table,
-// plus the length of its texts) and keeps at most 12 bytes a cell, so the
-// largest table a file may bring (2^24 cells) compiles in well under a
-// second. (Its 32-bit codes hold tables of fewer than 2^30 cells; a
-// document that large would hold over 32 GiB of texts.)
+// Building reads each distinct text of the table once and then every cell's
+// text id (time linear in the table plus the length of its distinct texts)
+// and keeps at most 8 bytes a cell, so the largest table a file may bring
+// (2^24 cells) compiles in a few tens of milliseconds. (Its 32-bit codes
+// hold tables of fewer than 2^30 cells.)
 //
 // The document is not referred to afterwards: changing or dropping it
 // leaves a compiled automaton as it was. A compiled automaton never changes

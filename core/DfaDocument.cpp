@@ -1,6 +1,7 @@
 // The alphabet is a vector of names in insertion order. The state table is
-// one row-major vector of texts, so the whole table is a single allocation
-// and a cell is found by arithmetic; its headers are ordinary cells, written
+// one row-major vector of text ids (TCellTexts keeps each distinct text
+// once), so the whole table is a single allocation of 4 bytes a cell and a
+// cell is found by arithmetic; its headers are ordinary cells, written
 // whenever the table is rebuilt.
 #include "core/DfaDocument.h"
 
@@ -12,7 +13,7 @@ std::string StateName(int k) {
   return std::string(kStatePrefix) + std::to_string(k);
 }
 
-TDfaDocument::TDfaDocument() : cells_(1) {}
+TDfaDocument::TDfaDocument() : cells_(1, TCellTexts::kEmptyId) {}
 
 TEditResult TDfaDocument::AddComponent(const TTemplateNode& node) {
   for (const TTemplateNode* ancestor : Ancestors(node)) {
@@ -23,6 +24,7 @@ TEditResult TDfaDocument::AddComponent(const TTemplateNode& node) {
   }
   RemoveComponentItems(node);
   alphabet_.push_back(node.Name);
+  headersCurrent_ = false;
   RebuildStateTable(true);
   return TEditResult::Success();
 }
@@ -30,17 +32,20 @@ TEditResult TDfaDocument::AddComponent(const TTemplateNode& node) {
 void TDfaDocument::RemoveItem(std::size_t index) {
   if (index >= alphabet_.size()) return;
   alphabet_.erase(alphabet_.begin() + static_cast<std::ptrdiff_t>(index));
+  headersCurrent_ = false;
   RebuildStateTable(true);
 }
 
 void TDfaDocument::ClearAlphabet() {
   if (alphabet_.empty()) return;
   alphabet_.clear();
+  headersCurrent_ = false;
   RebuildStateTable(true);
 }
 
 void TDfaDocument::AppendAlphabetItem(std::string name) {
   alphabet_.push_back(std::move(name));
+  headersCurrent_ = false;
 }
 
 int TDfaDocument::FindAlphabetItem(std::string_view name) const {
@@ -64,6 +69,7 @@ void TDfaDocument::RemoveComponentItems(const TTemplateNode& node) {
     std::erase_if(alphabet_,
                   [](const std::string& name) { return name.size() == 1; });
   }
+  headersCurrent_ = false;
 }
 
 void TDfaDocument::AddState() {
@@ -79,29 +85,26 @@ void TDfaDocument::AddStates(int count) {
   RebuildStateTable(false);
 }
 
+void TDfaDocument::ReserveStates(int count) {
+  if (count <= 0) return;
+  cells_.reserve((static_cast<std::size_t>(count) + 1) *
+                 (alphabet_.size() + 2));
+  texts_.ExpectStates(static_cast<std::size_t>(stateCount_ + count));
+}
+
 void TDfaDocument::RemoveState(int k) {
   if (k < 1 || k > stateCount_) return;
   // Cells move up a row; the name column stays, which renumbers the states.
   for (int r = k; r < stateCount_; ++r) {
-    for (int c = 1; c < colCount_; ++c) At(r, c) = std::move(At(r + 1, c));
+    for (int c = 1; c < colCount_; ++c) At(r, c) = At(r + 1, c);
   }
   --stateCount_;
   if (stateCount_ == 0) {
     Resize(1, 1);
-    At(0, 0).clear();
+    At(0, 0) = TCellTexts::kEmptyId;
   } else {
     Resize(stateCount_ + 1, colCount_);
   }
-}
-
-TEditResult TDfaDocument::SetTransition(int row, int col,
-                                        std::string_view text) {
-  if (stateCount_ == 0 || row < 1 || row >= rowCount_ || col < 1 ||
-      col >= colCount_) {
-    return TEditResult::Refusal("Only a state's cell can be set.");
-  }
-  At(row, col).assign(text);
-  return TEditResult::Success();
 }
 
 std::vector<std::string> TDfaDocument::TransitionChoices(int col) const {
@@ -117,20 +120,34 @@ std::vector<std::string> TDfaDocument::TransitionChoices(int col) const {
 void TDfaDocument::RebuildStateTable(bool clearAllRows) {
   if (stateCount_ == 0) return;
   const int n = static_cast<int>(alphabet_.size());
+  // The entries' texts are taken in before the new rows' names, so that
+  // the names of a new table's states follow each other in the store and
+  // are found by number alone (CellTexts.h).
+  const bool newHeaders = !headersCurrent_ || colCount_ != n + 2;
+  std::vector<TCellTextId> headers;
+  if (newHeaders) {
+    headers.push_back(TCellTexts::kEmptyId);
+    for (const std::string& name : alphabet_) {
+      headers.push_back(texts_.Intern(name));
+    }
+    headers.push_back(TCellTexts::kEndOfStringId);
+  }
   Resize(stateCount_ + 1, n + 2);
-  At(0, 0).clear();
-  for (int c = 1; c <= n; ++c)
-    At(0, c) = alphabet_[static_cast<std::size_t>(c - 1)];
-  At(0, n + 1) = kEndOfString;
+  if (newHeaders) {
+    std::copy(headers.begin(), headers.end(), cells_.begin());
+    headersCurrent_ = true;
+  }
   for (int r = clearAllRows ? 1 : stateCount_; r <= stateCount_; ++r) {
-    for (int c = 1; c <= n + 1; ++c) At(r, c).clear();
+    for (int c = 1; c <= n + 1; ++c) At(r, c) = TCellTexts::kEmptyId;
   }
 }
 
 std::vector<std::string> TDfaDocument::StateCells(int k) const {
   if (k < 1 || k > stateCount_) return {};
-  const auto row = cells_.begin() + static_cast<std::ptrdiff_t>(k) * colCount_;
-  return std::vector<std::string>(row + 1, row + colCount_);
+  std::vector<std::string> cells;
+  cells.reserve(static_cast<std::size_t>(colCount_ - 1));
+  for (int c = 1; c < colCount_; ++c) cells.push_back(Cell(k, c));
+  return cells;
 }
 
 TEditResult TDfaDocument::InsertState(int k, std::vector<std::string> cells) {
@@ -150,10 +167,10 @@ TEditResult TDfaDocument::InsertState(int k, std::vector<std::string> cells) {
     Resize(stateCount_ + 1, colCount_);
   }
   for (int r = stateCount_; r > k; --r) {
-    for (int c = 1; c < colCount_; ++c) At(r, c) = std::move(At(r - 1, c));
+    for (int c = 1; c < colCount_; ++c) At(r, c) = At(r - 1, c);
   }
   for (int c = 1; c < colCount_; ++c) {
-    At(k, c) = std::move(cells[static_cast<std::size_t>(c - 1)]);
+    At(k, c) = texts_.Intern(cells[static_cast<std::size_t>(c - 1)]);
   }
   return TEditResult::Success();
 }
@@ -188,13 +205,11 @@ TEditResult TDfaDocument::RestoreTransitionCells(
   }
   for (int r = 1; r <= stateCount_; ++r) {
     for (int c = 1; c < colCount_; ++c) {
-      std::string& cell = At(r, c);
-      if (cells.empty()) {
-        cell.clear();
-      } else {
-        cell = std::move(cells[static_cast<std::size_t>(r - 1) * width +
-                               static_cast<std::size_t>(c - 1)]);
-      }
+      At(r, c) =
+          cells.empty()
+              ? TCellTexts::kEmptyId
+              : texts_.Intern(cells[static_cast<std::size_t>(r - 1) * width +
+                                    static_cast<std::size_t>(c - 1)]);
     }
   }
   return TEditResult::Success();
@@ -202,6 +217,7 @@ TEditResult TDfaDocument::RestoreTransitionCells(
 
 void TDfaDocument::ReplaceAlphabet(std::vector<std::string> alphabet) {
   alphabet_ = std::move(alphabet);
+  headersCurrent_ = false;
   RebuildStateTable(true);
 }
 
@@ -210,7 +226,7 @@ const std::string& TDfaDocument::Cell(int row, int col) const {
   if (row < 0 || row >= rowCount_ || col < 0 || col >= colCount_) {
     return kOutside;
   }
-  return cells_[CellIndex(row, col)];
+  return texts_.Text(cells_[CellIndex(row, col)]);
 }
 
 // Keeps every cell that lies inside both the old and the new size. Rows that
@@ -218,24 +234,29 @@ const std::string& TDfaDocument::Cell(int row, int col) const {
 // StateCount() however the table grew.
 void TDfaDocument::Resize(int rows, int cols) {
   if (cols == colCount_) {
-    cells_.resize(static_cast<std::size_t>(rows) *
-                  static_cast<std::size_t>(cols));
+    cells_.resize(
+        static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols),
+        TCellTexts::kEmptyId);
   } else {
-    std::vector<std::string> resized(static_cast<std::size_t>(rows) *
-                                     static_cast<std::size_t>(cols));
+    std::vector<TCellTextId> resized(
+        static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols),
+        TCellTexts::kEmptyId);
     for (int r = 0; r < std::min(rows, rowCount_); ++r) {
       for (int c = 0; c < std::min(cols, colCount_); ++c) {
         resized[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) +
-                static_cast<std::size_t>(c)] = std::move(At(r, c));
+                static_cast<std::size_t>(c)] = At(r, c);
       }
     }
     cells_ = std::move(resized);
   }
   const int oldRows = rowCount_;
+  if (cols != colCount_ || rows == 1) headersCurrent_ = false;
   rowCount_ = rows;
   colCount_ = cols;
   if (cols > 1) {
-    for (int r = std::max(oldRows, 1); r < rows; ++r) At(r, 0) = StateName(r);
+    for (int r = std::max(oldRows, 1); r < rows; ++r) {
+      At(r, 0) = texts_.StateNameId(r);
+    }
   }
 }
 

@@ -17,13 +17,9 @@
 #include <vector>
 
 #include "core/AlphabetTemplate.h"
+#include "core/CellTexts.h"
 
 namespace morvane {
-
-inline constexpr std::string_view kStatePrefix = "State ";
-inline constexpr std::string_view kError = "Error";
-inline constexpr std::string_view kAccept = "Accept";
-inline constexpr std::string_view kEndOfString = "EOS";
 
 // "State " followed by k in plain decimal.
 [[nodiscard]] std::string StateName(int k);
@@ -91,6 +87,12 @@ class TDfaDocument {
   // The same as `count` calls of AddState, with the table sized once.
   void AddStates(int count);
 
+  // Makes room for `count` more states in one allocation, so adding that
+  // many one by one moves no cell (only the memory used is touched), and
+  // readies their names for cells that name them before their rows exist.
+  // Used when reading a file, whose states come one by one.
+  void ReserveStates(int count);
+
   // Removes state k (1 to StateCount(); any other k does nothing). The rows
   // below move up and the states after k are renumbered one lower, but the
   // texts of transition cells are kept as they are, so "State 4" now names
@@ -100,7 +102,14 @@ class TDfaDocument {
   // Sets cell (row, col). Only cells of a state row and a symbol or "EOS"
   // column (row and col >= 1, inside the table) can be set; refused
   // otherwise.
-  TEditResult SetTransition(int row, int col, std::string_view text);
+  TEditResult SetTransition(int row, int col, std::string_view text) {
+    if (stateCount_ == 0 || row < 1 || row >= rowCount_ || col < 1 ||
+        col >= colCount_) {
+      return TEditResult::Refusal("Only a state's cell can be set.");
+    }
+    At(row, col) = texts_.Intern(text);
+    return TEditResult::Success();
+  }
 
   // The texts a cell of column `col` may be given, the default first:
   // "Error", "Accept" for the "EOS" column (EosColumn()); "Error",
@@ -160,13 +169,24 @@ class TDfaDocument {
   // The text of cell (row, col); "" outside the table.
   [[nodiscard]] const std::string& Cell(int row, int col) const;
 
+  // The id of cell (row, col)'s text in Texts(), for code that works out
+  // what each distinct text means once; TCellTexts::kEmptyId outside the
+  // table.
+  [[nodiscard]] TCellTextId CellId(int row, int col) const {
+    if (row < 0 || row >= rowCount_ || col < 0 || col >= colCount_) {
+      return TCellTexts::kEmptyId;
+    }
+    return cells_[CellIndex(row, col)];
+  }
+  [[nodiscard]] const TCellTexts& Texts() const { return texts_; }
+
   // The whole state in a few lines, for tests: the alphabet entries joined
   // by "|", then each table row's cells joined by "|".
   [[nodiscard]] std::string Dump() const;
 
  private:
   void Resize(int rows, int cols);
-  std::string& At(int row, int col) { return cells_[CellIndex(row, col)]; }
+  TCellTextId& At(int row, int col) { return cells_[CellIndex(row, col)]; }
   [[nodiscard]] std::size_t CellIndex(int row, int col) const {
     return static_cast<std::size_t>(row) * static_cast<std::size_t>(colCount_) +
            static_cast<std::size_t>(col);
@@ -176,7 +196,13 @@ class TDfaDocument {
   int stateCount_ = 0;
   int rowCount_ = 1;
   int colCount_ = 1;
-  std::vector<std::string> cells_;  // row-major, rowCount_ * colCount_
+  // Whether row 0 names the alphabet as it is; an added state leaves the
+  // headers as they are, so adding states one by one costs no look-up of
+  // the entries' texts.
+  bool headersCurrent_ = false;
+  TCellTexts texts_;
+  // The ids of the cells' texts, row-major, rowCount_ * colCount_.
+  std::vector<TCellTextId> cells_;
 };
 
 }  // namespace morvane

@@ -1,6 +1,8 @@
 // Any bytes through the .dfa reader, a few test strings through what it
 // reads (their verdicts, whole and fed in two pieces, agreeing with the
-// trace), and the writer's text read back as the same document.
+// trace), and the writer's text read back as the same document. The
+// streaming reader, fed the bytes in three pieces, either gives up or reads
+// the document the general reader reads.
 //
 // The round trip is checked for every document read: the writer puts a text
 // that the reading rules would change (blanks at either end, enclosing
@@ -10,12 +12,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/CompiledAutomaton.h"
 #include "core/RunTrace.h"
 #include "storage/DfaFile.h"
+#include "storage/DfaStreamReader.h"
 
 namespace {
 
@@ -41,11 +45,25 @@ void RunStrings(const morvane::TDfaDocument& doc, std::string_view data) {
   }
 }
 
+void CompareReaders(std::string_view text) {
+  morvane::TDfaStreamReader stream(text.size());
+  const std::size_t first = text.size() / 3;
+  const std::size_t second = text.size() - text.size() / 5;
+  (void)stream.Feed(text.substr(0, first));
+  (void)stream.Feed(text.substr(first, second - first));
+  (void)stream.Feed(text.substr(second));
+  const std::optional<morvane::TDfaDocument> streamed = stream.Finish();
+  if (!streamed) return;
+  const morvane::TDfaReadResult whole = morvane::ParseDfaWhole(text);
+  Check(whole && whole->Dump() == streamed->Dump());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
+  CompareReaders(text);
   const morvane::TDfaReadResult doc = morvane::ParseDfa(text);
   if (!doc) return 0;
   RunStrings(*doc, text);

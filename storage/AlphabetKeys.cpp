@@ -5,6 +5,7 @@
 #include <string>
 
 #include "storage/ByteOrderMark.h"
+#include "storage/DfaStreamReader.h"
 #include "storage/FileBytes.h"
 #include "storage/IniFile.h"
 
@@ -41,6 +42,17 @@ TReadResult<std::vector<std::size_t>> FindBlankAlphabetKeys(
 
 TReadResult<std::vector<std::size_t>> ReadBlankAlphabetKeys(
     const std::filesystem::path& path) {
+  // In the writer's layout the Alphabet section comes first, so the file
+  // is read no further than its end.
+  TDfaStreamReader stream;
+  const TReadResult<bool> whole = ReadFilePieces(
+      path, kMaxIniText, kIniTextTooLarge, [&stream](std::string_view piece) {
+        return stream.Feed(piece) && !stream.AlphabetRead();
+      });
+  if (!whole) return whole.error();
+  if (stream.AlphabetRead() || (*whole && stream.Finish())) {
+    return stream.BlankAlphabetKeys();
+  }
   const TReadResult<std::string> bytes =
       ReadFileBytes(path, kMaxIniText, kIniTextTooLarge);
   if (!bytes) return bytes.error();

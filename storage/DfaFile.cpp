@@ -7,6 +7,7 @@
 
 #include "storage/AtomicSave.h"
 #include "storage/ByteOrderMark.h"
+#include "storage/DfaStreamReader.h"
 #include "storage/FileBytes.h"
 #include "storage/IniFile.h"
 
@@ -104,6 +105,20 @@ TDfaReadResult ReadDocument(std::string_view text) {
 }  // namespace
 
 TDfaReadResult ParseDfa(std::string_view text) {
+  try {
+    TDfaStreamReader stream(text.size());
+    if (stream.Feed(text)) {
+      if (std::optional<TDfaDocument> doc = stream.Finish()) {
+        return std::move(*doc);
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    return AsDfaRefusal(TooLargeRefusal(kNoRoomInMemory));
+  }
+  return ParseDfaWhole(text);
+}
+
+TDfaReadResult ParseDfaWhole(std::string_view text) {
   // The key list of a text of hundreds of megabytes, or its decoded copy,
   // may not fit in memory; such a text is too large to open.
   try {
@@ -150,10 +165,28 @@ std::string FormatDfa(const TDfaDocument& doc) {
 }
 
 TDfaReadResult ReadDfaFile(const std::filesystem::path& path) {
+  // Nearly every file is laid out as the writer lays it out and is read as
+  // it streams by; only a file laid out otherwise is read whole.
+  try {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    TDfaStreamReader stream(error ? 0 : static_cast<std::size_t>(size));
+    const TReadResult<bool> whole = ReadFilePieces(
+        path, kMaxIniText, kIniTextTooLarge,
+        [&stream](std::string_view piece) { return stream.Feed(piece); });
+    if (!whole) return AsDfaRefusal(whole.error());
+    if (*whole) {
+      if (std::optional<TDfaDocument> doc = stream.Finish()) {
+        return std::move(*doc);
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    return AsDfaRefusal(TooLargeRefusal(kNoRoomInMemory));
+  }
   const TReadResult<std::string> bytes =
       ReadFileBytes(path, kMaxIniText, kIniTextTooLarge);
   if (!bytes) return AsDfaRefusal(bytes.error());
-  return ParseDfa(*bytes);
+  return ParseDfaWhole(*bytes);
 }
 
 TWriteResult WriteDfaFile(const TDfaDocument& doc,

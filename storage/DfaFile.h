@@ -46,9 +46,16 @@ inline constexpr std::string_view kNoAutomaton =
 // large to open (more than 16,777,216 cells)"), the text is 4 GiB or more,
 // or it does not fit in memory. A text that starts with a byte-order mark
 // is decoded first (ByteOrderMark.h); any other bytes are read as they
-// stand, by the rules of IniFile.h. The text is parsed once, in time linear
-// in its size.
+// stand, by the rules of IniFile.h. A text laid out as the writer lays it
+// out is read in one pass as it streams by (DfaStreamReader.h), any other
+// by ParseDfaWhole; both take time linear in the text's size.
 [[nodiscard]] TDfaReadResult ParseDfa(std::string_view text);
+
+// ParseDfa without the streaming reader: the whole text parsed into its
+// sections and keys, which are then looked up by name. It gives the same
+// result as ParseDfa for every text; the tests and the fuzz target hold the
+// two readers to that.
+[[nodiscard]] TDfaReadResult ParseDfaWhole(std::string_view text);
 
 // The file's text for `doc`: CRLF line ends, "key=value" lines, "[Alphabet]"
 // with keys "0" to n-1, then "[State r]" with keys "1" to n+1 for each
@@ -60,7 +67,8 @@ inline constexpr std::string_view kNoAutomaton =
 // Reads the file at `path`: ParseDfa over its bytes, or a refusal of
 // ReadFileBytes (FileBytes.h) for a file that cannot be read, is larger
 // than a text that can be opened (4 GiB, refused before it is read) or does
-// not fit in memory.
+// not fit in memory. The bytes stream through the streaming reader a piece
+// at a time; only a file it gives up on is read again whole.
 [[nodiscard]] TDfaReadResult ReadDfaFile(const std::filesystem::path& path);
 
 // Replaces the file at `path` with `doc` (which should have at least one

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,15 @@ namespace morvane {
 [[nodiscard]] TReadResult<std::string> ReadFileBytes(
     const std::filesystem::path& path, std::size_t limit,
     std::string_view beyondLimit);
+
+// The same checks and refusals as ReadFileBytes, but the bytes are handed
+// to `take` a piece at a time, in order, and never held whole; `take`
+// returns false to stop reading. True when the whole file was read, false
+// when `take` stopped the read.
+[[nodiscard]] TReadResult<bool> ReadFilePieces(
+    const std::filesystem::path& path, std::size_t limit,
+    std::string_view beyondLimit,
+    const std::function<bool(std::string_view)>& take);
 
 // The reason given for a text that does not fit in memory.
 inline constexpr std::string_view kNoRoomInMemory = "it does not fit in memory";

@@ -5,35 +5,18 @@
 // Section names are indexed by their folded spelling for lookups by name.
 #include "storage/IniFile.h"
 
-#include <algorithm>
-#include <array>
-#include <bit>
 #include <charconv>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "storage/LineStops.h"
 
 namespace morvane {
 namespace {
 
-// Blanks as the reading rules define them, in a table because every byte
-// of a file is looked at once or twice.
-constexpr std::array<bool, 256> kBlanks = [] {
-  std::array<bool, 256> blanks{};
-  for (char c : {' ', '\t', '\n', '\v', '\f', '\r', '\x1a'}) {
-    blanks[static_cast<unsigned char>(c)] = true;
-  }
-  return blanks;
-}();
-
-bool IsBlank(char c) { return kBlanks[static_cast<unsigned char>(c)]; }
-
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
 std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  while (!s.empty() && IsIniBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsIniBlank(s.back())) s.remove_suffix(1);
   return s;
 }
 
@@ -64,73 +47,6 @@ bool ParseKeyNumber(std::string_view key, std::size_t& number) {
   return error == std::errc() && ptr == end;
 }
 
-// The parse stops only at CR, LF and '='. Lines of a .dfa file are a few
-// bytes long: a search per line would mispredict its end on nearly every
-// line, so the scanner finds every stop of a 64-byte block at once, as a bit
-// mask, and hands them out in order.
-class TStopScanner {
- public:
-  explicit TStopScanner(std::string_view text) : text_(text) { Load(0); }
-
-  // The next CR, LF or '=' after those already handed out, or the end of
-  // the text.
-  std::size_t Next() {
-    while (mask_ == 0) {
-      if (base_ + kBlock >= text_.size()) return text_.size();
-      Load(base_ + kBlock);
-    }
-    const std::size_t stop =
-        base_ + static_cast<std::size_t>(std::countr_zero(mask_));
-    mask_ &= mask_ - 1;
-    return stop;
-  }
-
- private:
-  static constexpr std::size_t kBlock = 64;
-
-  static bool IsStop(char c) { return c == '\r' || c == '\n' || c == '='; }
-
-  void Load(std::size_t base) {
-    base_ = base;
-    const char* block = text_.data() + base;
-    const std::size_t size = std::min(kBlock, text_.size() - base);
-#if defined(__SSE2__)
-    if (size == kBlock) {
-      mask_ = FullBlockMask(block);
-      return;
-    }
-#endif
-    mask_ = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-      if (IsStop(block[i])) mask_ |= std::uint64_t{1} << i;
-    }
-  }
-
-#if defined(__SSE2__)
-  static std::uint64_t FullBlockMask(const char* block) {
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i equals = _mm_set1_epi8('=');
-    std::uint64_t mask = 0;
-    for (int part = 0; part < 4; ++part) {
-      const __m128i bytes =
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * part));
-      const __m128i stops = _mm_or_si128(
-          _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
-          _mm_cmpeq_epi8(bytes, equals));
-      mask |= static_cast<std::uint64_t>(
-                  static_cast<unsigned>(_mm_movemask_epi8(stops)))
-              << (16 * part);
-    }
-    return mask;
-  }
-#endif
-
-  std::string_view text_;
-  std::size_t base_ = 0;
-  std::uint64_t mask_ = 0;
-};
-
 // Room for the key lines of a text made of the shortest lines the writer
 // writes ("1=Error" and CR LF), so the list of keys of a real file is
 // allocated once without a counting pass; a file of still shorter lines only
@@ -147,6 +63,34 @@ std::uint32_t Length(std::string_view part) {
 }
 
 }  // namespace
+
+TIniLine ReadIniLine(std::string_view raw, std::size_t equals) {
+  TIniLine read;
+  const std::string_view line = Trim(raw);
+  if (line.empty() || line.front() == ';') return read;
+  if (line.front() == '[') {
+    const std::size_t close = line.rfind(']');
+    if (close == std::string_view::npos) return read;
+    read.Kind = TIniLine::TKind::Section;
+    read.Name = Trim(line.substr(1, close - 1));
+    return read;
+  }
+  if (equals == std::string_view::npos) return read;
+  const std::string_view key = Trim(raw.substr(0, equals));
+  if (key.empty()) return read;
+  read.Kind = TIniLine::TKind::Key;
+  read.Key = key;
+  read.Value = StripQuotes(Trim(raw.substr(equals + 1)));
+  return read;
+}
+
+TIniLine ReadIniLine(std::string_view raw) {
+  return ReadIniLine(raw, raw.find('='));
+}
+
+bool IsSameIniName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && Fold(a) == Fold(b);
+}
 
 std::string_view TIniSection::Key(std::size_t i) const {
   return {text_ + entries_[i].KeyBegin, entries_[i].KeyLength};
@@ -180,7 +124,7 @@ TIniFile TIniFile::Parse(std::string_view text) {
 
   ini.entries_.reserve(text.size() / kShortKeyLine);
 
-  TStopScanner stops(text);
+  TLineStops<'\r', '\n', '='> stops(text);
   std::size_t pos = 0;
   while (pos < text.size()) {
     // The line runs from pos to end; equals is the first '=' in it, if any.
@@ -199,31 +143,21 @@ TIniFile TIniFile::Parse(std::string_view text) {
       stops.Next();
       ++pos;
     }
-    const std::string_view line = Trim(raw);
-    if (line.empty() || line.front() == ';') continue;
-
-    if (line.front() == '[') {
-      const std::size_t close = line.rfind(']');
-      if (close == std::string_view::npos) continue;
-      const std::string_view name = Trim(line.substr(1, close - 1));
+    const TIniLine line = ReadIniLine(
+        raw, equals == std::string_view::npos ? equals : equals - rawBegin);
+    if (line.Kind == TIniLine::TKind::Section) {
       inCountedSection =
-          ini.byFoldedName_.try_emplace(Fold(name), ini.sections_.size())
+          ini.byFoldedName_.try_emplace(Fold(line.Name), ini.sections_.size())
               .second;
       if (inCountedSection) {
         TIniSection& section = ini.sections_.emplace_back();
-        section.name_ = name;
+        section.name_ = line.Name;
         firstEntry.push_back(ini.entries_.size());
       }
-      continue;
+    } else if (line.Kind == TIniLine::TKind::Key && inCountedSection) {
+      ini.entries_.push_back({Position(text, line.Key), Length(line.Key),
+                              Position(text, line.Value), Length(line.Value)});
     }
-
-    if (!inCountedSection || equals == std::string_view::npos) continue;
-    const std::size_t split = equals - rawBegin;
-    const std::string_view key = Trim(raw.substr(0, split));
-    if (key.empty()) continue;
-    const std::string_view value = StripQuotes(Trim(raw.substr(split + 1)));
-    ini.entries_.push_back({Position(text, key), Length(key),
-                            Position(text, value), Length(value)});
   }
 
   firstEntry.push_back(ini.entries_.size());
@@ -248,9 +182,9 @@ void TIniWriter::Section(std::string_view name) {
 }
 
 void TIniWriter::Key(std::string_view key, std::string_view value) {
-  const bool quoted =
-      !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()) ||
-                         StripQuotes(value).size() != value.size());
+  const bool quoted = !value.empty() &&
+                      (IsIniBlank(value.front()) || IsIniBlank(value.back()) ||
+                       StripQuotes(value).size() != value.size());
   text_ += key;
   text_ += '=';
   if (quoted) text_ += '"';

@@ -27,6 +27,7 @@
 //     a key named twice; a lookup finds the first.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -42,6 +43,42 @@ namespace morvane {
 inline constexpr std::size_t kMaxIniText = UINT32_MAX;
 // Why a text longer than kMaxIniText is refused.
 inline constexpr std::string_view kIniTextTooLarge = "a text of 4 GiB or more";
+
+// Blanks as the rules above define them, in a table because every byte of
+// a file is looked at once or twice.
+inline constexpr std::array<bool, 256> kIniBlanks = [] {
+  std::array<bool, 256> blanks{};
+  for (char c : {' ', '\t', '\n', '\v', '\f', '\r', '\x1a'}) {
+    blanks[static_cast<unsigned char>(c)] = true;
+  }
+  return blanks;
+}();
+
+[[nodiscard]] inline bool IsIniBlank(char c) {
+  return kIniBlanks[static_cast<unsigned char>(c)];
+}
+
+// What one line of a text says by the rules above, the line given without
+// its line end.
+struct TIniLine {
+  enum class TKind {
+    Nothing,  // blank, a comment, or a line that carries nothing
+    Section,  // a section head: Name
+    Key,      // a key line: Key and Value, trimmed and unquoted
+  };
+  TKind Kind = TKind::Nothing;
+  std::string_view Name;
+  std::string_view Key;
+  std::string_view Value;
+};
+[[nodiscard]] TIniLine ReadIniLine(std::string_view line);
+// The same, told where the line's first '=' is (npos for none), for a
+// caller that found it already.
+[[nodiscard]] TIniLine ReadIniLine(std::string_view line, std::size_t equals);
+
+// Whether two section names name the same section: the same text in any
+// letter case.
+[[nodiscard]] bool IsSameIniName(std::string_view a, std::string_view b);
 
 // A key line, as positions in the parsed text: 32 bits each, which halves
 // the memory of a file of millions of keys.

@@ -1,6 +1,7 @@
 #include "tools/StateTableText.h"
 
 #include <string>
+#include <vector>
 
 #include "storage/EscapedText.h"
 
@@ -18,11 +19,17 @@ void WriteStateTable(const TDfaDocument& doc, TLineWriter& out) {
   row += kEndOfString;
   out.Line(row);
 
+  // A table's texts repeat, so each distinct one is escaped once.
+  const TCellTexts& texts = doc.Texts();
+  std::vector<std::string> escaped(texts.Count());
+  for (std::size_t id = 0; id < texts.Count(); ++id) {
+    AppendEscaped(escaped[id], texts.Text(static_cast<TCellTextId>(id)));
+  }
   for (int r = 1; r <= doc.StateCount(); ++r) {
     row.clear();
     for (int c = 0; c <= doc.EosColumn(); ++c) {
       if (c > 0) row += '\t';
-      AppendEscaped(row, doc.Cell(r, c));
+      row += escaped[doc.CellId(r, c)];
     }
     out.Line(row);
   }

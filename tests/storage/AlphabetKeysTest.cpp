@@ -8,6 +8,7 @@
 
 #include "storage/AlphabetKeys.h"
 #include "storage/DfaFile.h"
+#include "tests/storage/OnDisk.h"
 
 namespace morvane {
 namespace {
@@ -17,7 +18,9 @@ using namespace std::string_literals;
 const std::filesystem::path kFixtures =
     std::filesystem::path(MORVANE_TEST_DATA) / "fixtures";
 
-TEST(AlphabetKeys, FoundAsTheReaderDropsThem) {
+class AlphabetKeys : public test::TScratchFolderTest {};
+
+TEST_F(AlphabetKeys, FoundAsTheReaderDropsThem) {
   struct Case {
     const char* name;
     std::string text;
@@ -41,6 +44,13 @@ TEST(AlphabetKeys, FoundAsTheReaderDropsThem) {
        "\xEF\xBB\xBF[Alphabet]\r\n0=\r\n1=b\r\n",
        {0},
        2},
+      // Read from a file, the writer's layout is read no further than the
+      // first state; what follows does not change the keys.
+      {"states after it", "[Alphabet]\n0=\n1=b\n[State 1]\n1=Error\n", {0}, 2},
+      {"states out of order after it",
+       "[Alphabet]\n0=\n1=b\n[State 2]\n1=\n",
+       {0},
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -48,13 +58,19 @@ TEST(AlphabetKeys, FoundAsTheReaderDropsThem) {
         FindBlankAlphabetKeys(c.text);
     ASSERT_TRUE(found) << found.error().Text;
     EXPECT_EQ(*found, c.blanks);
+    const std::filesystem::path file = folder_ / "keys.dfa";
+    test::WriteBytes(file, c.text);
+    const TReadResult<std::vector<std::size_t>> fromFile =
+        ReadBlankAlphabetKeys(file);
+    ASSERT_TRUE(fromFile) << fromFile.error().Text;
+    EXPECT_EQ(*fromFile, c.blanks);
     const TDfaReadResult read = ParseDfa(c.text);
     ASSERT_TRUE(read) << read.error().Text;
     EXPECT_EQ(read->Alphabet().size(), c.keys - c.blanks.size());
   }
 }
 
-TEST(AlphabetKeys, NoneWithoutAnAlphabet) {
+TEST_F(AlphabetKeys, NoneWithoutAnAlphabet) {
   for (const std::string& text :
        {""s, "[State 1]\n1=Error\n"s, "[Alphabet]\n"s, "\0\xff"s}) {
     SCOPED_TRACE(text);
@@ -65,7 +81,7 @@ TEST(AlphabetKeys, NoneWithoutAnAlphabet) {
   }
 }
 
-TEST(AlphabetKeys, ReadFromAFile) {
+TEST_F(AlphabetKeys, ReadFromAFile) {
   const TReadResult<std::vector<std::size_t>> found =
       ReadBlankAlphabetKeys(kFixtures / "empty_alphabet_values.dfa");
   ASSERT_TRUE(found) << found.error().Text;
