@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Whole-process timing of morvane-run on the largest table a file may bring:
 # 100,000 states x 160 columns (16,100,161 cells of 16,777,216), random
-# targets, in the writer's layout, and the same table with a comment line
-# before its Alphabet section, which the general reader reads instead of
-# the streaming one:
+# targets, in the writer's layout, and the same table after a section of
+# notes, which the general reader reads instead of the streaming one:
 #   - -q with one string: the file read and compiled, one line run;
 #   - --table, the whole table printed (to /dev/null);
 #   - --check, the table checks;
@@ -34,7 +33,7 @@ for name, seed in (("large.dfa", 1), ("other.dfa", 2)):
                          for c in range(1, len(leaves) + 1))
             f.write(f"{len(leaves) + 1}={'Accept' if r % 2 else 'Error'}\n")
 PY
-{ printf '; read by the general reader\r\n'; cat "$work/large.dfa"; } > "$work/general.dfa"
+{ printf '[Notes]\r\n0=read by the general reader\r\n'; cat "$work/large.dfa"; } > "$work/general.dfa"
 echo abc > "$work/one.txt"
 
 cd "$work"
