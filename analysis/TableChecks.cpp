@@ -2,10 +2,12 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "analysis/EquivalentStates.h"
 #include "analysis/TransitionGraph.h"
 #include "core/CompiledAutomaton.h"
+#include "core/RunTrace.h"
 
 namespace morvane {
 
@@ -51,6 +53,15 @@ std::vector<TFinding> CheckTable(const TDfaDocument& doc) {
 
   const std::vector<bool> reachable = graph.ReachableFromStart();
   const std::vector<bool> canAccept = graph.CanAccept();
+  // Whether a cell's text names its state loosely ("State 01") depends on
+  // the text alone, so it is worked out once per distinct text.
+  const TCellTexts& texts = doc.Texts();
+  std::vector<bool> looseText(texts.Count());
+  for (std::size_t id = 0; id < texts.Count(); ++id) {
+    const std::string& text = texts.Text(static_cast<TCellTextId>(id));
+    const int k = ParseStateNumber(text);
+    looseText[id] = !IsErrorCell(text) && text != StateName(k);
+  }
   bool anyAccepting = false;
   for (int s = 1; s <= states; ++s) {
     for (int c = 1; c <= doc.EosColumn(); ++c) {
@@ -65,7 +76,7 @@ std::vector<TFinding> CheckTable(const TDfaDocument& doc) {
                  target.Action == TCellAction::UndefinedState) {
         findings.push_back({TFindingKind::UndefinedState, s, c});
       } else if (target.Action == TCellAction::GoTo &&
-                 text != StateName(target.Number)) {
+                 looseText[doc.CellId(s, c)]) {
         findings.push_back({TFindingKind::LooseState, s, c});
       }
     }

@@ -1,5 +1,6 @@
 // One automaton: its alphabet, its number of states and its state table,
-// all kept as the texts the user sees.
+// all kept as the texts the user sees (each distinct cell text once, in
+// the table's TCellTexts).
 //
 // The state table is a grid of texts addressed by (row, column) from 0.
 // Without states it is a single empty cell. With StateCount() >= 1 and n
