@@ -5,6 +5,8 @@
 #include "tools/AnalysisCommand.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -24,6 +26,7 @@
 #include "storage/DfaFile.h"
 #include "storage/EscapedText.h"
 #include "tools/AutomatonFile.h"
+#include "tools/CaseGrades.h"
 #include "tools/CasesFile.h"
 #include "tools/ExitStatus.h"
 #include "tools/GraderOptions.h"
@@ -80,13 +83,19 @@ class TFileGrading {
     if (report_) report_->AddError(name, message);
     if (summary_) summary_->Checks.push_back({name, false, message});
   }
-  // The summary, or null when none is gathered.
+  // The report and the summary, each null when none is asked for.
+  [[nodiscard]] TJUnitReport* Report() const { return report_; }
   [[nodiscard]] TFileSummary* Summary() const { return summary_; }
+  // The error that ends the whole grading after this file's lines so far,
+  // or "".
+  void SetTrouble(std::string error) { trouble_ = std::move(error); }
+  [[nodiscard]] const std::string& Trouble() const { return trouble_; }
 
  private:
   TLineWriter& out_;
   TJUnitReport* report_;
   TFileSummary* summary_;
+  std::string trouble_;
 };
 
 // Writes each report asked for, whole, through the atomic save; the
@@ -149,7 +158,8 @@ bool WithinSize(const TRunOptions& options, const std::string& file, int states,
 
 // Grades each file of the command line in turn: `grade` writes a file's
 // lines and cases through its TFileGrading and tells whether the file
-// passed. A file that cannot be graded gets its line and an error case
+// passed, or sets the trouble that ends the grading there, the lines
+// before it kept. A file that cannot be graded gets its line and an error case
 // named `errorCase`, and the grading goes on. `referenceStates` is the
 // reference's minimal states, for the size line of a comparison's score.
 template <typename TGrade>
@@ -175,6 +185,7 @@ TCommandOutcome GradeEach(const TRunOptions& options,
       const TCompiledAutomaton automaton(*loaded);
       const int states = ReachableStates(*loaded);
       bool passed = grade(file, *loaded, automaton, grading);
+      if (!grading.Trouble().empty()) return {kExitTrouble, grading.Trouble()};
       passed =
           WithinSize(options, file, states, referenceStates, grading) && passed;
       if (TFileSummary* summary = grading.Summary()) {
@@ -206,49 +217,40 @@ TCommandOutcome GradeEach(const TRunOptions& options,
 
 // --- --expect -------------------------------------------------------------
 
-std::string CaseName(const TCase& c) {
-  return "line " + std::to_string(c.Line) + ": " +
-         (c.ExpectAccepted ? "accept " : "reject ") + Quoted(c.Input);
-}
-
-std::string FailureLine(const TCase& c, const TRunOutcome& outcome) {
-  const std::size_t read = outcome.Position;
-  return "line " + std::to_string(c.Line) + ": expected " +
-         (c.ExpectAccepted ? "accept" : "reject") + ", got " +
-         Quoted(outcome.ClosingLine()) + " after " + std::to_string(read) +
-         (read == 1 ? " character" : " characters");
-}
-
 // Grades one file on `cases`: its "P/N passed" line and a line per failed
 // case; whether all passed.
-bool GradeCases(const std::vector<TCase>& cases, const std::string& file,
+bool GradeCases(const TGradingCases& cases, const std::string& file,
                 const TCompiledAutomaton& automaton, TFileGrading& grading) {
-  std::vector<std::string> failures;
-  for (const TCase& c : cases) {
-    const TRunOutcome outcome = automaton.Verdict(c.Input);
-    const bool passed = outcome.Accepted() == c.ExpectAccepted;
-    if (!passed) failures.push_back(FailureLine(c, outcome));
-    if (passed) grading.Passed(CaseName(c));
-    if (!passed) grading.Failed(CaseName(c), failures.back());
+  TCaseTally tally(grading.Report(), grading.Summary());
+  if (std::string trouble = cases.Grade(automaton, tally); !trouble.empty()) {
+    grading.SetTrouble(std::move(trouble));
+    return false;
   }
-  const std::size_t total = cases.size();
-  grading.Line(file + ": " + std::to_string(total - failures.size()) + "/" +
+  const std::size_t total = tally.Cases();
+  const std::size_t passed = total - tally.Failed();
+  grading.Line(file + ": " + std::to_string(passed) + "/" +
                std::to_string(total) + " passed");
-  for (const std::string& failure : failures) grading.Line("  " + failure);
+  if (!tally.FailureLines([&grading](std::string_view line) {
+        grading.Line(std::string(line));
+      })) {
+    grading.SetTrouble("cannot read back the failed cases: " +
+                       std::string(std::strerror(errno)));
+    return false;
+  }
   if (TFileSummary* summary = grading.Summary()) {
     summary->Cases = total;
-    summary->CasesPassed = total - failures.size();
+    summary->CasesPassed = passed;
   }
-  return failures.empty();
+  return passed == total;
 }
 
 TCommandOutcome Expect(const TRunOptions& options, TLineWriter& out) {
-  const TCasesResult cases = ReadCasesFile(options.Cases);
-  if (!cases.ok()) return {kExitTrouble, cases.error()};
+  const TGradingCases cases(options.Cases, JobCount(options));
+  if (!cases.Error().empty()) return {kExitTrouble, cases.Error()};
   const auto grade = [&cases](const std::string& file, const TDfaDocument&,
                               const TCompiledAutomaton& automaton,
                               TFileGrading& grading) {
-    return GradeCases(cases.cases(), file, automaton, grading);
+    return GradeCases(cases, file, automaton, grading);
   };
   return GradeEach(options, "morvane-run --expect " + options.Cases, "grading",
                    out, std::nullopt, grade);
@@ -314,10 +316,10 @@ TReference LoadReference(const TRunOptions& options) {
 
 TCommandOutcome Against(const TRunOptions& options, TLineWriter& out) {
   // With --expect too, each file is graded on the cases first.
-  std::optional<TCasesResult> cases;
+  std::optional<TGradingCases> cases;
   if (!options.Cases.empty()) {
-    cases = ReadCasesFile(options.Cases);
-    if (!cases->ok()) return {kExitTrouble, cases->error()};
+    cases.emplace(options.Cases, JobCount(options));
+    if (!cases->Error().empty()) return {kExitTrouble, cases->Error()};
   }
   const TReference reference = LoadReference(options);
   if (!reference.Automaton) return {kExitTrouble, reference.Error};
@@ -328,7 +330,8 @@ TCommandOutcome Against(const TRunOptions& options, TLineWriter& out) {
                          const TCompiledAutomaton& automaton,
                          TFileGrading& grading) {
     const bool casesPassed =
-        !cases || GradeCases(cases->cases(), file, automaton, grading);
+        !cases || GradeCases(*cases, file, automaton, grading);
+    if (!grading.Trouble().empty()) return false;
     const TCompiledAutomaton minimal = Minimal(automaton);
     const TLanguageComparison comparison =
         CompareLanguages(minimalReference, minimal);

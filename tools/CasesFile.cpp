@@ -1,24 +1,44 @@
 #include "tools/CasesFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "storage/ByteOrderMark.h"
+#include "tools/CaseBlocks.h"
 #include "tools/LineReader.h"
 
 namespace morvane {
+namespace {
+
+std::string Unreadable(const std::string& path, int error) {
+  return path + ": cannot read: " + std::strerror(error != 0 ? error : EIO);
+}
+
+// Whether the text open on `fd` starts with a byte-order mark, told as
+// ReadCasesFile tells it: by the first bytes of its first line.
+bool StartsMarked(int fd) {
+  char bytes[4];
+  const ssize_t got = pread(fd, bytes, sizeof bytes, 0);
+  if (got <= 0) return false;
+  std::string_view line(bytes, static_cast<std::size_t>(got));
+  if (const std::size_t lf = line.find('\n'); lf != std::string_view::npos) {
+    line = line.substr(0, lf);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  }
+  return DecodeMarkedText(line.substr(0, 3)).has_value();
+}
+
+}  // namespace
 
 TCasesResult ReadCasesFile(const std::string& path) {
-  const auto unreadable = [&path](int error) {
-    return TCasesResult::Failure(
-        path + ": cannot read: " + std::strerror(error != 0 ? error : EIO));
-  };
   errno = 0;
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return unreadable(errno);
+  if (fd < 0) return TCasesResult::Failure(Unreadable(path, errno));
   TCasesParser parser(path);
   bool refused = false;
   std::string readError;
@@ -57,6 +77,50 @@ TCasesResult ReadCasesFile(const std::string& path) {
     return ParseCases(markedText, path);
   }
   return TCasesResult::Success(parser.TakeCases());
+}
+
+TGradingCases::TGradingCases(const std::string& path, unsigned jobs)
+    : path_(path), jobs_(jobs) {
+  if (jobs > 1) {
+    errno = 0;
+    fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) {
+      error_ = Unreadable(path, errno);
+      return;
+    }
+    struct stat status {};
+    if (fstat(fd_, &status) == 0 && S_ISREG(status.st_mode) &&
+        !StartsMarked(fd_)) {
+      TCaseTally checked(nullptr, nullptr);
+      error_ = GradeCaseBlocks(fd_, path_, jobs_, nullptr, checked);
+      return;
+    }
+    close(fd_);
+    fd_ = -1;
+  }
+  held_ = ReadCasesFile(path);
+  error_ = held_.error();
+}
+
+TGradingCases::~TGradingCases() {
+  if (fd_ >= 0) close(fd_);
+}
+
+std::string TGradingCases::Grade(const TCompiledAutomaton& automaton,
+                                 TCaseTally& tally) const {
+  if (fd_ < 0) {
+    // A batch at a time, so a report's entries go to its spool as they
+    // come.
+    TCaseGrades grades = tally.NewGrades();
+    for (const TCase& c : held_.cases()) {
+      grades.Grade(c, automaton);
+      if (grades.Size() >= 64 * 1024) tally.Add(grades);
+    }
+    tally.Add(grades);
+    return "";
+  }
+  if (lseek(fd_, 0, SEEK_SET) != 0) return Unreadable(path_, errno);
+  return GradeCaseBlocks(fd_, path_, jobs_, &automaton, tally);
 }
 
 }  // namespace morvane

@@ -1,7 +1,9 @@
 #include "tools/RunOptions.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "analysis/LanguageComparison.h"
@@ -73,15 +75,18 @@ bool ParseJobs(const std::string& text, unsigned& jobs) {
   return true;
 }
 
-// Why --input or --jobs cannot go with the mode; "" when they can.
+// Why --input or --jobs cannot go with the mode; "" when they can. --jobs
+// spreads the lines of a file over the cores: the test strings, or the
+// cases of --expect.
 std::string InputMisuse(const TRunOptions& options) {
   const bool runs =
       options.Mode == TRunMode::Trace || options.Mode == TRunMode::Verdict;
   if (!options.Input.empty() && !runs) {
     return "--input goes with a trace or --verdict";
   }
-  if (options.Jobs != 0 && !runs)
-    return "--jobs goes with a trace or --verdict";
+  if (options.Jobs != 0 && !runs && options.Cases.empty()) {
+    return "--jobs goes with a trace, --verdict or --expect";
+  }
   return "";
 }
 
@@ -274,6 +279,12 @@ TArgumentResult ParseRunArguments(const std::vector<std::string>& args) {
     default:
       return TArgumentResult::Success(std::move(options));
   }
+}
+
+unsigned JobCount(const TRunOptions& options) {
+  if (options.Jobs != 0) return options.Jobs;
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores == 0 ? 1 : std::min(cores, kMaxJobs);
 }
 
 // The text names the bound on a comparison's pairs of states.

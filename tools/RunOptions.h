@@ -62,6 +62,9 @@ struct TRunOptions {
 // The most threads --jobs takes.
 inline constexpr unsigned kMaxJobs = 1024;
 
+// The threads --jobs asks for; without it, the number of cores.
+[[nodiscard]] unsigned JobCount(const TRunOptions& options);
+
 // The parsed command line, or the usage error to show.
 class [[nodiscard]] TArgumentResult {
  public:
