@@ -22,8 +22,8 @@ constexpr std::size_t kBlockOutputLimit = std::size_t{4} << 20;
 
 // The lines `bytes` ends: each LF, and each CR not just before an LF.
 std::uint64_t LineEnds(std::string_view bytes) {
-  auto ends = static_cast<std::uint64_t>(
-      std::count(bytes.begin(), bytes.end(), '\n'));
+  auto ends =
+      static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
   for (std::size_t cr = bytes.find('\r'); cr != std::string_view::npos;
        cr = bytes.find('\r', cr + 1)) {
     if (cr + 1 == bytes.size() || bytes[cr + 1] != '\n') ++ends;
@@ -128,8 +128,8 @@ class TCaseBlocks : public TLineBlocksClient {
   const std::string& name_;
   const TCompiledAutomaton* automaton_;
   TCaseTally& tally_;
-  std::uint64_t lines_ = 0;  // the lines of the blocks handed out
-  TCaseWork here_;           // the cases graded on this thread
+  std::uint64_t lines_ = 0;               // the lines of the blocks handed out
+  TCaseWork here_;                        // the cases graded on this thread
   std::optional<TCasesParser> longLine_;  // of a line longer than a block
   std::string error_;
 };

@@ -45,7 +45,8 @@ void TCaseGrades::Grade(const TCase& c, const TCompiledAutomaton& automaton) {
     if (summarized_) checks_.push_back({name, false, failure});
   }
   if (summarized_) {
-    checkBytes_ += sizeof(TSummaryCase) + name.size() + checks_.back().Output.size();
+    checkBytes_ +=
+        sizeof(TSummaryCase) + name.size() + checks_.back().Output.size();
   }
 }
 

@@ -239,8 +239,9 @@ std::string TFileBlocks::Run() {
     // What a line reader had handed out of the line begun: a CR at the
     // end waits for the byte after it, which never came.
     const std::string_view begun(Bytes(), filled_);
-    client_.Piece({begun.substr(0, begun.size() - (begun.back() == '\r')),
-                   false});
+    client_.Piece(
+        {begun.substr(0, begun.size() - (begun.back() == '\r' ? 1 : 0)),
+         false});
   }
   return std::strerror(errorNumber_);
 }

@@ -295,7 +295,7 @@ const char* UsageText() {
        morvane-run [--verdict] [--jobs N] --input FILE FILE.dfa
        morvane-run --table FILE.dfa
        morvane-run --dot FILE.dfa
-       morvane-run --expect CASES [--junit REPORT.xml] FILE.dfa...
+       morvane-run --expect CASES [--jobs N] [--junit REPORT.xml] FILE.dfa...
        morvane-run --against REFERENCE.dfa [--junit REPORT.xml] FILE.dfa...
        morvane-run --against REFERENCE.dfa [--feedback K] [--score]
                    [--max-states N] [--gradescope results.json]
@@ -321,9 +321,10 @@ grade, and options may come after them too.
                  read the strings from FILE, one per line, instead of
                  standard input
       --jobs N   run the strings of a regular file (FILE or standard
-                 input) on N threads, 1 to 1024; the output is the same as
-                 one thread's, in the input's order (default: the number
-                 of cores)
+                 input), or grade the cases of a regular CASES file, on N
+                 threads, 1 to 1024; the output is the same as one
+                 thread's, in the input's order (default: the number of
+                 cores)
       --table    print the state table (cells separated by tabs) and exit
       --dot      print the automaton as a Graphviz digraph and exit
       --expect CASES

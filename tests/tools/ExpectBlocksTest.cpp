@@ -119,9 +119,8 @@ class ExpectBlocksTest : public MorvaneRunTest {
     TGraded graded{Run(args), {}};
     for (std::size_t i = 0; i < reports.size(); i += 2) {
       const std::filesystem::path report = scratch_ / reports[i + 1];
-      graded.Reports.push_back(std::filesystem::exists(report)
-                                   ? FileText(report)
-                                   : "(none)");
+      graded.Reports.push_back(
+          std::filesystem::exists(report) ? FileText(report) : "(none)");
     }
     return graded;
   }
@@ -198,8 +197,7 @@ TEST_F(ExpectBlocksTest, SameGradingOnEveryCore) {
       {"a line of three blocks refused by its start",
        few + "bogus " + std::string(3 * kBlock, 'x') + "\n" + few, 2},
       {"a long case line's CR where a block ends", crAtBlockEnd, 1},
-      {"a byte-order mark, so the text is read whole",
-       "\xEF\xBB\xBF" + few, 1},
+      {"a byte-order mark, so the text is read whole", "\xEF\xBB\xBF" + few, 1},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -225,10 +223,12 @@ TEST(CaseBlocksTest, ReadFailurePartWay) {
   const std::vector<TCase> cases = {
       {"", "cases.txt: cannot read: Resource temporarily unavailable"},
       {"-\tab", "cases.txt: cannot read: Resource temporarily unavailable"},
-      {"bogus line", "cases.txt:6: a case is \"accept\" or \"reject\" "
-                     "(\"+\" or \"-\"), a tab, then the string"},
-      {"-\tx\rbad line", "cases.txt:7: a case is \"accept\" or \"reject\" "
-                    "(\"+\" or \"-\"), a tab, then the string"},
+      {"bogus line",
+       "cases.txt:6: a case is \"accept\" or \"reject\" "
+       "(\"+\" or \"-\"), a tab, then the string"},
+      {"-\tx\rbad line",
+       "cases.txt:7: a case is \"accept\" or \"reject\" "
+       "(\"+\" or \"-\"), a tab, then the string"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Begun);
