@@ -159,15 +159,18 @@ bool WithinSize(const TRunOptions& options, const std::string& file, int states,
 // Grades each file of the command line in turn: `grade` writes a file's
 // lines and cases through its TFileGrading and tells whether the file
 // passed, or sets the trouble that ends the grading there, the lines
-// before it kept. A file that cannot be graded gets its line and an error case
-// named `errorCase`, and the grading goes on. `referenceStates` is the
+// before it kept. A file that cannot be graded gets its line and an error
+// case named `errorCase`, and the grading goes on. `referenceStates` is the
 // reference's minimal states, for the size line of a comparison's score.
+// `cases`, the cases of --expect or null, are checked before the line of a
+// file that cannot be graded, so a CASES file with a bad line is told before
+// any other line, whether or not a file was graded on it.
 template <typename TGrade>
 TCommandOutcome GradeEach(const TRunOptions& options,
                           const std::string& reportName,
                           const std::string& errorCase, TLineWriter& out,
                           std::optional<std::size_t> referenceStates,
-                          const TGrade& grade) {
+                          TGradingCases* cases, const TGrade& grade) {
   std::optional<TJUnitReport> report = ReportFor(options, reportName);
   std::vector<TFileSummary> summaries;
   bool allPassed = true;
@@ -195,6 +198,11 @@ TCommandOutcome GradeEach(const TRunOptions& options,
       allPassed = passed && allPassed;
       continue;
     }
+    if (cases != nullptr) {
+      if (const std::string error = cases->Check(); !error.empty()) {
+        return {kExitTrouble, error};
+      }
+    }
     allPassed = false;
     grading.Line(CannotBeGraded(file, loaded.error().Text));
     grading.Error(errorCase, "cannot be graded: " + loaded.error().Text);
@@ -219,7 +227,7 @@ TCommandOutcome GradeEach(const TRunOptions& options,
 
 // Grades one file on `cases`: its "P/N passed" line and a line per failed
 // case; whether all passed.
-bool GradeCases(const TGradingCases& cases, const std::string& file,
+bool GradeCases(TGradingCases& cases, const std::string& file,
                 const TCompiledAutomaton& automaton, TFileGrading& grading) {
   TCaseTally tally(grading.Report(), grading.Summary());
   if (std::string trouble = cases.Grade(automaton, tally); !trouble.empty()) {
@@ -245,7 +253,7 @@ bool GradeCases(const TGradingCases& cases, const std::string& file,
 }
 
 TCommandOutcome Expect(const TRunOptions& options, TLineWriter& out) {
-  const TGradingCases cases(options.Cases, JobCount(options));
+  TGradingCases cases(options.Cases, JobCount(options));
   if (!cases.Error().empty()) return {kExitTrouble, cases.Error()};
   const auto grade = [&cases](const std::string& file, const TDfaDocument&,
                               const TCompiledAutomaton& automaton,
@@ -253,7 +261,7 @@ TCommandOutcome Expect(const TRunOptions& options, TLineWriter& out) {
     return GradeCases(cases, file, automaton, grading);
   };
   return GradeEach(options, "morvane-run --expect " + options.Cases, "grading",
-                   out, std::nullopt, grade);
+                   out, std::nullopt, &cases, grade);
 }
 
 // --- --against ------------------------------------------------------------
@@ -322,7 +330,11 @@ TCommandOutcome Against(const TRunOptions& options, TLineWriter& out) {
     if (!cases->Error().empty()) return {kExitTrouble, cases->Error()};
   }
   const TReference reference = LoadReference(options);
-  if (!reference.Automaton) return {kExitTrouble, reference.Error};
+  if (!reference.Automaton) {
+    // A bad CASES file is told first.
+    const std::string error = cases ? cases->Check() : "";
+    return {kExitTrouble, error.empty() ? reference.Error : error};
+  }
   const std::string& referenceFile = reference.Name;
   const TCompiledAutomaton minimalReference = Minimal(*reference.Automaton);
   const std::string caseName = "against " + referenceFile;
@@ -385,7 +397,7 @@ TCommandOutcome Against(const TRunOptions& options, TLineWriter& out) {
   std::optional<std::size_t> referenceStates;
   if (options.Score) referenceStates = MinimalStates(minimalReference);
   return GradeEach(options, command + referenceFile, caseName, out,
-                   referenceStates, grade);
+                   referenceStates, cases ? &*cases : nullptr, grade);
 }
 
 // --- --check and --accepted -----------------------------------------------

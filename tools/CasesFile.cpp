@@ -91,8 +91,6 @@ TGradingCases::TGradingCases(const std::string& path, unsigned jobs)
     struct stat status {};
     if (fstat(fd_, &status) == 0 && S_ISREG(status.st_mode) &&
         !StartsMarked(fd_)) {
-      TCaseTally checked(nullptr, nullptr);
-      error_ = GradeCaseBlocks(fd_, path_, jobs_, nullptr, checked);
       return;
     }
     close(fd_);
@@ -106,8 +104,17 @@ TGradingCases::~TGradingCases() {
   if (fd_ >= 0) close(fd_);
 }
 
+std::string TGradingCases::Check() {
+  if (fd_ < 0 || checked_) return error_;
+  TCaseTally none(nullptr, nullptr);
+  if (lseek(fd_, 0, SEEK_SET) != 0) return Unreadable(path_, errno);
+  std::string error = GradeCaseBlocks(fd_, path_, jobs_, nullptr, none);
+  checked_ = error.empty();
+  return error;
+}
+
 std::string TGradingCases::Grade(const TCompiledAutomaton& automaton,
-                                 TCaseTally& tally) const {
+                                 TCaseTally& tally) {
   if (fd_ < 0) {
     // A batch at a time, so a report's entries go to its spool as they
     // come.
@@ -120,7 +127,9 @@ std::string TGradingCases::Grade(const TCompiledAutomaton& automaton,
     return "";
   }
   if (lseek(fd_, 0, SEEK_SET) != 0) return Unreadable(path_, errno);
-  return GradeCaseBlocks(fd_, path_, jobs_, &automaton, tally);
+  std::string error = GradeCaseBlocks(fd_, path_, jobs_, &automaton, tally);
+  checked_ = checked_ || error.empty();
+  return error;
 }
 
 }  // namespace morvane

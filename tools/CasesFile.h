@@ -16,10 +16,11 @@ namespace morvane {
 [[nodiscard]] TCasesResult ReadCasesFile(const std::string& path);
 
 // The cases of --expect, for grading file after file. A regular file, with
-// more than one job, is checked here on `jobs` threads and read again in
-// blocks for each file graded (CaseBlocks.h), so its cases are never all
-// held however many there are; any other (a pipe, a text with a
-// byte-order mark, one job) is read whole by ReadCasesFile.
+// more than one job, is graded in blocks on `jobs` threads (CaseBlocks.h),
+// read again for each file graded, so its cases are never all held however
+// many there are; the first grading checks it on the way. Any other (a
+// pipe, a text with a byte-order mark, one job) is read whole by
+// ReadCasesFile.
 class TGradingCases {
  public:
   TGradingCases(const std::string& path, unsigned jobs);
@@ -27,19 +28,25 @@ class TGradingCases {
   TGradingCases& operator=(const TGradingCases&) = delete;
   ~TGradingCases();
 
-  // Why the cases cannot be graded, as ReadCasesFile says it; "" when they
-  // can.
+  // Why the cases cannot be graded, known at once (the file cannot be
+  // opened; a file read whole is not all cases), as ReadCasesFile says it;
+  // "" when none is known yet.
   [[nodiscard]] const std::string& Error() const { return error_; }
+  // Checks that every line of the file is a case or is skipped, unless a
+  // grading did: "" or the error, as ReadCasesFile says it.
+  [[nodiscard]] std::string Check();
   // Grades `automaton` on every case, in order, into `tally`. Returns "" or
-  // the error that ends the grading: a file read again that changed into
-  // one that is not all cases, or that cannot be read.
+  // the error that ends the grading, as Check gives it; for a file read
+  // again, also one that changed since into one that is not all cases or
+  // cannot be read.
   [[nodiscard]] std::string Grade(const TCompiledAutomaton& automaton,
-                                  TCaseTally& tally) const;
+                                  TCaseTally& tally);
 
  private:
   std::string path_;
   unsigned jobs_;
   int fd_ = -1;  // the regular file graded in blocks, or -1
+  bool checked_ = false;
   TCasesResult held_ = TCasesResult::Success({});  // the cases read whole
   std::string error_;
 };

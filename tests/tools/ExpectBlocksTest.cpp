@@ -106,7 +106,8 @@ class ExpectBlocksTest : public MorvaneRunTest {
 
   // Runs `command` on the files with `jobs` threads, writing the reports
   // of `reports` (options and file names in turn).
-  TGraded Grade(const std::vector<std::string>& command, const char* jobs,
+  TGraded Grade(const std::vector<std::string>& command,
+                const std::vector<std::string>& files, const char* jobs,
                 const std::vector<std::string>& reports) {
     std::vector<std::string> args = command;
     args.insert(args.end(), {"--jobs", jobs});
@@ -115,7 +116,7 @@ class ExpectBlocksTest : public MorvaneRunTest {
       args.insert(args.end(),
                   {reports[i], (scratch_ / reports[i + 1]).string()});
     }
-    args.insert(args.end(), files_.begin(), files_.end());
+    args.insert(args.end(), files.begin(), files.end());
     TGraded graded{Run(args), {}};
     for (std::size_t i = 0; i < reports.size(); i += 2) {
       const std::filesystem::path report = scratch_ / reports[i + 1];
@@ -127,23 +128,32 @@ class ExpectBlocksTest : public MorvaneRunTest {
 
   // Grades the files on `text` with one thread and with several. In full,
   // with every report, and with --against too; else with the JUnit report
-  // and the summary, whose rows are few.
+  // and the summary, whose rows are few. A CASES file with a bad line is
+  // told before any other line, whether a file was graded on it first (and
+  // found it) or one that cannot be graded came first, or the reference.
   void ExpectSameGrading(const std::string& text, int status, bool inFull) {
     const std::string cases = (scratch_ / "cases.txt").string();
     std::ofstream(cases, std::ios::binary) << text;
-    std::vector<std::vector<std::string>> commands = {{"--expect", cases}};
-    if (inFull) {
-      commands.push_back({"--expect", cases, "--against", files_.front()});
+    const std::string& missing = files_[2];
+    std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>>
+        commands = {{{"--expect", cases}, files_}};
+    if (inFull || status == 2) {
+      commands.push_back({{"--expect", cases, "--against", files_.front()},
+                          {missing, files_[1]}});
+    }
+    if (status == 2) {
+      commands.push_back({{"--expect", cases, "--against", missing}, files_});
     }
     std::vector<std::string> reports = {"--junit", "r.xml", "--csv", "s.csv"};
     if (inFull) reports.insert(reports.end(), {"--gradescope", "g.json"});
-    for (const std::vector<std::string>& command : commands) {
-      SCOPED_TRACE(command.size() == 2 ? "--expect" : "--against");
-      const TGraded one = Grade(command, "1", reports);
+    for (const auto& [command, files] : commands) {
+      SCOPED_TRACE(testing::PrintToString(command) + " " +
+                   testing::PrintToString(files));
+      const TGraded one = Grade(command, files, "1", reports);
       EXPECT_EQ(one.Result.Status, status) << one.Result.Err;
       for (const char* jobs : {"2", "7"}) {
         SCOPED_TRACE(jobs);
-        const TGraded many = Grade(command, jobs, reports);
+        const TGraded many = Grade(command, files, jobs, reports);
         EXPECT_EQ(many.Result.Status, one.Result.Status);
         EXPECT_EQ(many.Result.Err, one.Result.Err);
         // Not printed: megabytes.
