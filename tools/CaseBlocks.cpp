@@ -1,6 +1,6 @@
 #include "tools/CaseBlocks.h"
 
-#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -20,15 +20,54 @@ constexpr std::size_t kBlockSize = std::size_t{1} << 20;
 // is left to the calling thread, which adds them as it goes.
 constexpr std::size_t kBlockOutputLimit = std::size_t{4} << 20;
 
-// The lines `bytes` ends: each LF, and each CR not just before an LF.
+// The bytes of `word` that are `byte`, each as its high bit: exact, as no
+// sum carries from one byte into the next.
+std::uint64_t Matches(std::uint64_t word, unsigned char byte) {
+  constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7F;
+  const std::uint64_t x = word ^ (0x0101010101010101 * byte);
+  return ~(((x & kLows) + kLows) | x) & ~kLows;
+}
+
+// How many bytes Matches marked: summed into the top byte by the product,
+// without the popcount instruction a build for any x86-64 lacks.
+std::uint64_t Marked(std::uint64_t marks) {
+  return ((marks >> 7) * 0x0101010101010101) >> 56;
+}
+
+// The lines `bytes` ends: each LF, and each CR not just before an LF. The
+// calling thread counts them for every block, ahead of its worker, to
+// number the block's lines; so a word at a time.
 std::uint64_t LineEnds(std::string_view bytes) {
-  auto ends =
-      static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-  for (std::size_t cr = bytes.find('\r'); cr != std::string_view::npos;
-       cr = bytes.find('\r', cr + 1)) {
-    if (cr + 1 == bytes.size() || bytes[cr + 1] != '\n') ++ends;
+  constexpr bool kLittle = std::endian::native == std::endian::little;
+  std::uint64_t lfs = 0;
+  std::uint64_t crs = 0;
+  std::uint64_t crLfs = 0;
+  bool crEnded = false;  // the word before ended with a CR
+  std::size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + at, sizeof word);
+    const std::uint64_t lf = Matches(word, '\n');
+    const std::uint64_t cr = Matches(word, '\r');
+    lfs += Marked(lf);
+    if (cr == 0 && !crEnded) continue;
+    // The LF of each byte's next byte, where that byte's own mark is.
+    const std::uint64_t lfNext = kLittle ? lf >> 8 : lf << 8;
+    crs += Marked(cr);
+    crLfs += Marked(cr & lfNext);
+    const std::uint64_t first = kLittle ? 0x80 : std::uint64_t{0x80} << 56;
+    if (crEnded && (lf & first) != 0) ++crLfs;
+    crEnded = (cr & (kLittle ? std::uint64_t{0x80} << 56 : 0x80)) != 0;
   }
-  return ends;
+  for (; at < bytes.size(); ++at) {
+    if (bytes[at] == '\n') {
+      ++lfs;
+      if (crEnded) ++crLfs;
+    }
+    crEnded = bytes[at] == '\r';
+    if (crEnded) ++crs;
+  }
+  return lfs + crs - crLfs;
 }
 
 // The cases of one block and what grading them gave.
