@@ -37,10 +37,6 @@
 namespace morvane {
 namespace {
 
-std::string Quoted(std::string_view text) {
-  return "\"" + Escaped(text) + "\"";
-}
-
 std::string CannotBeGraded(const std::string& file, const std::string& why) {
   return file + ": cannot be graded: " + why;
 }
@@ -271,7 +267,7 @@ std::string VerdictOn(const TCompiledAutomaton& automaton,
                       std::string_view input) {
   const TRunOutcome outcome = automaton.Verdict(input);
   if (outcome.Accepted()) return "accepts";
-  return "rejects (" + Quoted(outcome.ClosingLine()) + ")";
+  return "rejects (" + QuotedEscaped(outcome.ClosingLine()) + ")";
 }
 
 // The minimal automaton of `automaton`. Both sides of a comparison are
@@ -357,8 +353,8 @@ TCommandOutcome Against(const TRunOptions& options, TLineWriter& out) {
       case TComparisonVerdict::Differs: {
         const std::string& witness = comparison.Witness;
         const std::string line =
-            "differs on " + Quoted(witness) + ": " + referenceFile + " " +
-            VerdictOn(*reference.Automaton, witness) + ", " + file + " " +
+            "differs on " + QuotedEscaped(witness) + ": " + referenceFile +
+            " " + VerdictOn(*reference.Automaton, witness) + ", " + file + " " +
             VerdictOn(automaton, witness);
         grading.Line(file + ": " + line);
         if (options.Feedback) {
@@ -422,31 +418,31 @@ std::string FindingLine(const TDfaDocument& doc, const TFinding& finding) {
   const std::string state = StateName(finding.State);
   const auto column = [&doc](int c) {
     return c == doc.EosColumn() ? std::string(kEndOfString)
-                                : Quoted(doc.Cell(0, c));
+                                : QuotedEscaped(doc.Cell(0, c));
   };
   switch (finding.Kind) {
     case TFindingKind::UndefinedState:
       return line + ": " + state + " on " + column(finding.Column) + ": " +
-             Quoted(doc.Cell(finding.State, finding.Column)) +
+             QuotedEscaped(doc.Cell(finding.State, finding.Column)) +
              " names no state";
     case TFindingKind::EmptyCell:
       return line + ": " + state + " on " + column(finding.Column);
     case TFindingKind::LooseState: {
       const std::string& text = doc.Cell(finding.State, finding.Column);
       return line + ": " + state + " on " + column(finding.Column) + ": " +
-             Quoted(text) + " is read as " +
-             Quoted(StateName(ParseStateNumber(text)));
+             QuotedEscaped(text) + " is read as " +
+             QuotedEscaped(StateName(ParseStateNumber(text)));
     }
     case TFindingKind::LooseEos:
       return line + ": " + state + " on " + column(finding.Column) + ": " +
-             Quoted(doc.Cell(finding.State, finding.Column)) + " is read as " +
-             Quoted(kAccept);
+             QuotedEscaped(doc.Cell(finding.State, finding.Column)) +
+             " is read as " + QuotedEscaped(kAccept);
     case TFindingKind::Unreachable:
     case TFindingKind::Dead:
       return line + ": " + state;
     case TFindingKind::UnusedEntry: {
       const std::string& name = doc.Cell(0, finding.Column);
-      return line + ": " + Quoted(name) + " (column " +
+      return line + ": " + QuotedEscaped(name) + " (column " +
              std::to_string(finding.Column) + "): " +
              (SymbolSet(name).none() ? "it covers no byte"
                                      : "its bytes all belong to earlier "

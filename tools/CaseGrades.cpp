@@ -9,21 +9,17 @@
 namespace morvane {
 namespace {
 
-std::string Quoted(std::string_view text) {
-  return "\"" + Escaped(text) + "\"";
-}
-
 std::string CaseName(const TCase& c) {
   return "line " + std::to_string(c.Line) + ": " +
-         (c.ExpectAccepted ? "accept " : "reject ") + Quoted(c.Input);
+         (c.ExpectAccepted ? "accept " : "reject ") + QuotedEscaped(c.Input);
 }
 
 std::string FailureLine(const TCase& c, const TRunOutcome& outcome) {
   const std::size_t read = outcome.Position;
   return "line " + std::to_string(c.Line) + ": expected " +
          (c.ExpectAccepted ? "accept" : "reject") + ", got " +
-         Quoted(outcome.ClosingLine()) + " after " + std::to_string(read) +
-         (read == 1 ? " character" : " characters");
+         QuotedEscaped(outcome.ClosingLine()) + " after " +
+         std::to_string(read) + (read == 1 ? " character" : " characters");
 }
 
 }  // namespace
