@@ -33,12 +33,9 @@ bool StartsMarked(int fd) {
   return DecodeMarkedText(line.substr(0, 3)).has_value();
 }
 
-}  // namespace
-
-TCasesResult ReadCasesFile(const std::string& path) {
-  errno = 0;
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return TCasesResult::Failure(Unreadable(path, errno));
+// Reads and parses the file open on `fd`, named `path`, as ReadCasesFile
+// does.
+TCasesResult ReadCases(int fd, const std::string& path) {
   TCasesParser parser(path);
   bool refused = false;
   std::string readError;
@@ -64,7 +61,6 @@ TCasesResult ReadCasesFile(const std::string& path) {
     }
     readError = in.Error();
   }
-  close(fd);
   if (refused) return TCasesResult::Failure(parser.Error());
   if (!readError.empty()) {
     return TCasesResult::Failure(path + ": cannot read: " + readError);
@@ -79,24 +75,35 @@ TCasesResult ReadCasesFile(const std::string& path) {
   return TCasesResult::Success(parser.TakeCases());
 }
 
+}  // namespace
+
+TCasesResult ReadCasesFile(const std::string& path) {
+  errno = 0;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return TCasesResult::Failure(Unreadable(path, errno));
+  TCasesResult read = ReadCases(fd, path);
+  close(fd);
+  return read;
+}
+
 TGradingCases::TGradingCases(const std::string& path, unsigned jobs)
     : path_(path), jobs_(jobs) {
-  if (jobs > 1) {
-    errno = 0;
-    fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) {
-      error_ = Unreadable(path, errno);
-      return;
-    }
-    struct stat status {};
-    if (fstat(fd_, &status) == 0 && S_ISREG(status.st_mode) &&
-        !StartsMarked(fd_)) {
-      return;
-    }
-    close(fd_);
-    fd_ = -1;
+  errno = 0;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error_ = Unreadable(path, errno);
+    return;
   }
-  held_ = ReadCasesFile(path);
+  struct stat status {};
+  if (jobs > 1 && fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+      !StartsMarked(fd)) {
+    fd_ = fd;  // graded in blocks, and read again for each file
+    return;
+  }
+  // Read through the descriptor opened, as a named pipe cannot be opened
+  // twice for the same stream.
+  held_ = ReadCases(fd, path);
+  close(fd);
   error_ = held_.error();
 }
 
