@@ -104,9 +104,11 @@ class TCaseWork : public TBlockWork {
     return done;
   }
 
-  std::uint64_t LinesBefore = 0;  // the lines of the file before the block's
-  std::uint64_t Lines = 0;        // and the lines the worker finished
-  std::string Refusal;            // the line that cannot be a case, or ""
+  // The file's lines before the block, and up to the last line the worker
+  // finished.
+  std::uint64_t LinesBefore = 0;
+  std::uint64_t Lines = 0;
+  std::string Refusal;  // why a line of the block cannot be a case, or ""
   TCaseGrades Grades;
 
  private:

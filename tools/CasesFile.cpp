@@ -125,10 +125,11 @@ std::string TGradingCases::Grade(const TCompiledAutomaton& automaton,
   if (fd_ < 0) {
     // A batch at a time, so a report's entries go to its spool as they
     // come.
+    constexpr std::size_t kBatchSize = 64 * 1024;
     TCaseGrades grades = tally.NewGrades();
     for (const TCase& c : held_.cases()) {
       grades.Grade(c, automaton);
-      if (grades.Size() >= 64 * 1024) tally.Add(grades);
+      if (grades.Size() >= kBatchSize) tally.Add(grades);
     }
     tally.Add(grades);
     return "";
