@@ -63,8 +63,11 @@ class [[nodiscard]] TCasesResult {
 // read (a CASES stream of endless bytes gets its answer at once).
 class TCasesParser {
  public:
-  // `name` starts each error message.
-  explicit TCasesParser(std::string_view name) : name_(name) {}
+  // `name` starts each error message. A text parsed in parts gives each
+  // part a parser of its own, told the `linesBefore` it: its lines are
+  // numbered on from there.
+  explicit TCasesParser(std::string_view name, std::uint64_t linesBefore = 0)
+      : name_(name), number_(linesBefore) {}
 
   // Adds the next piece of the current line, its line break left out;
   // false for every piece of a line that is refused (then Error() says
@@ -77,6 +80,11 @@ class TCasesParser {
 
   [[nodiscard]] const std::string& Error() const { return error_; }
   [[nodiscard]] std::vector<TCase> TakeCases() { return std::move(cases_); }
+  // The cases parsed so far, for a caller that takes them as they come
+  // and clears them, keeping the room they took.
+  [[nodiscard]] std::vector<TCase>& Cases() { return cases_; }
+  // The lines completed, those before the parser's first included.
+  [[nodiscard]] std::uint64_t Lines() const { return number_; }
 
  private:
   // "accept" or "reject", and the tab after it.

@@ -40,6 +40,12 @@ std::string Escaped(std::string_view text) {
   return line;
 }
 
+std::string QuotedEscaped(std::string_view text) {
+  std::string quoted = "\"";
+  AppendEscaped(quoted, text);
+  return quoted + "\"";
+}
+
 TUnescaped ReadEscapes(std::string_view text, std::string& out) {
   out.clear();
   out.reserve(text.size());

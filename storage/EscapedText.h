@@ -23,6 +23,8 @@ void AppendEscaped(std::string& line, std::string_view text);
 
 // `text` escaped as AppendEscaped does.
 [[nodiscard]] std::string Escaped(std::string_view text);
+// `text` escaped and in double quotes, as results show a string in a line.
+[[nodiscard]] std::string QuotedEscaped(std::string_view text);
 
 // Why a text's escapes cannot be read.
 enum class TEscapeFault {

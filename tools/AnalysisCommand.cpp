@@ -5,6 +5,8 @@
 #include "tools/AnalysisCommand.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -24,6 +26,7 @@
 #include "storage/DfaFile.h"
 #include "storage/EscapedText.h"
 #include "tools/AutomatonFile.h"
+#include "tools/CaseGrades.h"
 #include "tools/CasesFile.h"
 #include "tools/ExitStatus.h"
 #include "tools/GraderOptions.h"
@@ -33,10 +36,6 @@
 
 namespace morvane {
 namespace {
-
-std::string Quoted(std::string_view text) {
-  return "\"" + Escaped(text) + "\"";
-}
 
 std::string CannotBeGraded(const std::string& file, const std::string& why) {
   return file + ": cannot be graded: " + why;
@@ -80,13 +79,19 @@ class TFileGrading {
     if (report_) report_->AddError(name, message);
     if (summary_) summary_->Checks.push_back({name, false, message});
   }
-  // The summary, or null when none is gathered.
+  // The report and the summary, each null when none is asked for.
+  [[nodiscard]] TJUnitReport* Report() const { return report_; }
   [[nodiscard]] TFileSummary* Summary() const { return summary_; }
+  // The error that ends the whole grading after this file's lines so far,
+  // or "".
+  void SetTrouble(std::string error) { trouble_ = std::move(error); }
+  [[nodiscard]] const std::string& Trouble() const { return trouble_; }
 
  private:
   TLineWriter& out_;
   TJUnitReport* report_;
   TFileSummary* summary_;
+  std::string trouble_;
 };
 
 // Writes each report asked for, whole, through the atomic save; the
@@ -149,15 +154,19 @@ bool WithinSize(const TRunOptions& options, const std::string& file, int states,
 
 // Grades each file of the command line in turn: `grade` writes a file's
 // lines and cases through its TFileGrading and tells whether the file
-// passed. A file that cannot be graded gets its line and an error case
-// named `errorCase`, and the grading goes on. `referenceStates` is the
+// passed, or sets the trouble that ends the grading there, the lines
+// before it kept. A file that cannot be graded gets its line and an error
+// case named `errorCase`, and the grading goes on. `referenceStates` is the
 // reference's minimal states, for the size line of a comparison's score.
+// `cases`, the cases of --expect or null, are checked before the line of a
+// file that cannot be graded, so a CASES file with a bad line is told before
+// any other line, whether or not a file was graded on it.
 template <typename TGrade>
 TCommandOutcome GradeEach(const TRunOptions& options,
                           const std::string& reportName,
                           const std::string& errorCase, TLineWriter& out,
                           std::optional<std::size_t> referenceStates,
-                          const TGrade& grade) {
+                          TGradingCases* cases, const TGrade& grade) {
   std::optional<TJUnitReport> report = ReportFor(options, reportName);
   std::vector<TFileSummary> summaries;
   bool allPassed = true;
@@ -175,6 +184,7 @@ TCommandOutcome GradeEach(const TRunOptions& options,
       const TCompiledAutomaton automaton(*loaded);
       const int states = ReachableStates(*loaded);
       bool passed = grade(file, *loaded, automaton, grading);
+      if (!grading.Trouble().empty()) return {kExitTrouble, grading.Trouble()};
       passed =
           WithinSize(options, file, states, referenceStates, grading) && passed;
       if (TFileSummary* summary = grading.Summary()) {
@@ -183,6 +193,11 @@ TCommandOutcome GradeEach(const TRunOptions& options,
       }
       allPassed = passed && allPassed;
       continue;
+    }
+    if (cases != nullptr) {
+      if (const std::string error = cases->Check(); !error.empty()) {
+        return {kExitTrouble, error};
+      }
     }
     allPassed = false;
     grading.Line(CannotBeGraded(file, loaded.error().Text));
@@ -206,52 +221,43 @@ TCommandOutcome GradeEach(const TRunOptions& options,
 
 // --- --expect -------------------------------------------------------------
 
-std::string CaseName(const TCase& c) {
-  return "line " + std::to_string(c.Line) + ": " +
-         (c.ExpectAccepted ? "accept " : "reject ") + Quoted(c.Input);
-}
-
-std::string FailureLine(const TCase& c, const TRunOutcome& outcome) {
-  const std::size_t read = outcome.Position;
-  return "line " + std::to_string(c.Line) + ": expected " +
-         (c.ExpectAccepted ? "accept" : "reject") + ", got " +
-         Quoted(outcome.ClosingLine()) + " after " + std::to_string(read) +
-         (read == 1 ? " character" : " characters");
-}
-
 // Grades one file on `cases`: its "P/N passed" line and a line per failed
 // case; whether all passed.
-bool GradeCases(const std::vector<TCase>& cases, const std::string& file,
+bool GradeCases(TGradingCases& cases, const std::string& file,
                 const TCompiledAutomaton& automaton, TFileGrading& grading) {
-  std::vector<std::string> failures;
-  for (const TCase& c : cases) {
-    const TRunOutcome outcome = automaton.Verdict(c.Input);
-    const bool passed = outcome.Accepted() == c.ExpectAccepted;
-    if (!passed) failures.push_back(FailureLine(c, outcome));
-    if (passed) grading.Passed(CaseName(c));
-    if (!passed) grading.Failed(CaseName(c), failures.back());
+  TCaseTally tally(grading.Report(), grading.Summary());
+  if (std::string trouble = cases.Grade(automaton, tally); !trouble.empty()) {
+    grading.SetTrouble(std::move(trouble));
+    return false;
   }
-  const std::size_t total = cases.size();
-  grading.Line(file + ": " + std::to_string(total - failures.size()) + "/" +
+  const std::size_t total = tally.Cases();
+  const std::size_t passed = total - tally.Failed();
+  grading.Line(file + ": " + std::to_string(passed) + "/" +
                std::to_string(total) + " passed");
-  for (const std::string& failure : failures) grading.Line("  " + failure);
+  if (!tally.FailureLines([&grading](std::string_view line) {
+        grading.Line(std::string(line));
+      })) {
+    grading.SetTrouble("cannot read back the failed cases: " +
+                       std::string(std::strerror(errno)));
+    return false;
+  }
   if (TFileSummary* summary = grading.Summary()) {
     summary->Cases = total;
-    summary->CasesPassed = total - failures.size();
+    summary->CasesPassed = passed;
   }
-  return failures.empty();
+  return passed == total;
 }
 
 TCommandOutcome Expect(const TRunOptions& options, TLineWriter& out) {
-  const TCasesResult cases = ReadCasesFile(options.Cases);
-  if (!cases.ok()) return {kExitTrouble, cases.error()};
+  TGradingCases cases(options.Cases, JobCount(options));
+  if (!cases.Error().empty()) return {kExitTrouble, cases.Error()};
   const auto grade = [&cases](const std::string& file, const TDfaDocument&,
                               const TCompiledAutomaton& automaton,
                               TFileGrading& grading) {
-    return GradeCases(cases.cases(), file, automaton, grading);
+    return GradeCases(cases, file, automaton, grading);
   };
   return GradeEach(options, "morvane-run --expect " + options.Cases, "grading",
-                   out, std::nullopt, grade);
+                   out, std::nullopt, &cases, grade);
 }
 
 // --- --against ------------------------------------------------------------
@@ -261,7 +267,7 @@ std::string VerdictOn(const TCompiledAutomaton& automaton,
                       std::string_view input) {
   const TRunOutcome outcome = automaton.Verdict(input);
   if (outcome.Accepted()) return "accepts";
-  return "rejects (" + Quoted(outcome.ClosingLine()) + ")";
+  return "rejects (" + QuotedEscaped(outcome.ClosingLine()) + ")";
 }
 
 // The minimal automaton of `automaton`. Both sides of a comparison are
@@ -314,13 +320,17 @@ TReference LoadReference(const TRunOptions& options) {
 
 TCommandOutcome Against(const TRunOptions& options, TLineWriter& out) {
   // With --expect too, each file is graded on the cases first.
-  std::optional<TCasesResult> cases;
+  std::optional<TGradingCases> cases;
   if (!options.Cases.empty()) {
-    cases = ReadCasesFile(options.Cases);
-    if (!cases->ok()) return {kExitTrouble, cases->error()};
+    cases.emplace(options.Cases, JobCount(options));
+    if (!cases->Error().empty()) return {kExitTrouble, cases->Error()};
   }
   const TReference reference = LoadReference(options);
-  if (!reference.Automaton) return {kExitTrouble, reference.Error};
+  if (!reference.Automaton) {
+    // A bad CASES file is told first.
+    const std::string error = cases ? cases->Check() : "";
+    return {kExitTrouble, error.empty() ? reference.Error : error};
+  }
   const std::string& referenceFile = reference.Name;
   const TCompiledAutomaton minimalReference = Minimal(*reference.Automaton);
   const std::string caseName = "against " + referenceFile;
@@ -328,7 +338,8 @@ TCommandOutcome Against(const TRunOptions& options, TLineWriter& out) {
                          const TCompiledAutomaton& automaton,
                          TFileGrading& grading) {
     const bool casesPassed =
-        !cases || GradeCases(cases->cases(), file, automaton, grading);
+        !cases || GradeCases(*cases, file, automaton, grading);
+    if (!grading.Trouble().empty()) return false;
     const TCompiledAutomaton minimal = Minimal(automaton);
     const TLanguageComparison comparison =
         CompareLanguages(minimalReference, minimal);
@@ -342,8 +353,8 @@ TCommandOutcome Against(const TRunOptions& options, TLineWriter& out) {
       case TComparisonVerdict::Differs: {
         const std::string& witness = comparison.Witness;
         const std::string line =
-            "differs on " + Quoted(witness) + ": " + referenceFile + " " +
-            VerdictOn(*reference.Automaton, witness) + ", " + file + " " +
+            "differs on " + QuotedEscaped(witness) + ": " + referenceFile +
+            " " + VerdictOn(*reference.Automaton, witness) + ", " + file + " " +
             VerdictOn(automaton, witness);
         grading.Line(file + ": " + line);
         if (options.Feedback) {
@@ -382,7 +393,7 @@ TCommandOutcome Against(const TRunOptions& options, TLineWriter& out) {
   std::optional<std::size_t> referenceStates;
   if (options.Score) referenceStates = MinimalStates(minimalReference);
   return GradeEach(options, command + referenceFile, caseName, out,
-                   referenceStates, grade);
+                   referenceStates, cases ? &*cases : nullptr, grade);
 }
 
 // --- --check and --accepted -----------------------------------------------
@@ -407,31 +418,31 @@ std::string FindingLine(const TDfaDocument& doc, const TFinding& finding) {
   const std::string state = StateName(finding.State);
   const auto column = [&doc](int c) {
     return c == doc.EosColumn() ? std::string(kEndOfString)
-                                : Quoted(doc.Cell(0, c));
+                                : QuotedEscaped(doc.Cell(0, c));
   };
   switch (finding.Kind) {
     case TFindingKind::UndefinedState:
       return line + ": " + state + " on " + column(finding.Column) + ": " +
-             Quoted(doc.Cell(finding.State, finding.Column)) +
+             QuotedEscaped(doc.Cell(finding.State, finding.Column)) +
              " names no state";
     case TFindingKind::EmptyCell:
       return line + ": " + state + " on " + column(finding.Column);
     case TFindingKind::LooseState: {
       const std::string& text = doc.Cell(finding.State, finding.Column);
       return line + ": " + state + " on " + column(finding.Column) + ": " +
-             Quoted(text) + " is read as " +
-             Quoted(StateName(ParseStateNumber(text)));
+             QuotedEscaped(text) + " is read as " +
+             QuotedEscaped(StateName(ParseStateNumber(text)));
     }
     case TFindingKind::LooseEos:
       return line + ": " + state + " on " + column(finding.Column) + ": " +
-             Quoted(doc.Cell(finding.State, finding.Column)) + " is read as " +
-             Quoted(kAccept);
+             QuotedEscaped(doc.Cell(finding.State, finding.Column)) +
+             " is read as " + QuotedEscaped(kAccept);
     case TFindingKind::Unreachable:
     case TFindingKind::Dead:
       return line + ": " + state;
     case TFindingKind::UnusedEntry: {
       const std::string& name = doc.Cell(0, finding.Column);
-      return line + ": " + Quoted(name) + " (column " +
+      return line + ": " + QuotedEscaped(name) + " (column " +
              std::to_string(finding.Column) + "): " +
              (SymbolSet(name).none() ? "it covers no byte"
                                      : "its bytes all belong to earlier "

@@ -9,10 +9,6 @@
 namespace morvane {
 namespace {
 
-std::string Quoted(std::string_view text) {
-  return "\"" + Escaped(text) + "\"";
-}
-
 std::string HintLine(const TDfaDocument& doc, const TOneChangeHint& hint) {
   switch (hint.Verdict) {
     case THintVerdict::Found: {
@@ -20,7 +16,7 @@ std::string HintLine(const TDfaDocument& doc, const TOneChangeHint& hint) {
                                      ? std::string(kEndOfString)
                                      : doc.Cell(0, hint.Column);
       return "  one change makes it equivalent: " + StateName(hint.State) +
-             ", " + Quoted(column) + ": " + hint.Text + " instead of " +
+             ", " + QuotedEscaped(column) + ": " + hint.Text + " instead of " +
              (hint.Was.empty() ? std::string("\"\"") : Escaped(hint.Was));
     }
     case THintVerdict::None:
@@ -51,12 +47,12 @@ std::vector<std::string> FeedbackLines(const TDfaDocument& doc,
                     std::to_string(kMaxComparedPairs) + " pairs of states");
   }
   for (const std::string& s : found.FileOnly) {
-    lines.push_back("  accepts " + Quoted(s) + ", which " + referenceName +
-                    " rejects");
+    lines.push_back("  accepts " + QuotedEscaped(s) + ", which " +
+                    referenceName + " rejects");
   }
   for (const std::string& s : found.ReferenceOnly) {
-    lines.push_back("  rejects " + Quoted(s) + ", which " + referenceName +
-                    " accepts");
+    lines.push_back("  rejects " + QuotedEscaped(s) + ", which " +
+                    referenceName + " accepts");
   }
   const std::string hint = HintLine(doc, OneChangeHint(doc, reference));
   if (!hint.empty()) lines.push_back(hint);

@@ -7,8 +7,7 @@
 namespace morvane {
 namespace {
 
-template <typename TCountsLike>
-std::string CountsText(const TCountsLike& counts) {
+std::string CountsText(const TJUnitCounts& counts) {
   return " tests=\"" + std::to_string(counts.Tests) + "\" failures=\"" +
          std::to_string(counts.Failures) + "\" errors=\"" +
          std::to_string(counts.Errors) + "\"";
@@ -71,40 +70,70 @@ TJUnitReport::TSuite& TJUnitReport::Current() {
   return suites_.back();
 }
 
-void TJUnitReport::AddPassed(std::string_view name) {
+void TJUnitCases::AddPassed(std::string_view name) {
   AddCase(name, nullptr, "");
 }
 
-void TJUnitReport::AddFailure(std::string_view name, std::string_view message) {
+void TJUnitCases::AddFailure(std::string_view name, std::string_view message) {
   AddCase(name, "failure", message);
 }
 
-void TJUnitReport::AddError(std::string_view name, std::string_view message) {
+void TJUnitCases::AddError(std::string_view name, std::string_view message) {
   AddCase(name, "error", message);
 }
 
-void TJUnitReport::AddCase(std::string_view name, const char* element,
-                           std::string_view message) {
-  TSuite& suite = Current();
-  ++suite.Counts.Tests;
-  std::string text = "    <testcase classname=\"" + suite.Name + "\" name=\"" +
-                     XmlEscaped(name) + "\"";
+void TJUnitCases::AddCase(std::string_view name, const char* element,
+                          std::string_view message) {
+  ++counts_.Tests;
+  text_ += "    <testcase classname=\"";
+  text_ += suite_;
+  text_ += "\" name=\"";
+  text_ += XmlEscaped(name);
+  text_ += '"';
   if (element == nullptr) {
-    text += "/>\n";
-  } else {
-    const bool failed = std::string_view(element) == "failure";
-    ++(failed ? suite.Counts.Failures : suite.Counts.Errors);
-    const std::string escaped = XmlEscaped(message);
-    text += ">\n      <" + std::string(element) + " message=\"" + escaped +
-            "\">" + escaped + "</" + element + ">\n    </testcase>\n";
+    text_ += "/>\n";
+    return;
   }
-  spool_.Append(text);
+  const bool failed = std::string_view(element) == "failure";
+  ++(failed ? counts_.Failures : counts_.Errors);
+  const std::string escaped = XmlEscaped(message);
+  text_ += ">\n      <" + std::string(element) + " message=\"" + escaped +
+           "\">" + escaped + "</" + element + ">\n    </testcase>\n";
+}
+
+void TJUnitReport::AddPassed(std::string_view name) {
+  One().AddPassed(name);
+  Add(one_);
+}
+
+void TJUnitReport::AddFailure(std::string_view name, std::string_view message) {
+  One().AddFailure(name, message);
+  Add(one_);
+}
+
+void TJUnitReport::AddError(std::string_view name, std::string_view message) {
+  One().AddError(name, message);
+  Add(one_);
+}
+
+TJUnitCases& TJUnitReport::One() {
+  one_.Clear();
+  one_.suite_ = Current().Name;
+  return one_;
+}
+
+void TJUnitReport::Add(const TJUnitCases& cases) {
+  TSuite& suite = Current();
+  suite.Counts.Tests += cases.counts_.Tests;
+  suite.Counts.Failures += cases.counts_.Failures;
+  suite.Counts.Errors += cases.counts_.Errors;
+  spool_.Append(cases.text_);
   suite.Length = spool_.Size() - suite.Offset;
 }
 
 bool TJUnitReport::WriteDocument(
     const std::function<bool(std::string_view)>& write) {
-  TCounts total;
+  TJUnitCounts total;
   for (const TSuite& suite : suites_) {
     total.Tests += suite.Counts.Tests;
     total.Failures += suite.Counts.Failures;

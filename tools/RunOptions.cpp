@@ -1,7 +1,9 @@
 #include "tools/RunOptions.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "analysis/LanguageComparison.h"
@@ -73,15 +75,18 @@ bool ParseJobs(const std::string& text, unsigned& jobs) {
   return true;
 }
 
-// Why --input or --jobs cannot go with the mode; "" when they can.
+// Why --input or --jobs cannot go with the mode; "" when they can. --jobs
+// spreads the lines of a file over the cores: the test strings, or the
+// cases of --expect.
 std::string InputMisuse(const TRunOptions& options) {
   const bool runs =
       options.Mode == TRunMode::Trace || options.Mode == TRunMode::Verdict;
   if (!options.Input.empty() && !runs) {
     return "--input goes with a trace or --verdict";
   }
-  if (options.Jobs != 0 && !runs)
-    return "--jobs goes with a trace or --verdict";
+  if (options.Jobs != 0 && !runs && options.Cases.empty()) {
+    return "--jobs goes with a trace, --verdict or --expect";
+  }
   return "";
 }
 
@@ -276,6 +281,12 @@ TArgumentResult ParseRunArguments(const std::vector<std::string>& args) {
   }
 }
 
+unsigned JobCount(const TRunOptions& options) {
+  if (options.Jobs != 0) return options.Jobs;
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores == 0 ? 1 : std::min(cores, kMaxJobs);
+}
+
 // The text names the bound on a comparison's pairs of states.
 static_assert(kMaxComparedPairs == 4194304);
 
@@ -284,7 +295,7 @@ const char* UsageText() {
        morvane-run [--verdict] [--jobs N] --input FILE FILE.dfa
        morvane-run --table FILE.dfa
        morvane-run --dot FILE.dfa
-       morvane-run --expect CASES [--junit REPORT.xml] FILE.dfa...
+       morvane-run --expect CASES [--jobs N] [--junit REPORT.xml] FILE.dfa...
        morvane-run --against REFERENCE.dfa [--junit REPORT.xml] FILE.dfa...
        morvane-run --against REFERENCE.dfa [--feedback K] [--score]
                    [--max-states N] [--gradescope results.json]
@@ -310,9 +321,10 @@ grade, and options may come after them too.
                  read the strings from FILE, one per line, instead of
                  standard input
       --jobs N   run the strings of a regular file (FILE or standard
-                 input) on N threads, 1 to 1024; the output is the same as
-                 one thread's, in the input's order (default: the number
-                 of cores)
+                 input), or grade the cases of a regular CASES file, on N
+                 threads, 1 to 1024; the output is the same as one
+                 thread's, in the input's order (default: the number of
+                 cores)
       --table    print the state table (cells separated by tabs) and exit
       --dot      print the automaton as a Graphviz digraph and exit
       --expect CASES

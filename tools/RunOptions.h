@@ -51,7 +51,8 @@ struct TRunOptions {
   std::string Gradescope;  // --gradescope results.json; "" for none
   std::string Csv;         // --csv SUMMARY.csv; "" for none
 
-  // Reading the test strings from a file, on every core.
+  // Reading the test strings from a file, and --expect's cases, on every
+  // core.
   std::string Input;  // --input FILE; "" for standard input
   unsigned Jobs = 0;  // --jobs N; 0 for the number of cores
 
@@ -61,6 +62,9 @@ struct TRunOptions {
 
 // The most threads --jobs takes.
 inline constexpr unsigned kMaxJobs = 1024;
+
+// The threads --jobs asks for; without it, the number of cores.
+[[nodiscard]] unsigned JobCount(const TRunOptions& options);
 
 // The parsed command line, or the usage error to show.
 class [[nodiscard]] TArgumentResult {

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -14,7 +13,6 @@
 #include <new>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "MorvaneVersion.h"
@@ -64,12 +62,6 @@ int FailReading(TLineWriter& out, const std::string& input,
 bool IsRegularFile(int fd) {
   struct stat status {};
   return fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-}
-
-unsigned JobCount(const TRunOptions& options) {
-  if (options.Jobs != 0) return options.Jobs;
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores == 0 ? 1 : std::min(cores, kMaxJobs);
 }
 
 int RunInputLines(const TCompiledAutomaton& automaton,

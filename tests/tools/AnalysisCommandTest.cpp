@@ -298,7 +298,8 @@ TEST_F(AnalysisCommandTest, HelpListsEveryCommandAndCause) {
   std::string flowing = result.Out;
   std::replace(flowing.begin(), flowing.end(), '\n', ' ');
   for (const char* text :
-       {"morvane-run --expect CASES [--junit REPORT.xml] FILE.dfa...",
+       {"morvane-run --expect CASES [--jobs N] [--junit REPORT.xml] "
+        "FILE.dfa...",
         "morvane-run --against REFERENCE.dfa [--junit REPORT.xml] FILE.dfa...",
         "morvane-run --check FILE.dfa", "morvane-run --accepted N FILE.dfa",
         "morvane-run --minimize [--keep-alphabet] FILE.dfa",

@@ -153,8 +153,8 @@ TEST(RunOptionsTest, AcceptedCountsFillSixtyFourBits) {
   }
 }
 
-// Test strings from a file, on every core: --input FILE and --jobs N go
-// with runs of test strings only.
+// Test strings from a file, on every core: --input FILE goes with runs of
+// test strings only, --jobs N with them and with the cases of --expect.
 TEST(RunOptionsTest, InputAndJobs) {
   const TArgumentResult parsed =
       ParseRunArguments({"--jobs", "8", "-q", "--input", "-x", "a.dfa"});
@@ -165,6 +165,14 @@ TEST(RunOptionsTest, InputAndJobs) {
   EXPECT_EQ(ParseRunArguments({"a.dfa"}).options().Jobs, 0U);  // every core
   EXPECT_EQ(ParseRunArguments({"--jobs", "1024", "a.dfa"}).options().Jobs,
             1024U);
+  for (const std::vector<std::string>& grading :
+       {std::vector<std::string>{"--jobs", "2", "--expect", "c", "a.dfa"},
+        {"--expect", "c", "--against", "r.dfa", "a.dfa", "--jobs", "3"}}) {
+    const TArgumentResult graded = ParseRunArguments(grading);
+    ASSERT_TRUE(graded.ok()) << graded.error();
+    EXPECT_EQ(graded.options().Cases, "c");
+    EXPECT_EQ(graded.options().Jobs, grading.size() == 5 ? 2U : 3U);
+  }
 
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"--input"}, "--input needs a FILE"},
@@ -173,8 +181,12 @@ TEST(RunOptionsTest, InputAndJobs) {
        "--input and test strings cannot be combined"},
       {{"--input", "in", "--table", "a.dfa"},
        "--input goes with a trace or --verdict"},
-      {{"--jobs", "2", "--expect", "c", "a.dfa"},
-       "--jobs goes with a trace or --verdict"},
+      {{"--input", "in", "--expect", "c", "a.dfa"},
+       "--input goes with a trace or --verdict"},
+      {{"--jobs", "2", "--against", "r.dfa", "a.dfa"},
+       "--jobs goes with a trace, --verdict or --expect"},
+      {{"--jobs", "2", "--check", "a.dfa"},
+       "--jobs goes with a trace, --verdict or --expect"},
       {{"--jobs"}, "--jobs takes a count from 1 to 1024"},
       {{"--jobs", "0", "a.dfa"},
        "--jobs takes a count from 1 to 1024, not \"0\""},
