@@ -53,18 +53,12 @@ class TestNewFromRegex : public QObject {
   // Runs File > "New from Regular Expression..." with `answer` acting on
   // the dialog once it is up.
   void RunDialog(const std::function<void(TfrmRegex&)>& answer) {
-    bool answered = false;
-    QTimer::singleShot(0, this, [&] {
-      auto* dialog =
-          qobject_cast<TfrmRegex*>(QApplication::activeModalWidget());
-      QVERIFY(dialog != nullptr);
-      answered = true;
-      answer(*dialog);
-      // Whatever the answer left open goes.
-      if (dialog->isVisible()) dialog->reject();
-    });
-    FindChild<QAction>(frmMain_.get(), "mnuNewFromRegex")->trigger();
-    QVERIFY(answered);
+    AnswerModalDialog<TfrmRegex>(
+        this,
+        [&] {
+          FindChild<QAction>(frmMain_.get(), "mnuNewFromRegex")->trigger();
+        },
+        answer);
   }
 
   const TTemporaryStateHome stateHome_;

@@ -164,17 +164,12 @@ class TestCasesFormTest : public QObject {
   void RunExpressionDialog(const std::function<void(TfrmRegex&)>& answer) {
     cases_->show();
     QVERIFY(QTest::qWaitForWindowExposed(cases_.get()));
-    bool answered = false;
-    QTimer::singleShot(0, this, [&] {
-      auto* dialog =
-          qobject_cast<TfrmRegex*>(QApplication::activeModalWidget());
-      QVERIFY(dialog != nullptr);
-      answered = true;
-      answer(*dialog);
-      if (dialog->isVisible()) dialog->reject();
-    });
-    FindChild<QPushButton>(cases_.get(), "cmdCompareRegex")->click();
-    QVERIFY(answered);
+    AnswerModalDialog<TfrmRegex>(
+        this,
+        [&] {
+          FindChild<QPushButton>(cases_.get(), "cmdCompareRegex")->click();
+        },
+        answer);
   }
 
   std::unique_ptr<TImageList> images_;

@@ -5,6 +5,7 @@
 // "< &Add" on the alphabet page.
 #pragma once
 
+#include <QApplication>
 #include <QFile>
 #include <QObject>
 #include <QPointer>
@@ -14,7 +15,9 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
+#include <functional>
 
 #include "ui/DfaForm.h"
 
@@ -55,6 +58,24 @@ T* FindChild(const QObject* parent, const char* name) {
   T* child = parent->findChild<T*>(QString::fromLatin1(name));
   if (child == nullptr) qFatal("no child %s", name);
   return child;
+}
+
+// Runs `open`, which brings up a modal dialog of type TDialog, with
+// `answer` acting on that dialog once it is up; whatever the answer leaves
+// open is cancelled. The test fails when no such dialog came.
+template <typename TDialog>
+void AnswerModalDialog(QObject* context, const std::function<void()>& open,
+                       const std::function<void(TDialog&)>& answer) {
+  bool answered = false;
+  QTimer::singleShot(0, context, [&] {
+    auto* dialog = qobject_cast<TDialog*>(QApplication::activeModalWidget());
+    QVERIFY(dialog != nullptr);
+    answered = true;
+    answer(*dialog);
+    if (dialog->isVisible()) dialog->reject();
+  });
+  open();
+  QVERIFY(answered);
 }
 
 // Selects the node named `name` in the template tree of automaton window
