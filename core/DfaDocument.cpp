@@ -89,7 +89,8 @@ void TDfaDocument::ReserveStates(int count) {
   if (count <= 0) return;
   cells_.reserve((static_cast<std::size_t>(count) + 1) *
                  (alphabet_.size() + 2));
-  texts_.ExpectStates(static_cast<std::size_t>(stateCount_ + count));
+  texts_.ExpectStates(static_cast<std::size_t>(stateCount_) +
+                      static_cast<std::size_t>(count));
 }
 
 void TDfaDocument::RemoveState(int k) {
