@@ -1,6 +1,7 @@
 #include "tools/RunPrinter.h"
 
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "core/RunTrace.h"
@@ -55,7 +56,18 @@ void TRunPrinter::RunPiece(const TLineReader::TPiece& piece) {
 
 void TRunPrinter::RunLines(TLineReader& in) {
   TLineReader::TPiece piece;
-  while (!out_.Failed() && in.NextPiece(piece)) RunPiece(piece);
+  std::string_view lines;
+  while (!out_.Failed()) {
+    // The lines a block holds whole run where they lie; only a line cut
+    // by the block's edge comes a piece at a time.
+    if (in.NextLines(lines)) {
+      RunBlock(lines, std::numeric_limits<std::size_t>::max());
+    } else if (in.NextPiece(piece)) {
+      RunPiece(piece);
+    } else {
+      break;
+    }
+  }
 }
 
 std::size_t TRunPrinter::RunBlock(std::string_view block,
