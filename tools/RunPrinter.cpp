@@ -19,8 +19,10 @@ std::size_t TraceSize(std::size_t length) {
 
 void TRunPrinter::WriteVerdict(const TRunOutcome& outcome) {
   if (!outcome.Accepted()) allAccepted_ = false;
-  outcome.AppendClosingLine(out_.LineRoom());
-  out_.EndLine();
+  char* const at = out_.LineRoom(TRunOutcome::kClosingLineRoom + 1);
+  char* const end = outcome.WriteClosingLine(at);
+  *end = '\n';
+  out_.EndLine(end + 1);
 }
 
 void TRunPrinter::Run(std::string input) {
@@ -33,8 +35,9 @@ void TRunPrinter::Run(std::string input) {
   if (!firstRun_) out_.Line("");
   firstRun_ = false;
   for (std::size_t i = 0; i < run.LineCount() && !out_.Failed(); ++i) {
-    run.AppendLine(i, out_.LineRoom());
-    out_.EndLine();
+    char* const end = run.WriteLine(i, out_.LineRoom(run.LineRoom(i) + 1));
+    *end = '\n';
+    out_.EndLine(end + 1);
   }
 }
 
