@@ -199,9 +199,11 @@ void BM_ShortStringsClosingLines(benchmark::State& state) {
     std::size_t used = 0;
     std::size_t begin = 0;
     for (const std::size_t end : strings.Ends) {
-      char* const line = automaton
-          .Verdict(std::string_view(strings.Bytes).substr(begin, end - begin))
-          .WriteClosingLine(out.data() + used);
+      char* const line =
+          automaton
+              .Verdict(
+                  std::string_view(strings.Bytes).substr(begin, end - begin))
+              .WriteClosingLine(out.data() + used);
       *line = '\n';
       used = static_cast<std::size_t>(line + 1 - out.data());
       if (used >= 65536) {

@@ -43,7 +43,8 @@ char* TRunOutcome::WriteClosingLine(char* at) const {
       *at++ = static_cast<char>(Symbol);
       return Put(at, "' is not part of the alphabet!");
     case TRunEnding::UndefinedState:
-      at = PutNumber(Put(at, "Fatal: pointer to undefined state '"), UndefinedState);
+      at = PutNumber(Put(at, "Fatal: pointer to undefined state '"),
+                     UndefinedState);
       *at++ = '\'';
       return at;
   }

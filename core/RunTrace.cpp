@@ -72,7 +72,8 @@ int TTestRun::StateAt(std::size_t i) const {
 
 std::string TTestRun::Line(std::size_t i) const {
   std::string line(LineRoom(i), '\0');
-  line.resize(static_cast<std::size_t>(WriteLine(i, line.data()) - line.data()));
+  line.resize(
+      static_cast<std::size_t>(WriteLine(i, line.data()) - line.data()));
   return line;
 }
 

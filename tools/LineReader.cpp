@@ -102,7 +102,7 @@ bool TLineReader::NextPiece(TPiece& piece) {
 }
 
 bool TLineReader::NextLines(std::string_view& lines) {
-  if (lineStarted_ || heldCr_) return false;
+  if (lineStarted_) return false;
   const std::string_view rest(block_.get() + begin_, end_ - begin_);
   const std::size_t lastLf = rest.rfind('\n');
   if (lastLf == std::string_view::npos) return false;
