@@ -37,7 +37,7 @@ void TLineWriter::Line(std::string_view text) {
 }
 
 void TLineWriter::Lines(std::string_view lines) {
-  if (Failed()) return;
+  if (Failed() || lines.empty()) return;
   if (lines.size() >= kBufferSize && fd_ != kInMemory) {
     Flush();
     Write(lines);
