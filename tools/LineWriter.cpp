@@ -30,10 +30,10 @@ void TLineWriter::Line(std::string_view text) {
     Write(text);
     text.remove_prefix(text.size());
   }
-  char* at = LineRoom(text.size() + 1);
-  std::memcpy(at, text.data(), text.size());
-  at[text.size()] = '\n';
-  EndLine(at + text.size() + 1);
+  char* const end =
+      std::copy(text.begin(), text.end(), LineRoom(text.size() + 1));
+  *end = '\n';
+  EndLine(end + 1);
 }
 
 void TLineWriter::Lines(std::string_view lines) {
