@@ -57,8 +57,8 @@ class TTestRun {
   [[nodiscard]] std::size_t LineCount() const;
   // Line i of the trace, 0 <= i < LineCount(); "" otherwise.
   [[nodiscard]] std::string Line(std::size_t i) const;
-  // Room enough for Line(i): its length for a line of the input, or
-  // TRunOutcome::kClosingLineRoom for the closing one.
+  // Room enough for Line(i): a few bytes over its length for a line that
+  // shows the input, TRunOutcome::kClosingLineRoom for the closing one.
   [[nodiscard]] std::size_t LineRoom(std::size_t i) const;
   // Writes Line(i) from `at`, which has LineRoom(i) bytes of room, and
   // returns its end: for writing a long trace straight into an output
