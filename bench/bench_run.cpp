@@ -188,29 +188,31 @@ void BM_ShortStringsWalk(benchmark::State& state) {
                           static_cast<std::int64_t>(kShortStrings));
 }
 
-// Each string's closing line and LF appended to an output buffer that is
+// Each string's closing line and LF written into an output buffer that is
 // emptied every 64 KiB, as morvane-run -q writes them.
 void BM_ShortStringsClosingLines(benchmark::State& state) {
   const TShortStrings& strings = ShortStrings();
   const morvane::TCompiledAutomaton automaton(Automaton());
-  std::string out;
-  out.reserve(2 * 65536);
+  std::string out(65536 + morvane::TRunOutcome::kClosingLineRoom + 1, '\0');
   for (auto _ : state) {
     std::size_t written = 0;
+    std::size_t used = 0;
     std::size_t begin = 0;
     for (const std::size_t end : strings.Ends) {
-      automaton
-          .Verdict(std::string_view(strings.Bytes).substr(begin, end - begin))
-          .AppendClosingLine(out);
-      out += '\n';
-      if (out.size() >= 65536) {
-        written += out.size();
-        out.clear();
+      char* const line =
+          automaton
+              .Verdict(
+                  std::string_view(strings.Bytes).substr(begin, end - begin))
+              .WriteClosingLine(out.data() + used);
+      *line = '\n';
+      used = static_cast<std::size_t>(line + 1 - out.data());
+      if (used >= 65536) {
+        written += used;
+        used = 0;
       }
       begin = end;
     }
-    benchmark::DoNotOptimize(written += out.size());
-    out.clear();
+    benchmark::DoNotOptimize(written += used);
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(kShortStrings));

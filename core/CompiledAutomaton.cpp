@@ -32,6 +32,17 @@ TRunOutcome RefusedOutcome() {
   return refused;
 }
 
+// The code of the cell for `byte` in the row starting at `row` (>= 1): the
+// step of every walk. The index is summed in 32 bits, which hold it (a
+// table has fewer than 2^30 cells), so it reaches the load zero-extended:
+// the chain from one byte's load to the next has the one add and no sign
+// extension, about a seventh of a step.
+inline std::int32_t CellCode(const std::int32_t* cells,
+                             const std::uint32_t* slotOf, std::int32_t row,
+                             unsigned char byte) {
+  return cells[static_cast<std::uint32_t>(row) + slotOf[byte]];
+}
+
 unsigned RowShift(int width) {
   unsigned shift = 0;
   while ((std::size_t{1} << shift) < static_cast<std::size_t>(width)) ++shift;
@@ -129,8 +140,7 @@ std::int32_t TCompiledAutomaton::Walk(const unsigned char*& at,
   const std::uint32_t* slotOf = slotOf_.data();
   std::int32_t current = row;
   for (const unsigned char* p = at; p != end; ++p) {
-    const std::int32_t code =
-        cells[static_cast<std::size_t>(current) + slotOf[*p]];
+    const std::int32_t code = CellCode(cells, slotOf, current, *p);
     if (code <= 0) {
       at = p;
       row = current;
@@ -143,9 +153,12 @@ std::int32_t TCompiledAutomaton::Walk(const unsigned char*& at,
   return 1;
 }
 
-TRunOutcome TCompiledAutomaton::Outcome(std::int32_t code, std::size_t position,
-                                        std::int32_t row,
-                                        unsigned char byte) const {
+// Inline: a verdict's outcome is then built where it is returned, with no
+// call and no copy, about a twelfth of a short line's instructions.
+inline TRunOutcome TCompiledAutomaton::Outcome(std::int32_t code,
+                                               std::size_t position,
+                                               std::int32_t row,
+                                               unsigned char byte) const {
   const std::int32_t state = row >> shift_;
   TRunOutcome outcome;
   outcome.Position = position;
@@ -201,7 +214,7 @@ TRunOutcome TCompiledAutomaton::TraceInto(std::string_view input,
   std::int32_t row = FirstRow();
   for (const unsigned char* p = begin; p != end; ++p) {
     store(row >> shift);
-    const std::int32_t code = cells[static_cast<std::size_t>(row) + slotOf[*p]];
+    const std::int32_t code = CellCode(cells, slotOf, row, *p);
     if (code <= 0) {
       trail.bytes_.resize(static_cast<std::size_t>(out - trail.bytes_.data()));
       return Outcome(code, static_cast<std::size_t>(p - begin), row, *p);

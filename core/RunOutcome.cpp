@@ -1,55 +1,54 @@
 #include "core/RunOutcome.h"
 
 #include <charconv>
-#include <string_view>
+#include <cstring>
 
 namespace morvane {
 namespace {
 
-using namespace std::string_view_literals;
+// Copies `text`, whose length the compiler sees, so the copy is a store or
+// two rather than a call.
+template <std::size_t N>
+char* Put(char* at, const char (&text)[N]) {
+  std::memcpy(at, text, N - 1);
+  return at + (N - 1);
+}
 
-void AppendNumber(std::string& out, int number) {
-  char digits[16];
-  const auto result = std::to_chars(digits, digits + sizeof digits, number);
-  out.append(digits, result.ptr);
+char* PutNumber(char* at, int number) {
+  return std::to_chars(at, at + 11, number).ptr;  // 11: "-2147483648"
 }
 
 }  // namespace
 
 std::string TRunOutcome::ClosingLine() const {
-  std::string line;
-  AppendClosingLine(line);
-  return line;
+  char line[kClosingLineRoom];
+  return {line, WriteClosingLine(line)};
 }
 
-void TRunOutcome::AppendClosingLine(std::string& out) const {
-  if (Refused) return;
-  const char symbol = static_cast<char>(Symbol);
+char* TRunOutcome::WriteClosingLine(char* at) const {
+  if (Refused) return at;
   switch (Ending) {
     case TRunEnding::Accepted:
-      out.append("String ACCEPTED!"sv);
-      return;
+      return Put(at, "String ACCEPTED!");
     case TRunEnding::RejectedAtEnd:
-      out.append("ERROR at end of string (REJECTED)"sv);
-      return;
+      return Put(at, "ERROR at end of string (REJECTED)");
     case TRunEnding::ErrorTransition:
-      out.append("ERROR at State "sv);
-      AppendNumber(out, State);
-      out.append(", symbol '"sv);
-      out += symbol;
-      out += '\'';
-      return;
+      at = PutNumber(Put(at, "ERROR at State "), State);
+      at = Put(at, ", symbol '");
+      *at++ = static_cast<char>(Symbol);
+      *at++ = '\'';
+      return at;
     case TRunEnding::NotInAlphabet:
-      out.append("Fatal: the symbol '"sv);
-      out += symbol;
-      out.append("' is not part of the alphabet!"sv);
-      return;
+      at = Put(at, "Fatal: the symbol '");
+      *at++ = static_cast<char>(Symbol);
+      return Put(at, "' is not part of the alphabet!");
     case TRunEnding::UndefinedState:
-      out.append("Fatal: pointer to undefined state '"sv);
-      AppendNumber(out, UndefinedState);
-      out += '\'';
-      return;
+      at = PutNumber(Put(at, "Fatal: pointer to undefined state '"),
+                     UndefinedState);
+      *at++ = '\'';
+      return at;
   }
+  return at;
 }
 
 }  // namespace morvane

@@ -45,9 +45,12 @@ struct TRunOutcome {
   }
   // The verdict or error line, exactly as the trace ends; "" when refused.
   [[nodiscard]] std::string ClosingLine() const;
-  // Appends ClosingLine() to `out`, allocating nothing when `out` has the
-  // room: for writing millions of verdicts into one buffer.
-  void AppendClosingLine(std::string& out) const;
+  // Room enough for any closing line.
+  static constexpr std::size_t kClosingLineRoom = 56;
+  // Writes ClosingLine() from `at`, which has kClosingLineRoom bytes of
+  // room, and returns its end: for writing millions of verdicts straight
+  // into one buffer.
+  char* WriteClosingLine(char* at) const;
 };
 
 }  // namespace morvane

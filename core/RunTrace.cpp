@@ -3,10 +3,9 @@
 // Line() writes any line from those on demand.
 #include "core/RunTrace.h"
 
-#include <algorithm>
 #include <charconv>
 #include <climits>
-#include <initializer_list>
+#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -18,17 +17,22 @@ bool IsBlank(char c) {
          c == '\r';
 }
 
-// At most one allocation for a line that may be megabytes long, none when
-// `out` has the room.
-void AppendJoined(std::string& out,
-                  std::initializer_list<std::string_view> parts) {
-  std::size_t size = out.size();
-  for (std::string_view part : parts) size += part.size();
-  // Growing by doubling at least keeps a buffer filled line after line
-  // linear.
-  if (size > out.capacity()) out.reserve(std::max(size, 2 * out.capacity()));
-  for (std::string_view part : parts) out.append(part);
+char* Put(char* at, std::string_view part) {
+  std::memcpy(at, part.data(), part.size());
+  return at + part.size();
 }
+
+// The state of a position line, as the line shows it.
+struct TStateText {
+  explicit TStateText(int state)
+      : Length(static_cast<std::size_t>(
+            std::to_chars(std::begin(Digits), std::end(Digits), state).ptr -
+            std::begin(Digits))) {}
+  [[nodiscard]] std::string_view View() const { return {Digits, Length}; }
+
+  char Digits[16];
+  std::size_t Length;
+};
 
 }  // namespace
 
@@ -67,32 +71,36 @@ int TTestRun::StateAt(std::size_t i) const {
 }
 
 std::string TTestRun::Line(std::size_t i) const {
-  std::string line;
-  AppendLine(i, line);
+  std::string line(LineRoom(i), '\0');
+  line.resize(
+      static_cast<std::size_t>(WriteLine(i, line.data()) - line.data()));
   return line;
 }
 
-void TTestRun::AppendLine(std::size_t i, std::string& out) const {
+// A position line holds the input, the state and "[", " (", ") ", "]";
+// the end-of-input line the input, the state and at most "[", " ((", ")) ]".
+std::size_t TTestRun::LineRoom(std::size_t i) const {
   const std::size_t count = LineCount();
-  if (i >= count) return;
-  if (i + 1 == count) {
-    outcome_.AppendClosingLine(out);
-    return;
-  }
-  char digits[16];
-  const auto written =
-      std::to_chars(std::begin(digits), std::end(digits), trail_.At(i));
-  const std::string_view state(
-      digits, static_cast<std::size_t>(written.ptr - std::begin(digits)));
+  if (i >= count) return 0;
+  if (i + 1 == count) return TRunOutcome::kClosingLineRoom;
+  return input_.size() + TStateText(trail_.At(i)).Length + 8;
+}
+
+char* TTestRun::WriteLine(std::size_t i, char* at) const {
+  const std::size_t count = LineCount();
+  if (i >= count) return at;
+  if (i + 1 == count) return outcome_.WriteClosingLine(at);
+  const TStateText state(trail_.At(i));
   const std::string_view input = input_;
   if (outcome_.ReachedEnd() && i == input.size()) {
     const bool single = outcome_.EndCellIsError;
-    AppendJoined(out, {"[", input, single ? " (" : " ((", state,
-                       single ? ") ]" : ")) ]"});
-    return;
+    at = Put(Put(at, "["), input);
+    at = Put(Put(at, single ? " (" : " (("), state.View());
+    return Put(at, single ? ") ]" : ")) ]");
   }
-  AppendJoined(
-      out, {"[", input.substr(0, i), " (", state, ") ", input.substr(i), "]"});
+  at = Put(Put(at, "["), input.substr(0, i));
+  at = Put(Put(Put(at, " ("), state.View()), ") ");
+  return Put(Put(at, input.substr(i)), "]");
 }
 
 std::string TTestRun::ClosingLine() const { return outcome_.ClosingLine(); }

@@ -57,9 +57,13 @@ class TTestRun {
   [[nodiscard]] std::size_t LineCount() const;
   // Line i of the trace, 0 <= i < LineCount(); "" otherwise.
   [[nodiscard]] std::string Line(std::size_t i) const;
-  // Appends Line(i) to `out`, allocating nothing when `out` has the room:
-  // for writing a long trace straight into an output buffer.
-  void AppendLine(std::size_t i, std::string& out) const;
+  // Room enough for Line(i): a few bytes over its length for a line that
+  // shows the input, TRunOutcome::kClosingLineRoom for the closing one.
+  [[nodiscard]] std::size_t LineRoom(std::size_t i) const;
+  // Writes Line(i) from `at`, which has LineRoom(i) bytes of room, and
+  // returns its end: for writing a long trace straight into an output
+  // buffer.
+  char* WriteLine(std::size_t i, char* at) const;
   // The last line: the verdict or the error.
   [[nodiscard]] std::string ClosingLine() const;
   // The state of position line i (the state before consuming byte i), or

@@ -101,6 +101,16 @@ bool TLineReader::NextPiece(TPiece& piece) {
   return true;
 }
 
+bool TLineReader::NextLines(std::string_view& lines) {
+  if (lineStarted_) return false;
+  const std::string_view rest(block_.get() + begin_, end_ - begin_);
+  const std::size_t lastLf = rest.rfind('\n');
+  if (lastLf == std::string_view::npos) return false;
+  lines = rest.substr(0, lastLf + 1);
+  begin_ += lines.size();
+  return true;
+}
+
 bool TLineReader::Next(std::string& line) {
   line.clear();
   TPiece piece;

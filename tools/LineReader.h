@@ -40,6 +40,12 @@ class TLineReader {
   // begun is not complete: its pieces so far must be dropped, not tested).
   // Holds one block at most, whatever the length of a line.
   [[nodiscard]] bool NextPiece(TPiece& piece);
+  // The block's whole lines from here, at once, when no line is begun:
+  // the bytes through the block's last LF, each of their lines ending in
+  // LF (a CR before it is left for the caller to drop). False when a line
+  // is begun or the rest of the block holds no LF; NextPiece hands out
+  // what comes next. Reads nothing, so it never waits.
+  [[nodiscard]] bool NextLines(std::string_view& lines);
   // The next whole line, from its pieces; false as for NextPiece.
   [[nodiscard]] bool Next(std::string& line);
 

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -11,12 +12,12 @@
 
 namespace morvane {
 
-TLineWriter::TLineWriter(int fd) : fd_(fd) { buffer_.reserve(kBufferSize); }
+TLineWriter::TLineWriter(int fd) : fd_(fd) { Grow(kBufferSize); }
 
+// The room's bytes are written over; its size, what an earlier writer
+// reached, is kept, so those pages are not cleared again.
 TLineWriter::TLineWriter(std::string room)
-    : fd_(kInMemory), buffer_(std::move(room)) {
-  buffer_.clear();
-}
+    : fd_(kInMemory), buffer_(std::move(room)) {}
 
 TLineWriter::~TLineWriter() { Flush(); }
 
@@ -27,28 +28,36 @@ void TLineWriter::Line(std::string_view text) {
   if (text.size() >= kBufferSize && fd_ != kInMemory) {
     Flush();
     Write(text);
-  } else {
-    buffer_.append(text);
+    text.remove_prefix(text.size());
   }
-  buffer_ += '\n';
-  if (buffer_.size() >= kBufferSize) Flush();
+  char* const end =
+      std::copy(text.begin(), text.end(), LineRoom(text.size() + 1));
+  *end = '\n';
+  EndLine(end + 1);
 }
 
 void TLineWriter::Lines(std::string_view lines) {
-  if (Failed()) return;
+  if (Failed() || lines.empty()) return;
   if (lines.size() >= kBufferSize && fd_ != kInMemory) {
     Flush();
     Write(lines);
     return;
   }
-  buffer_.append(lines);
-  if (buffer_.size() >= kBufferSize) Flush();
+  char* at = LineRoom(lines.size());
+  std::memcpy(at, lines.data(), lines.size());
+  EndLine(at + lines.size());
 }
 
 std::string TLineWriter::Take() {
-  std::string lines = std::move(buffer_);
-  buffer_.clear();
-  return lines;
+  buffer_.resize(used_);
+  used_ = 0;
+  return std::exchange(buffer_, std::string());
+}
+
+void TLineWriter::Grow(std::size_t size) {
+  // A writer in memory grows a block at a time: the pages past its lines
+  // are cleared only as they are reached.
+  buffer_.resize(used_ + std::max(size, kBufferSize));
 }
 
 void TLineWriter::Write(std::string_view bytes) {
@@ -68,8 +77,8 @@ void TLineWriter::Write(std::string_view bytes) {
 
 void TLineWriter::Flush() {
   if (fd_ == kInMemory) return;
-  Write(buffer_);
-  buffer_.clear();
+  Write(std::string_view(buffer_.data(), used_));
+  used_ = 0;
 }
 
 bool TLineWriter::Finish() {

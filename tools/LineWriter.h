@@ -34,12 +34,16 @@ class TLineWriter {
   ~TLineWriter();
 
   void Line(std::string_view text);
-  // A line formatted straight into the buffer, with no copy: append its
-  // bytes to LineRoom(), then call EndLine.
-  [[nodiscard]] std::string& LineRoom() { return buffer_; }
-  void EndLine() {
-    buffer_ += '\n';
-    if (buffer_.size() >= kBufferSize) Flush();
+  // A line formatted straight into the buffer, with no copy: write at most
+  // `size` bytes, its "\n" included, from LineRoom(size), then hand
+  // EndLine the end of what was written.
+  [[nodiscard]] char* LineRoom(std::size_t size) {
+    if (buffer_.size() - used_ < size) Grow(size);
+    return buffer_.data() + used_;
+  }
+  void EndLine(const char* end) {
+    used_ = static_cast<std::size_t>(end - buffer_.data());
+    if (used_ >= kBufferSize) Flush();
   }
   // Writes bytes that already end in "\n", such as another writer's
   // Take().
@@ -48,7 +52,7 @@ class TLineWriter {
   // A writer in memory: the lines gathered so far, and their size; the
   // writer is empty afterwards.
   [[nodiscard]] std::string Take();
-  [[nodiscard]] std::size_t Size() const { return buffer_.size(); }
+  [[nodiscard]] std::size_t Size() const { return used_; }
 
   // Writes the buffered lines.
   void Flush();
@@ -60,11 +64,17 @@ class TLineWriter {
 
  private:
   void Write(std::string_view bytes);
+  // Makes room for `size` more bytes after the lines.
+  void Grow(std::size_t size);
 
   static constexpr int kInMemory = -1;
 
   int fd_;
+  // The lines are its first used_ bytes; the rest is room, there to be
+  // written into, so a line costs no test of the string's capacity and
+  // no terminating NUL.
   std::string buffer_;
+  std::size_t used_ = 0;
   int errorNumber_ = 0;  // errno of the first failure
 };
 

@@ -1,6 +1,7 @@
 #include "tools/RunPrinter.h"
 
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "core/RunTrace.h"
@@ -18,8 +19,10 @@ std::size_t TraceSize(std::size_t length) {
 
 void TRunPrinter::WriteVerdict(const TRunOutcome& outcome) {
   if (!outcome.Accepted()) allAccepted_ = false;
-  outcome.AppendClosingLine(out_.LineRoom());
-  out_.EndLine();
+  char* const at = out_.LineRoom(TRunOutcome::kClosingLineRoom + 1);
+  char* const end = outcome.WriteClosingLine(at);
+  *end = '\n';
+  out_.EndLine(end + 1);
 }
 
 void TRunPrinter::Run(std::string input) {
@@ -32,8 +35,9 @@ void TRunPrinter::Run(std::string input) {
   if (!firstRun_) out_.Line("");
   firstRun_ = false;
   for (std::size_t i = 0; i < run.LineCount() && !out_.Failed(); ++i) {
-    run.AppendLine(i, out_.LineRoom());
-    out_.EndLine();
+    char* const end = run.WriteLine(i, out_.LineRoom(run.LineRoom(i) + 1));
+    *end = '\n';
+    out_.EndLine(end + 1);
   }
 }
 
@@ -55,7 +59,18 @@ void TRunPrinter::RunPiece(const TLineReader::TPiece& piece) {
 
 void TRunPrinter::RunLines(TLineReader& in) {
   TLineReader::TPiece piece;
-  while (!out_.Failed() && in.NextPiece(piece)) RunPiece(piece);
+  std::string_view lines;
+  while (!out_.Failed()) {
+    // The lines a block holds whole run where they lie; only a line cut
+    // by the block's edge comes a piece at a time.
+    if (in.NextLines(lines)) {
+      RunBlock(lines, std::numeric_limits<std::size_t>::max());
+    } else if (in.NextPiece(piece)) {
+      RunPiece(piece);
+    } else {
+      break;
+    }
+  }
 }
 
 std::size_t TRunPrinter::RunBlock(std::string_view block,
