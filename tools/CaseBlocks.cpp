@@ -83,15 +83,9 @@ class TCaseWork : public TBlockWork {
     Refusal.clear();
     std::size_t done = 0;
     while (done < block.size() && Grades.Size() < kBlockOutputLimit) {
-      const char* const start = block.data() + done;
-      const std::size_t left = block.size() - done;
-      const auto* lf = static_cast<const char*>(std::memchr(start, '\n', left));
-      const std::size_t taken =
-          lf != nullptr ? static_cast<std::size_t>(lf - start) + 1 : left;
-      std::size_t length = lf != nullptr ? taken - 1 : taken;
-      if (lf != nullptr && length > 0 && start[length - 1] == '\r') --length;
-      done += taken;
-      if (!parser.AddSplitAtCr(std::string_view(start, length), true)) {
+      const TBlockLine line = FirstLine(block.substr(done));
+      done += line.Taken;
+      if (!parser.AddSplitAtCr(line.Text, true)) {
         Refusal = parser.Error();
         break;
       }

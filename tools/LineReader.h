@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -67,5 +68,22 @@ class TLineReader {
   bool heldCr_ = false;  // a CR ended the last block: dropped if LF follows
   int errorNumber_ = 0;
 };
+
+// The first line of `block`, a run of whole lines each ended by LF (the
+// last perhaps without one): its text without the LF and a CR before it,
+// and the bytes it takes with its end.
+struct TBlockLine {
+  std::string_view Text;
+  std::size_t Taken = 0;
+};
+[[nodiscard]] inline TBlockLine FirstLine(std::string_view block) {
+  const auto* lf =
+      static_cast<const char*>(std::memchr(block.data(), '\n', block.size()));
+  if (lf == nullptr) return {block, block.size()};
+  std::size_t length = static_cast<std::size_t>(lf - block.data());
+  const std::size_t taken = length + 1;
+  if (length > 0 && block[length - 1] == '\r') --length;
+  return {block.substr(0, length), taken};
+}
 
 }  // namespace morvane

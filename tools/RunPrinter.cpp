@@ -1,6 +1,5 @@
 #include "tools/RunPrinter.h"
 
-#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -77,21 +76,16 @@ std::size_t TRunPrinter::RunBlock(std::string_view block,
                                   std::size_t outputLimit) {
   std::size_t done = 0;
   while (done < block.size() && !out_.Failed()) {
-    const char* const start = block.data() + done;
-    const std::size_t left = block.size() - done;
-    const auto* lf = static_cast<const char*>(std::memchr(start, '\n', left));
-    const std::size_t taken =
-        lf != nullptr ? static_cast<std::size_t>(lf - start) + 1 : left;
-    std::size_t length = lf != nullptr ? taken - 1 : taken;
-    if (lf != nullptr && length > 0 && start[length - 1] == '\r') --length;
-    const std::size_t lineOutput = verdictsOnly_ ? 64 : TraceSize(length);
+    const TBlockLine line = FirstLine(block.substr(done));
+    const std::size_t lineOutput =
+        verdictsOnly_ ? 64 : TraceSize(line.Text.size());
     if (out_.Size() + lineOutput > outputLimit) break;
     if (verdictsOnly_) {
-      WriteVerdict(automaton_.Verdict(std::string_view(start, length)));
+      WriteVerdict(automaton_.Verdict(line.Text));
     } else {
-      Run(std::string(start, length));
+      Run(std::string(line.Text));
     }
-    done += taken;
+    done += line.Taken;
   }
   return done;
 }
