@@ -22,12 +22,12 @@ std::size_t TableCells(std::size_t states, std::size_t columns) {
 // size by it gives at least as many states as the text can hold.
 std::size_t SmallestStateText(std::size_t columns) { return 10 + 3 * columns; }
 
-// Whether `key` is `number` as the writer writes it: decimal digits
-// without a sign or a leading zero.
 // Keys of more digits name numbers beyond any count of keys (and beyond
 // what std::size_t holds without wrapping).
 constexpr std::size_t kLongestKey = 19;
 
+// Whether `key` is `number` as the writer writes it: decimal digits
+// without a sign or a leading zero.
 bool IsKey(std::string_view key, std::size_t number) {
   if (key.empty() || key.size() > kLongestKey ||
       (key.size() > 1 && key[0] == '0')) {
