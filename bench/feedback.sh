@@ -17,20 +17,16 @@ source bench/tool_under_test.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-python3 - "$work" <<'PY'
+PYTHONPATH=bench python3 - "$work" <<'PY'
 import os, random, sys
+from dfa_files import write_dfa
 work = sys.argv[1]
 random.seed(20261226)
 alphabet = list("0123456789")
 n = 50
 
 def write(path, rows):
-    lines = ["[Alphabet]"] + [f"{i}={name}" for i, name in enumerate(alphabet)]
-    for r, row in enumerate(rows, start=1):
-        lines.append(f"[State {r}]")
-        lines += [f"{c}={cell}" for c, cell in enumerate(row, start=1)]
-    with open(path, "w", newline="\r\n") as f:
-        f.write("\n".join(lines) + "\n")
+    write_dfa(path, alphabet, rows)
 
 def random_table():
     return [[f"State {random.randint(1, n)}" for _ in alphabet] +
@@ -67,7 +63,7 @@ hyperfine --style basic --ignore-failure --warmup 1 --runs 5 \
 echo "Answers: $(grep -c ': score' out.class) scored, $(grep -c 'one change makes' out.class) hints found, $(grep -c 'no single change' out.class) without one"
 echo "         $(tail -1 out.hint)"
 for i in "${!commands[@]}"; do
-  median=$(python3 -c "import json,statistics; r=json.load(open('times.json'))['results'][$i]; print(f'{statistics.median(r[\"times\"]):.3f}')")
-  peak=$( { /usr/bin/time -f '%M' bash -c "${commands[$i]}" || true; } 2>&1 | tail -1)
+  median=$(median_seconds "$i")
+  peak=$(peak_kb "${commands[$i]}")
   printf '%-36s median %s s, peak %s KB\n' "${names[$i]}" "$median" "$peak"
 done

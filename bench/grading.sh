@@ -23,18 +23,11 @@ source bench/tool_under_test.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-python3 - "$work" <<'PY'
+PYTHONPATH=bench python3 - "$work" <<'PY'
 import os, random, sys
+from dfa_files import write_dfa as write
 work = sys.argv[1]
 random.seed(20261224)
-
-def write(path, alphabet, rows):
-    lines = ["[Alphabet]"] + [f"{i}={name}" for i, name in enumerate(alphabet)]
-    for r, row in enumerate(rows, start=1):
-        lines.append(f"[State {r}]")
-        lines += [f"{c}={cell}" for c, cell in enumerate(row, start=1)]
-    with open(path, "w", newline="\r\n") as f:
-        f.write("\n".join(lines) + "\n")
 
 # Reference: state i moves a few states on along most entries and jumps
 # back on a few, so a breadth-first search goes some hundred levels deep
@@ -112,7 +105,7 @@ echo "         $(cut -c1-60 out.deep)... ($(wc -c < out.deep) bytes)"
 echo "         $(cat out.product)"
 echo "         $(grep -c passed out.expect) files graded"
 for i in "${!commands[@]}"; do
-  median=$(python3 -c "import json,statistics; r=json.load(open('times.json'))['results'][$i]; print(f'{statistics.median(r[\"times\"]):.3f}')")
-  peak=$( { /usr/bin/time -f '%M' bash -c "${commands[$i]}" || true; } 2>&1 | tail -1)
+  median=$(median_seconds "$i")
+  peak=$(peak_kb "${commands[$i]}")
   printf '%-36s median %s s, peak %s KB\n' "${names[$i]}" "$median" "$peak"
 done

@@ -19,18 +19,11 @@ source bench/tool_under_test.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-python3 - "$work" <<'PY'
+PYTHONPATH=bench python3 - "$work" <<'PY'
 import random, sys
+from dfa_files import write_dfa as write
 work = sys.argv[1]
 random.seed(20261226)
-
-def write(path, alphabet, rows):
-    with open(path, "w", newline="\r\n") as f:
-        f.write("[Alphabet]\n")
-        f.writelines(f"{i}={name}\n" for i, name in enumerate(alphabet))
-        for r, row in enumerate(rows, start=1):
-            f.write(f"[State {r}]\n")
-            f.writelines(f"{c}={cell}\n" for c, cell in enumerate(row, start=1))
 
 for n in (2048, 2049):
     write(f"{work}/cycle{n}.dfa", ["ASCII Character"],
@@ -50,12 +43,7 @@ def rows():
                for _ in leaves]
         row.append("Accept" if random.random() < 0.5 else "Error")
         yield row
-with open(f"{work}/large.dfa", "w", newline="\r\n", encoding="latin-1") as f:
-    f.write("[Alphabet]\n")
-    f.writelines(f"{i}={name}\n" for i, name in enumerate(leaves))
-    for r, row in enumerate(rows(), start=1):
-        f.write(f"[State {r}]\n")
-        f.writelines(f"{c}={cell}\n" for c, cell in enumerate(row, start=1))
+write(f"{work}/large.dfa", leaves, rows())
 PY
 
 cd "$work"
@@ -72,7 +60,7 @@ echo "Answers: $(cat out.against)"
 echo "         $(wc -l < out.accepted) strings, the first of $(($(head -1 out.accepted | wc -c) - 1)) bytes"
 echo "         $(cat err.minimized)"
 for i in "${!commands[@]}"; do
-  median=$(python3 -c "import json,statistics; r=json.load(open('times.json'))['results'][$i]; print(f'{statistics.median(r[\"times\"]):.3f}')")
-  peak=$( { /usr/bin/time -f '%M' bash -c "${commands[$i]}" || true; } 2>&1 | tail -1)
+  median=$(median_seconds "$i")
+  peak=$(peak_kb "${commands[$i]}")
   printf '%-40s median %s s, peak %s KB\n' "${names[$i]}" "$median" "$peak"
 done

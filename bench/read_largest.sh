@@ -17,21 +17,19 @@ source bench/tool_under_test.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-python3 - "$work" <<'PY'
+PYTHONPATH=bench python3 - "$work" <<'PY'
 import random, sys
+from dfa_files import write_dfa
 work = sys.argv[1]
 leaves = [chr(b) for b in range(33, 256) if chr(b) not in "=[];"][:159]
 n = 100000
+def rows():
+    for r in range(1, n + 1):
+        yield ([f"State {random.randint(1, n)}" for _ in leaves] +
+               ["Accept" if r % 2 else "Error"])
 for name, seed in (("large.dfa", 1), ("other.dfa", 2)):
     random.seed(seed)
-    with open(f"{work}/{name}", "w", newline="\r\n", encoding="latin-1") as f:
-        f.write("[Alphabet]\n")
-        f.writelines(f"{i}={c}\n" for i, c in enumerate(leaves))
-        for r in range(1, n + 1):
-            f.write(f"[State {r}]\n")
-            f.writelines(f"{c}=State {random.randint(1, n)}\n"
-                         for c in range(1, len(leaves) + 1))
-            f.write(f"{len(leaves) + 1}={'Accept' if r % 2 else 'Error'}\n")
+    write_dfa(f"{work}/{name}", leaves, rows())
 PY
 { printf '[Notes]\r\n0=read by the general reader\r\n'; cat "$work/large.dfa"; } > "$work/general.dfa"
 echo abc > "$work/one.txt"
@@ -49,7 +47,7 @@ names=("-q, one string" "-q, one string, general reader" "--table"
 hyperfine --style basic --ignore-failure --warmup 1 --runs 10 \
   --export-json times.json "${commands[@]}" >/dev/null 2>&1
 for i in "${!commands[@]}"; do
-  median=$(python3 -c "import json,statistics; r=json.load(open('times.json'))['results'][$i]; print(f'{statistics.median(r[\"times\"]):.3f}')")
-  peak=$( { /usr/bin/time -f '%M' bash -c "${commands[$i]}" || true; } 2>&1 | tail -1)
+  median=$(median_seconds "$i")
+  peak=$(peak_kb "${commands[$i]}")
   printf '%-34s median %s s, peak %s KB\n' "${names[$i]}" "$median" "$peak"
 done
