@@ -71,6 +71,38 @@ class TCellTexts {
   // Ids run from 0 to Count() - 1.
   [[nodiscard]] std::size_t Count() const { return texts_.size(); }
 
+  // The ids of the texts every table holds and of the run of state names
+  // as it stands when taken, for code on another thread that looks texts
+  // up while the store goes on growing: an id never changes once given, so
+  // what a snapshot finds stays right.
+  class TSnapshot {
+   public:
+    static constexpr TCellTextId kUnknown = UINT32_MAX;
+
+    // The id of `text`, or kUnknown when it is none of these texts.
+    [[nodiscard]] TCellTextId Find(std::string_view text) const {
+      const std::size_t k = IndexedStateNumber(text);
+      if (k != 0) {
+        return k <= runLength_ ? runFirst_ + static_cast<TCellTextId>(k - 1)
+                               : kUnknown;
+      }
+      if (text.empty()) return kEmptyId;
+      if (text == kError) return kErrorId;
+      if (text == kAccept) return kAcceptId;
+      if (text == kEndOfString) return kEndOfStringId;
+      return kUnknown;
+    }
+
+   private:
+    friend class TCellTexts;
+    TSnapshot(TCellTextId runFirst, std::size_t runLength)
+        : runFirst_(runFirst), runLength_(runLength) {}
+
+    TCellTextId runFirst_;
+    std::size_t runLength_;
+  };
+  [[nodiscard]] TSnapshot Snapshot() const { return {runFirst_, runLength_}; }
+
  private:
   // States numbered up to this are found by number; a table this tall
   // holds 2^23 rows, half the cells the largest file may bring with one

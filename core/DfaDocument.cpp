@@ -6,6 +6,7 @@
 #include "core/DfaDocument.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace morvane {
 
@@ -83,6 +84,28 @@ void TDfaDocument::AddStates(int count) {
   if (count <= 0) return;
   stateCount_ += count;
   RebuildStateTable(false);
+}
+
+void TDfaDocument::AppendState(std::span<const TCellTextId> cells) {
+  assert(std::all_of(cells.begin(), cells.end(),
+                     [this](TCellTextId id) { return id < texts_.Count(); }));
+  const int columns = static_cast<int>(alphabet_.size()) + 2;
+  if (stateCount_ == 0 || !headersCurrent_ || colCount_ != columns) {
+    AddState();
+    cells = cells.first(
+        std::min(cells.size(), static_cast<std::size_t>(colCount_ - 1)));
+    std::copy(cells.begin(), cells.end(), &At(stateCount_, 1));
+    return;
+  }
+  // The table keeps its width and headers: the row goes on the end as it
+  // is written, each cell once.
+  const auto width = static_cast<std::size_t>(colCount_ - 1);
+  cells = cells.first(std::min(cells.size(), width));
+  ++stateCount_;
+  ++rowCount_;
+  cells_.push_back(texts_.StateNameId(stateCount_));
+  cells_.insert(cells_.end(), cells.begin(), cells.end());
+  cells_.resize(cells_.size() + width - cells.size(), TCellTexts::kEmptyId);
 }
 
 void TDfaDocument::ReserveStates(int count) {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,6 +88,12 @@ class TDfaDocument {
 
   // The same as `count` calls of AddState, with the table sized once.
   void AddStates(int count);
+
+  // Appends a state whose cells, from column 1 on, hold the ids `cells`
+  // gives, ids of texts in Texts(); cells past those given are empty, ids
+  // past the row's end are dropped. Used by a reader that works out the ids
+  // of a file's rows apart from the document (TCellTexts::TSnapshot).
+  void AppendState(std::span<const TCellTextId> cells);
 
   // Makes room for `count` more states in one allocation, so adding that
   // many one by one moves no cell (only the memory used is touched), and

@@ -45,8 +45,10 @@ void RunStrings(const morvane::TDfaDocument& doc, std::string_view data) {
   }
 }
 
+// The state sections are cut into pieces of a few bytes, so that pieces
+// meet every kind of line.
 void CompareReaders(std::string_view text) {
-  morvane::TDfaStreamReader stream(text.size());
+  morvane::TDfaStreamReader stream(text.size(), {1 + text.size() % 61, 0});
   const std::size_t first = text.size() / 3;
   const std::size_t second = text.size() - text.size() / 5;
   (void)stream.Feed(text.substr(0, first));

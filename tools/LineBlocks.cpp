@@ -3,14 +3,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <future>
-#include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
+
+#include "core/WorkerPool.h"
 
 namespace morvane {
 namespace {
@@ -24,61 +23,6 @@ struct TBlock {
   std::size_t Length = 0;
   std::unique_ptr<TBlockWork> Work;
   std::size_t Ran = 0;  // the bytes whose lines the worker handled
-};
-
-// A fixed set of threads taking queued tasks in turn. The destructor lets
-// them finish what is queued.
-class TWorkerPool {
- public:
-  using TTask = std::packaged_task<void()>;
-
-  explicit TWorkerPool(unsigned threads) {
-    for (unsigned i = 0; i < threads; ++i) {
-      threads_.emplace_back([this] { Work(); });
-    }
-  }
-  TWorkerPool(const TWorkerPool&) = delete;
-  TWorkerPool& operator=(const TWorkerPool&) = delete;
-  ~TWorkerPool() {
-    {
-      const std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    wake_.notify_all();
-    for (std::thread& thread : threads_) thread.join();
-  }
-
-  std::future<void> Submit(TTask task) {
-    std::future<void> done = task.get_future();
-    {
-      const std::lock_guard lock(mutex_);
-      queue_.push_back(std::move(task));
-    }
-    wake_.notify_one();
-    return done;
-  }
-
- private:
-  void Work() {
-    for (;;) {
-      TTask task;
-      {
-        std::unique_lock lock(mutex_);
-        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-        if (queue_.empty()) return;
-        task = std::move(queue_.front());
-        queue_.pop_front();
-      }
-      task();  // an exception, such as running out of memory, goes to
-               // the task's future
-    }
-  }
-
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<TTask> queue_;
-  bool stopping_ = false;
-  std::vector<std::thread> threads_;
 };
 
 class TFileBlocks {

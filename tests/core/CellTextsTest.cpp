@@ -98,5 +98,24 @@ TEST(CellTextsTest, StatesAddedOneByOneNameTheirRowsInOneRun) {
   }
 }
 
+// A snapshot finds the fixed texts and the run as it stood, the ids the
+// store gives them however it grew since, and knows nothing else.
+TEST(CellTextsTest, ASnapshotFindsWhatTheStoreHeldWhenItWasTaken) {
+  TCellTexts texts;
+  texts.ExpectStates(10);
+  (void)texts.Intern("State 3");  // the run: State 1 to State 3
+  const TCellTexts::TSnapshot snapshot = texts.Snapshot();
+  (void)texts.Intern("State 5");
+  (void)texts.Intern("other");
+  for (std::string_view text :
+       {"", "Error", "Accept", "EOS", "State 1", "State 3"}) {
+    EXPECT_EQ(snapshot.Find(text), texts.Intern(text)) << text;
+  }
+  for (std::string_view text :
+       {"State 4", "State 5", "other", "error", "State 01", "State 0"}) {
+    EXPECT_EQ(snapshot.Find(text), TCellTexts::TSnapshot::kUnknown) << text;
+  }
+}
+
 }  // namespace
 }  // namespace morvane

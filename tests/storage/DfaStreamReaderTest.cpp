@@ -18,9 +18,14 @@ namespace {
 
 using namespace std::string_literals;
 
+// How the state sections are cut and read: as a small text is, each head
+// a piece of its own, and in pieces of a few bytes read on threads.
+const TDfaStreamReader::TPace kPaces[] = {{}, {1, 0}, {24, 2}};
+
 std::optional<TDfaDocument> Streamed(std::string_view text,
-                                     const std::vector<std::size_t>& cuts) {
-  TDfaStreamReader stream(text.size());
+                                     const std::vector<std::size_t>& cuts,
+                                     const TDfaStreamReader::TPace& pace) {
+  TDfaStreamReader stream(text.size(), pace);
   std::size_t at = 0;
   for (std::size_t cut : cuts) {
     (void)stream.Feed(text.substr(at, cut - at));
@@ -37,25 +42,33 @@ std::string WholeDump(std::string_view text) {
 }
 
 // Every way of cutting `text` in two, and a few in many pieces, reads as
-// the general reader reads it; true when the streaming reader finished.
+// the general reader reads it, at every pace; true when the streaming
+// reader finished.
 bool ReadsAsTheGeneralReader(const std::string& text) {
-  const std::optional<TDfaDocument> once = Streamed(text, {});
-  for (std::size_t cut = 0; cut <= text.size(); ++cut) {
-    const std::optional<TDfaDocument> twice = Streamed(text, {cut});
-    EXPECT_EQ(once.has_value(), twice.has_value()) << "cut at " << cut;
-    if (twice) {
-      EXPECT_EQ(twice->Dump(), once->Dump()) << "cut at " << cut;
-    }
-  }
+  const std::optional<TDfaDocument> once = Streamed(text, {}, {});
   std::vector<std::size_t> everyByte;
   for (std::size_t cut = 1; cut < text.size(); ++cut) everyByte.push_back(cut);
-  const std::optional<TDfaDocument> bytes = Streamed(text, everyByte);
-  EXPECT_EQ(once.has_value(), bytes.has_value());
+  for (const TDfaStreamReader::TPace& pace : kPaces) {
+    SCOPED_TRACE(testing::Message()
+                 << "pieces of " << pace.PieceBytes << " bytes, "
+                 << pace.Workers << " threads");
+    // Threads are started for each text read: every seventh cut will do.
+    const std::size_t step = pace.Workers == 0 ? 1 : 7;
+    for (std::size_t cut = 0; cut <= text.size(); cut += step) {
+      const std::optional<TDfaDocument> twice = Streamed(text, {cut}, pace);
+      EXPECT_EQ(once.has_value(), twice.has_value()) << "cut at " << cut;
+      if (once && twice) {
+        EXPECT_EQ(twice->Dump(), once->Dump()) << "cut at " << cut;
+      }
+    }
+    const std::optional<TDfaDocument> bytes = Streamed(text, everyByte, pace);
+    EXPECT_EQ(once.has_value(), bytes.has_value());
+    if (once && bytes) {
+      EXPECT_EQ(bytes->Dump(), once->Dump());
+    }
+  }
   if (!once) return false;
   EXPECT_EQ(once->Dump(), WholeDump(text));
-  if (bytes) {
-    EXPECT_EQ(bytes->Dump(), once->Dump());
-  }
   return true;
 }
 
@@ -153,7 +166,9 @@ TEST(DfaStreamReaderTest, GivesUpOnEveryOtherLayout) {
 
 TEST(DfaStreamReaderTest, LeavesATableBeyondTheLimitToTheGeneralReader) {
   const std::string text = test::OversizedTableText();
-  EXPECT_FALSE(Streamed(text, {}).has_value());
+  for (const TDfaStreamReader::TPace& pace : kPaces) {
+    EXPECT_FALSE(Streamed(text, {}, pace).has_value());
+  }
   const TDfaReadResult doc = ParseDfa(text);
   ASSERT_FALSE(doc);
   EXPECT_EQ(doc.error().Kind, TDfaReadFailure::TooLarge);
