@@ -16,21 +16,22 @@ class TWorkerPool {
  public:
   using TTask = std::packaged_task<void()>;
 
+  // Throws std::system_error when the system cannot start a thread (its
+  // limit of threads or of memory reached), the threads already started
+  // stopped again.
   explicit TWorkerPool(unsigned threads) {
-    for (unsigned i = 0; i < threads; ++i) {
-      threads_.emplace_back([this] { Work(); });
+    try {
+      for (unsigned i = 0; i < threads; ++i) {
+        threads_.emplace_back([this] { Work(); });
+      }
+    } catch (...) {
+      Stop();
+      throw;
     }
   }
   TWorkerPool(const TWorkerPool&) = delete;
   TWorkerPool& operator=(const TWorkerPool&) = delete;
-  ~TWorkerPool() {
-    {
-      const std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    wake_.notify_all();
-    for (std::thread& thread : threads_) thread.join();
-  }
+  ~TWorkerPool() { Stop(); }
 
   std::future<void> Submit(TTask task) {
     std::future<void> done = task.get_future();
@@ -43,6 +44,15 @@ class TWorkerPool {
   }
 
  private:
+  void Stop() {
+    {
+      const std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+  }
+
   void Work() {
     for (;;) {
       TTask task;

@@ -1,6 +1,7 @@
 #include "storage/DfaStreamReader.h"
 
 #include <algorithm>
+#include <system_error>
 #include <thread>
 
 #include "storage/DfaFile.h"
@@ -255,15 +256,24 @@ void TDfaStreamReader::HandOut(std::size_t length) {
                     known = doc_.Texts().Snapshot()] {
     ReadStateSections(read.Text, columns, known, read.Sections);
   };
+  if (pace_.Workers > 0 && !pool_) StartPool();
   if (pace_.Workers == 0) {
     readPiece();
     TakeSections(read.Sections);
     spare_.push_back(std::move(piece));
     return;
   }
-  if (!pool_) pool_ = std::make_unique<TWorkerPool>(pace_.Workers);
   std::future<void> done = pool_->Submit(TWorkerPool::TTask(readPiece));
   inFlight_.push_back({std::move(piece), std::move(done)});
+}
+
+void TDfaStreamReader::StartPool() {
+  try {
+    pool_ = std::make_unique<TWorkerPool>(pace_.Workers);
+  } catch (const std::system_error&) {
+    // Without threads to spare, every piece is read on this one.
+    pace_.Workers = 0;
+  }
 }
 
 void TDfaStreamReader::TakeOldest() {

@@ -107,6 +107,7 @@ class TDfaStreamReader {
   // the first line.
   [[nodiscard]] bool IsCut(std::size_t at) const;
   void HandOut(std::size_t length);
+  void StartPool();
   // Appends the rows of the oldest piece in flight.
   void TakeOldest();
   void TakeAll();

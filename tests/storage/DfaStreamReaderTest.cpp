@@ -10,6 +10,7 @@
 
 #include "storage/DfaFile.h"
 #include "storage/DfaStreamReader.h"
+#include "tests/storage/OnDisk.h"
 #include "tests/support/OversizedTable.h"
 #include "tests/support/RandomAutomata.h"
 
@@ -174,5 +175,66 @@ TEST(DfaStreamReaderTest, LeavesATableBeyondTheLimitToTheGeneralReader) {
   EXPECT_EQ(doc.error().Kind, TDfaReadFailure::TooLarge);
 }
 
+// A text of several megabytes, which is read on threads in pieces of a
+// megabyte: rows with missing and extra keys, texts the pieces cannot look
+// up (names of states further on, texts of any kind).
+std::string ManyPiecesText() {
+  constexpr int kStates = 10000;
+  constexpr int kEntries = 60;
+  std::minstd_rand random(test::kRandomSeed);
+  std::string text = "[Alphabet]\r\n";
+  for (int i = 0; i < kEntries; ++i) {
+    text += std::to_string(i) + "=e" + std::to_string(i) + "\r\n";
+  }
+  for (int r = 1; r <= kStates; ++r) {
+    text += "[" + StateName(r) + "]\r\n";
+    const auto keys = 1 + random() % (kEntries + 3);
+    for (std::size_t key = 1; key <= keys; ++key) {
+      const auto kind = random() % 20;
+      const std::string value =
+          kind == 0   ? "text " + std::to_string(random() % 50)
+          : kind == 1 ? "Accept"
+          : kind == 2 ? StateName(kStates + 1 + static_cast<int>(random() % 9))
+                      : StateName(1 + static_cast<int>(random() % kStates));
+      text += std::to_string(key) + "=" + value + "\r\n";
+    }
+  }
+  return text;
+}
+
+class DfaStreamReaderFileTest : public test::TScratchFolderTest {};
+
+TEST_F(DfaStreamReaderFileTest, AFileOfManyPiecesReadsAsTheGeneralReader) {
+  const std::string text = ManyPiecesText();
+  ASSERT_GT(text.size(), std::size_t{4} << 20);
+  const std::string expected = WholeDump(text);
+  const std::filesystem::path file = folder_ / "large.dfa";
+  test::WriteBytes(file, text);
+  const TDfaReadResult read = ReadDfaFile(file);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->Dump(), expected);
+  const TDfaReadResult parsed = ParseDfa(text);
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->Dump(), expected);
+}
+
+// Where the system will not start a thread (here: no room for its stack),
+// the pieces are read on the caller's.
+TEST(DfaStreamReaderTest, WithoutRoomForThreadsATextIsReadOnOne) {
+  if (test::kAddressSanitizer) {
+    GTEST_SKIP() << "AddressSanitizer needs more address space than the limit";
+  }
+  const std::string text = ManyPiecesText();
+  const std::string expected = WholeDump(text);
+  EXPECT_EQ(test::WithLittleMemory(7 << 20,
+                                   [&]() -> std::string {
+                                     const TDfaReadResult doc = ParseDfa(text);
+                                     if (!doc) return doc.error().Text;
+                                     return doc->Dump() == expected
+                                                ? ""
+                                                : "another document";
+                                   }),
+            "");
+}
 }  // namespace
 }  // namespace morvane
