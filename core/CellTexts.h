@@ -71,20 +71,21 @@ class TCellTexts {
   // Ids run from 0 to Count() - 1.
   [[nodiscard]] std::size_t Count() const { return texts_.size(); }
 
-  // The ids of the texts every table holds and of the run of state names
-  // as it stands when taken, for code on another thread that looks texts
-  // up while the store goes on growing: an id never changes once given, so
-  // what a snapshot finds stays right.
+  // What code on another thread may look up while the store goes on
+  // growing: the texts every table holds, the run of state names as it
+  // stood when the snapshot was taken (an id never changes once given, so
+  // what it finds stays right), and any other state name by its number.
   class TSnapshot {
    public:
     static constexpr TCellTextId kUnknown = UINT32_MAX;
 
-    // The id of `text`, or kUnknown when it is none of these texts.
+    // The id of `text`; for "State k" past the run, a reference to the name
+    // that Resolve turns into its id; kUnknown for any other text.
     [[nodiscard]] TCellTextId Find(std::string_view text) const {
       const std::size_t k = IndexedStateNumber(text);
       if (k != 0) {
         return k <= runLength_ ? runFirst_ + static_cast<TCellTextId>(k - 1)
-                               : kUnknown;
+                               : kNameReference | static_cast<TCellTextId>(k);
       }
       if (text.empty()) return kEmptyId;
       if (text == kError) return kErrorId;
@@ -102,12 +103,23 @@ class TCellTexts {
     std::size_t runLength_;
   };
   [[nodiscard]] TSnapshot Snapshot() const { return {runFirst_, runLength_}; }
+  // The id of what a snapshot of this store found (not kUnknown), adding
+  // the state name it refers to when it is new.
+  TCellTextId Resolve(TCellTextId found) {
+    if ((found & kNameReference) == 0) [[likely]] {
+      return found;
+    }
+    return StateNameId(static_cast<int>(found & ~kNameReference));
+  }
 
  private:
   // States numbered up to this are found by number; a table this tall
   // holds 2^23 rows, half the cells the largest file may bring with one
   // column.
   static constexpr std::size_t kIndexedStates = std::size_t{1} << 23;
+  // Marks a snapshot's reference to a state name by its number; ids stay
+  // far below it, as a table holds at most 2^24 cells.
+  static constexpr TCellTextId kNameReference = TCellTextId{1} << 31;
 
   // k when `text` is exactly "State k" for 1 <= k <= kIndexedStates; 0
   // otherwise ("State 07", "State +7" and "state 7" are other texts).

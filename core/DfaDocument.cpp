@@ -87,25 +87,26 @@ void TDfaDocument::AddStates(int count) {
 }
 
 void TDfaDocument::AppendState(std::span<const TCellTextId> cells) {
-  assert(std::all_of(cells.begin(), cells.end(),
-                     [this](TCellTextId id) { return id < texts_.Count(); }));
   const int columns = static_cast<int>(alphabet_.size()) + 2;
   if (stateCount_ == 0 || !headersCurrent_ || colCount_ != columns) {
     AddState();
-    cells = cells.first(
-        std::min(cells.size(), static_cast<std::size_t>(colCount_ - 1)));
-    std::copy(cells.begin(), cells.end(), &At(stateCount_, 1));
-    return;
+  } else {
+    // The table keeps its width and headers: the row goes on the end, each
+    // cell written once.
+    ++stateCount_;
+    ++rowCount_;
+    cells_.push_back(texts_.StateNameId(stateCount_));
+    cells_.resize(cells_.size() + static_cast<std::size_t>(colCount_ - 1),
+                  TCellTexts::kEmptyId);
   }
-  // The table keeps its width and headers: the row goes on the end as it
-  // is written, each cell once.
-  const auto width = static_cast<std::size_t>(colCount_ - 1);
-  cells = cells.first(std::min(cells.size(), width));
-  ++stateCount_;
-  ++rowCount_;
-  cells_.push_back(texts_.StateNameId(stateCount_));
-  cells_.insert(cells_.end(), cells.begin(), cells.end());
-  cells_.resize(cells_.size() + width - cells.size(), TCellTexts::kEmptyId);
+  cells = cells.first(
+      std::min(cells.size(), static_cast<std::size_t>(colCount_ - 1)));
+  TCellTextId* row = &At(stateCount_, 1);
+  for (const TCellTextId found : cells) {
+    *row = texts_.Resolve(found);
+    assert(*row < texts_.Count());
+    ++row;
+  }
 }
 
 void TDfaDocument::ReserveStates(int count) {

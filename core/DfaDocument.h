@@ -89,10 +89,11 @@ class TDfaDocument {
   // The same as `count` calls of AddState, with the table sized once.
   void AddStates(int count);
 
-  // Appends a state whose cells, from column 1 on, hold the ids `cells`
-  // gives, ids of texts in Texts(); cells past those given are empty, ids
-  // past the row's end are dropped. Used by a reader that works out the ids
-  // of a file's rows apart from the document (TCellTexts::TSnapshot).
+  // Appends a state whose cells, from column 1 on, hold the texts `cells`
+  // gives as a snapshot of Texts() found them (TCellTexts::TSnapshot::Find,
+  // never kUnknown); cells past those given are empty, those past the row's
+  // end are dropped. Used by a reader that works out a file's rows apart
+  // from the document.
   void AppendState(std::span<const TCellTextId> cells);
 
   // Makes room for `count` more states in one allocation, so adding that

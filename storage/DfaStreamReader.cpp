@@ -37,15 +37,21 @@ std::size_t LineEnd(std::string_view text) {
   return TLineStops<'\r', '\n'>(text).Next();
 }
 
-// Threads for a text of `size` bytes: a text of a few pieces is read
-// before threads would have started. A piece is read in about twice the
-// time the caller spends cutting it and appending its rows, so a few
-// threads keep up.
+// How a text of `size` bytes is read. A text of a few dozen pieces is cut
+// into smaller ones, so that the threads share it. A text of less than a
+// few pieces is read before threads would have started. A piece is read in
+// about twice the time the caller spends cutting it and appending its
+// rows, so a few threads keep up.
 TDfaStreamReader::TPace DefaultPace(std::size_t size) {
-  TDfaStreamReader::TPace pace;
+  constexpr std::size_t kLargestPiece = std::size_t{1} << 20;
+  constexpr std::size_t kSmallestPiece = std::size_t{1} << 16;
+  constexpr std::size_t kFewestPieces = 16;
   constexpr unsigned kMostWorkers = 4;
+  TDfaStreamReader::TPace pace;
+  pace.PieceBytes =
+      std::clamp(size / kFewestPieces, kSmallestPiece, kLargestPiece);
   const unsigned cores = std::thread::hardware_concurrency();
-  if (size >= 4 * pace.PieceBytes && cores > 1) {
+  if (size >= 4 * kSmallestPiece && cores > 1) {
     pace.Workers = std::min(cores - 1, kMostWorkers);
   }
   return pace;
@@ -230,12 +236,7 @@ std::size_t TDfaStreamReader::FindCut() {
 }
 
 void TDfaStreamReader::HandOut(std::size_t length) {
-  // The first piece's rows are in before the next is read, so the run of
-  // state names the later pieces look up covers the names it met.
-  while (!inFlight_.empty() &&
-         (inFlight_.size() > pace_.Workers || doc_.StateCount() == 0)) {
-    TakeOldest();
-  }
+  while (inFlight_.size() > pace_.Workers) TakeOldest();
   if (part_ != TPart::States) return;
   std::unique_ptr<TStatesPiece> piece;
   if (spare_.empty()) {

@@ -22,7 +22,8 @@ struct TStateSections {
   // How many cells each state gives, from column 1 on: the values of its
   // keys 1, 2, ... up to the state columns.
   std::vector<std::uint32_t> CellCounts;
-  // The ids of those cells, state after state.
+  // Those cells as the snapshot found them (TDfaDocument::AppendState
+  // takes them so), state after state.
   std::vector<TCellTextId> Cells;
   // A cell whose text the snapshot did not know, left empty in Cells, to be
   // given its text once the state is in the document.

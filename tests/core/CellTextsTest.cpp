@@ -98,21 +98,25 @@ TEST(CellTextsTest, StatesAddedOneByOneNameTheirRowsInOneRun) {
   }
 }
 
-// A snapshot finds the fixed texts and the run as it stood, the ids the
-// store gives them however it grew since, and knows nothing else.
+// A snapshot finds the fixed texts and the run as it stood, with the ids
+// the store gives them however it grew since; a later state name comes
+// back as a reference that the store resolves to the name's id; it knows
+// no other text.
 TEST(CellTextsTest, ASnapshotFindsWhatTheStoreHeldWhenItWasTaken) {
   TCellTexts texts;
   texts.ExpectStates(10);
   (void)texts.Intern("State 3");  // the run: State 1 to State 3
   const TCellTexts::TSnapshot snapshot = texts.Snapshot();
-  (void)texts.Intern("State 5");
   (void)texts.Intern("other");
-  for (std::string_view text :
-       {"", "Error", "Accept", "EOS", "State 1", "State 3"}) {
-    EXPECT_EQ(snapshot.Find(text), texts.Intern(text)) << text;
+  for (std::string_view text : {"", "Error", "Accept", "EOS", "State 1",
+                                "State 3", "State 4", "State 12"}) {
+    const TCellTextId found = snapshot.Find(text);
+    ASSERT_NE(found, TCellTexts::TSnapshot::kUnknown) << text;
+    EXPECT_EQ(texts.Resolve(found), texts.Intern(text)) << text;
+    EXPECT_EQ(texts.Text(texts.Resolve(found)), text);
   }
   for (std::string_view text :
-       {"State 4", "State 5", "other", "error", "State 01", "State 0"}) {
+       {"other", "error", "State 01", "State 0", "State 99999999"}) {
     EXPECT_EQ(snapshot.Find(text), TCellTexts::TSnapshot::kUnknown) << text;
   }
 }
