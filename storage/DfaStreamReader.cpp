@@ -131,7 +131,7 @@ std::string_view TDfaStreamReader::ReadAlphabet(std::string_view piece) {
 
 bool TDfaStreamReader::ReadAlphabetLine(std::string_view line) {
   std::string_view value;
-  bool isValue =
+  const bool isValue =
       part_ == TPart::Alphabet && ReadWritersKeyLine(line, keysInPart_, value);
   if (!isValue) {
     const TIniLine read = ReadIniLine(line);

@@ -20,10 +20,10 @@
 // gives the same document as this one for every text this one finishes.
 //
 // The Alphabet section is read line by line. The state sections are
-// gathered into pieces of about a megabyte, each cut before a state's
-// head, and a large text's pieces are read on a pool of threads
-// (StateSections.h), their rows appended to the document in order; a
-// fixed number of pieces is in flight, so memory stays bounded.
+// gathered into pieces of up to a megabyte, each cut before a state's
+// head, and the pieces of a text of more than a few are read on a pool of
+// threads (StateSections.h), their rows appended to the document in
+// order; a fixed number of pieces is in flight, so memory stays bounded.
 #pragma once
 
 #include <cstddef>
