@@ -18,10 +18,16 @@
 #include <algorithm>
 #include <bitset>
 #include <cstring>
+#include <future>
+#include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "core/AlphabetTemplate.h"
 #include "core/RunTrace.h"
+#include "core/WorkerPool.h"
 
 namespace morvane {
 namespace {
@@ -42,6 +48,10 @@ inline std::int32_t CellCode(const std::int32_t* cells,
                              unsigned char byte) {
   return cells[static_cast<std::uint32_t>(row) + slotOf[byte]];
 }
+
+// Tables of fewer cells are filled before threads would have started.
+constexpr std::size_t kCellsForThreads = std::size_t{1} << 22;
+constexpr unsigned kMostThreads = 4;
 
 unsigned RowShift(int width) {
   unsigned shift = 0;
@@ -75,9 +85,7 @@ TCompiledAutomaton::TCompiledAutomaton(const TDfaDocument& doc)
   }
 
   shift_ = RowShift(columnCount_ + 1);
-  const std::size_t rowWidth = std::size_t{1} << shift_;
-  cells_.assign((static_cast<std::size_t>(stateCount_) + 1) * rowWidth,
-                kErrorCode);
+  cells_.resize((static_cast<std::size_t>(stateCount_) + 1) << shift_);
   ends_.resize(static_cast<std::size_t>(stateCount_) + 1);
   // A table's texts repeat, so each distinct one is read once; a cell is
   // then one look-up by its text's id.
@@ -98,12 +106,48 @@ TCompiledAutomaton::TCompiledAutomaton(const TDfaDocument& doc)
       undefinedNumbers_.push_back(k);
     }
   }
-  for (int s = 1; s <= stateCount_; ++s) {
+  // Most of a large table's time is the first touch of its memory, which
+  // threads share as well as the writing.
+  const unsigned threads =
+      cells_.size() < kCellsForThreads
+          ? 1
+          : std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+  std::vector<std::future<void>> filled;
+  std::optional<TWorkerPool> pool;
+  const int rows = stateCount_ + 1;
+  const int share = rows / static_cast<int>(threads) + 1;
+  int first = 0;
+  try {
+    if (threads > 1) pool.emplace(threads - 1);
+    for (unsigned t = 1; t < threads && first < rows; ++t) {
+      const int last = std::min(first + share, rows);
+      filled.push_back(pool->Submit(TWorkerPool::TTask(
+          [&, first, last] { FillRows(doc, codeOf, endOf, first, last); })));
+      first = last;
+    }
+  } catch (const std::system_error&) {
+    // Without threads to spare, the rest is filled here.
+  }
+  FillRows(doc, codeOf, endOf, first, rows);
+  for (std::future<void>& done : filled) done.get();
+}
+
+void TCompiledAutomaton::FillRows(const TDfaDocument& doc,
+                                  const std::vector<std::int32_t>& codeOf,
+                                  const std::vector<TEndVerdict>& endOf,
+                                  int first, int last) {
+  const std::size_t rowWidth = std::size_t{1} << shift_;
+  for (int s = first; s < last; ++s) {
     std::int32_t* row = &cells_[static_cast<std::size_t>(s) * rowWidth];
+    if (s == 0) {
+      std::fill(row, row + rowWidth, kErrorCode);
+      continue;
+    }
     for (int col = 1; col <= columnCount_; ++col) {
       row[col - 1] = codeOf[doc.CellId(s, col)];
     }
     row[columnCount_] = kNotInAlphabetCode;
+    std::fill(row + columnCount_ + 1, row + rowWidth, kErrorCode);
     ends_[static_cast<std::size_t>(s)] = endOf[doc.CellId(s, doc.EosColumn())];
   }
 }

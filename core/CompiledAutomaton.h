@@ -29,6 +29,7 @@
 #include "core/DfaDocument.h"
 #include "core/RunOutcome.h"
 #include "core/StateTrail.h"
+#include "core/UnwrittenAllocator.h"
 
 namespace morvane {
 
@@ -127,8 +128,15 @@ class TCompiledAutomaton {
   // Per byte: its column - 1, or ColumnCount() (a column of
   // kNotInAlphabetCode in every row) when no header covers it.
   std::array<std::uint32_t, 256> slotOf_{};
-  // Row s (1 to StateCount(); row 0 unused) at s << shift_.
-  std::vector<std::int32_t> cells_;
+  // Fills the rows of states [first, last), row 0 being no state's.
+  void FillRows(const TDfaDocument& doc,
+                const std::vector<std::int32_t>& codeOf,
+                const std::vector<TEndVerdict>& endOf, int first, int last);
+
+  // Row s (1 to StateCount(); row 0 unused) at s << shift_. Sized without
+  // being written, so that the threads filling its rows are the first to
+  // touch their memory.
+  std::vector<std::int32_t, TUnwrittenAllocator<std::int32_t>> cells_;
   std::vector<int> undefinedNumbers_;
   std::vector<TEndVerdict> ends_;  // per state, index 0 unused
 };

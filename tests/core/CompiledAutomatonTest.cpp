@@ -150,6 +150,32 @@ TEST(CompiledAutomaton, AgreesWithTestStringOnRandomAutomata) {
   }
 }
 
+// A table of millions of cells is filled on several threads: every row,
+// the first and the last included, as the document says.
+TEST(CompiledAutomaton, ALargeTableMatchesItsDocument) {
+  constexpr int kStates = 16500;
+  constexpr int kEntries = 128;  // rows padded to 256 codes
+  TDfaDocument doc;
+  for (int b = 0; b < kEntries; ++b) {
+    doc.AppendAlphabetItem(std::string(1, static_cast<char>(b + 64)));
+  }
+  doc.AddStates(kStates);
+  std::mt19937 random(test::kRandomSeed);
+  const std::string others[] = {"", "Error", "State 0", "State 99999", "x"};
+  for (int s = 1; s <= kStates; ++s) {
+    for (int c = 1; c <= kEntries; ++c) {
+      const auto pick = random() % 20;
+      (void)doc.SetTransition(
+          s, c,
+          pick < 5 ? others[pick]
+                   : StateName(1 + static_cast<int>(random() % kStates)));
+    }
+    (void)doc.SetTransition(s, kEntries + 1, s % 3 == 0 ? "Error" : "Accept");
+  }
+  const TCompiledAutomaton automaton(doc);
+  ExpectTablesMatchDocument(doc, automaton);
+}
+
 TEST(CompiledAutomaton, KeepsTheTableItWasMadeFrom) {
   TDfaDocument doc = test::Automaton(
       {"Letter", "Digit"},
