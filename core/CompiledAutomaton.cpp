@@ -19,9 +19,7 @@
 #include <bitset>
 #include <cstring>
 #include <future>
-#include <optional>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -113,20 +111,15 @@ TCompiledAutomaton::TCompiledAutomaton(const TDfaDocument& doc)
           ? 1
           : std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
   std::vector<std::future<void>> filled;
-  std::optional<TWorkerPool> pool;
+  TWorkerPool pool(threads - 1);
   const int rows = stateCount_ + 1;
   const int share = rows / static_cast<int>(threads) + 1;
   int first = 0;
-  try {
-    if (threads > 1) pool.emplace(threads - 1);
-    for (unsigned t = 1; t < threads && first < rows; ++t) {
-      const int last = std::min(first + share, rows);
-      filled.push_back(pool->Submit(TWorkerPool::TTask(
-          [&, first, last] { FillRows(doc, codeOf, endOf, first, last); })));
-      first = last;
-    }
-  } catch (const std::system_error&) {
-    // Without threads to spare, the rest is filled here.
+  for (unsigned t = 1; t < threads && first < rows; ++t) {
+    const int last = std::min(first + share, rows);
+    filled.push_back(pool.Submit(TWorkerPool::TTask(
+        [&, first, last] { FillRows(doc, codeOf, endOf, first, last); })));
+    first = last;
   }
   FillRows(doc, codeOf, endOf, first, rows);
   for (std::future<void>& done : filled) done.get();

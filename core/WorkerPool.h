@@ -6,6 +6,7 @@
 #include <deque>
 #include <future>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -16,17 +17,17 @@ class TWorkerPool {
  public:
   using TTask = std::packaged_task<void()>;
 
-  // Throws std::system_error when the system cannot start a thread (its
-  // limit of threads or of memory reached), the threads already started
-  // stopped again.
+  // Starts as many of `threads` threads as the system lets start (its limit
+  // of threads or of memory can stop it short). A pool without threads
+  // runs each task as it is submitted, on the caller's thread, so work is
+  // slower but never refused.
   explicit TWorkerPool(unsigned threads) {
-    try {
-      for (unsigned i = 0; i < threads; ++i) {
+    for (unsigned i = 0; i < threads; ++i) {
+      try {
         threads_.emplace_back([this] { Work(); });
+      } catch (const std::system_error&) {
+        break;
       }
-    } catch (...) {
-      Stop();
-      throw;
     }
   }
   TWorkerPool(const TWorkerPool&) = delete;
@@ -35,6 +36,10 @@ class TWorkerPool {
 
   std::future<void> Submit(TTask task) {
     std::future<void> done = task.get_future();
+    if (threads_.empty()) {
+      task();
+      return done;
+    }
     {
       const std::lock_guard lock(mutex_);
       queue_.push_back(std::move(task));

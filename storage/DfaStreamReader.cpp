@@ -1,7 +1,6 @@
 #include "storage/DfaStreamReader.h"
 
 #include <algorithm>
-#include <system_error>
 #include <thread>
 
 #include "storage/DfaFile.h"
@@ -252,29 +251,13 @@ void TDfaStreamReader::HandOut(std::size_t length) {
   searchedFrom_ = 0;
   unfinishedFrom_ = 0;
 
+  if (!pool_) pool_ = std::make_unique<TWorkerPool>(pace_.Workers);
   TStatesPiece& read = *piece;
-  auto readPiece = [&read, columns = columns_,
-                    known = doc_.Texts().Snapshot()] {
-    ReadStateSections(read.Text, columns, known, read.Sections);
-  };
-  if (pace_.Workers > 0 && !pool_) StartPool();
-  if (pace_.Workers == 0) {
-    readPiece();
-    TakeSections(read.Sections);
-    spare_.push_back(std::move(piece));
-    return;
-  }
-  std::future<void> done = pool_->Submit(TWorkerPool::TTask(readPiece));
+  std::future<void> done = pool_->Submit(TWorkerPool::TTask(
+      [&read, columns = columns_, known = doc_.Texts().Snapshot()] {
+        ReadStateSections(read.Text, columns, known, read.Sections);
+      }));
   inFlight_.push_back({std::move(piece), std::move(done)});
-}
-
-void TDfaStreamReader::StartPool() {
-  try {
-    pool_ = std::make_unique<TWorkerPool>(pace_.Workers);
-  } catch (const std::system_error&) {
-    // Without threads to spare, every piece is read on this one.
-    pace_.Workers = 0;
-  }
 }
 
 void TDfaStreamReader::TakeOldest() {

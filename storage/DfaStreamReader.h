@@ -47,7 +47,7 @@ class TDfaStreamReader {
   struct TPace {
     std::size_t PieceBytes = std::size_t{1} << 20;
     // Threads reading pieces besides the caller's; with none, each piece
-    // is read as it is cut.
+    // is read on the caller's as it is cut.
     unsigned Workers = 0;
   };
 
@@ -107,7 +107,6 @@ class TDfaStreamReader {
   // the first line.
   [[nodiscard]] bool IsCut(std::size_t at) const;
   void HandOut(std::size_t length);
-  void StartPool();
   // Appends the rows of the oldest piece in flight.
   void TakeOldest();
   void TakeAll();
