@@ -87,6 +87,7 @@ class TestDiagramEditing : public QObject {
   void menusOfferTheirCommands();
   void keysEditWithoutAMouse();
   void placesStayUntilLaidOutAgain();
+  void aStateDroppedOnAnotherStandsBeside();
   void automatonMadeOnThePictureAlone();
 
  private:
@@ -572,6 +573,28 @@ void TestDiagramEditing::placesStayUntilLaidOutAgain() {
   QVERIFY(!Near(Centre(4), click));
   QCOMPARE(diagram_->findChild<QAction*>("layOutAgain_")->shortcut(),
            QKeySequence(Qt::CTRL | Qt::Key_L));
+}
+
+void TestDiagramEditing::aStateDroppedOnAnotherStandsBeside() {
+  Show(Three());
+  const auto apart = [this](int a, int b) {
+    const std::vector<TLaidOutNode>& states = Scene()->Layout().States;
+    const TLaidOutNode& first = states.at(static_cast<std::size_t>(a - 1));
+    const TLaidOutNode& second = states.at(static_cast<std::size_t>(b - 1));
+    return QLineF(first.Centre, second.Centre).length() >=
+           (first.Size.width() + second.Size.width()) / 2;
+  };
+  // Right on another's centre, then half over two of them.
+  Drag(Centre(2), Centre(1));
+  QVERIFY(apart(2, 1));
+  QVERIFY(apart(2, 3));
+  Drag(Centre(3), (Centre(1) + Centre(2)) / 2);
+  for (const auto& [a, b] : {std::pair{3, 1}, {3, 2}, {2, 1}}) {
+    QVERIFY2(apart(a, b), qPrintable(QString("%1 and %2").arg(a).arg(b)));
+  }
+  // Near where it was dropped, and still a move, not an edit.
+  QVERIFY(QLineF(Centre(3), (Centre(1) + Centre(2)) / 2).length() < 150);
+  QCOMPARE(dfa_->History()->count(), 0);
 }
 
 void TestDiagramEditing::automatonMadeOnThePictureAlone() {

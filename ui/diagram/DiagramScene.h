@@ -84,6 +84,9 @@ class TDiagramScene : public QGraphicsScene {
   [[nodiscard]] const TDiagramLayout& Layout() const { return layout_; }
   // Puts state `state`'s centre at `centre`, its edges routed anew.
   void MoveState(int state, QPointF centre);
+  // The place nearest `centre` where `state` covers no other state: pushed
+  // straight away from each one it would overlap.
+  [[nodiscard]] QPointF ClearPlace(int state, QPointF centre) const;
   // Makes the scene at least `area` large, so that a picture smaller than
   // the view does not move in it as it grows.
   void KeepArea(const QRectF& area);

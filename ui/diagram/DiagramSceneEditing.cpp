@@ -35,6 +35,13 @@ double Radius(const TLaidOutNode& node) {
   return std::max(node.Size.width(), node.Size.height()) / 2;
 }
 
+// Room between a dropped state and its neighbours for an arrow and its
+// label.
+constexpr double kClearGap = 24;
+// Each push can land on a third state; a few rounds settle any crowd a
+// hand can make, and a crowd that does not settle keeps the last place.
+constexpr int kClearRounds = 12;
+
 }  // namespace
 
 int TDiagramScene::StateAt(QPointF point) const {
@@ -102,6 +109,28 @@ void TDiagramScene::MoveState(int state, QPointF centre) {
   KeepArea(layout_.Bounds.adjusted(-8, -8, 8, 8));
   ApplyStep();
   DrawChoices();
+}
+
+QPointF TDiagramScene::ClearPlace(int state, QPointF centre) const {
+  const TLaidOutNode& moved =
+      layout_.States[static_cast<std::size_t>(state - 1)];
+  for (int round = 0; round < kClearRounds; ++round) {
+    bool pushed = false;
+    for (std::size_t i = 0; i < layout_.States.size(); ++i) {
+      if (static_cast<int>(i) + 1 == state) continue;
+      const TLaidOutNode& other = layout_.States[i];
+      const double need = Radius(moved) + Radius(other) + kClearGap;
+      QLineF away(other.Centre, centre);
+      if (away.length() >= need) continue;
+      // Dropped right on its centre: to the right of it.
+      if (away.length() < 1e-6) away.setP2(other.Centre + QPointF(1, 0));
+      away.setLength(need);
+      centre = away.p2();
+      pushed = true;
+    }
+    if (!pushed) break;
+  }
+  return centre;
 }
 
 void TDiagramScene::KeepArea(const QRectF& area) {
@@ -226,6 +255,11 @@ void TDiagramScene::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
   }
   event->accept();
   if (gesture == TGesture::Moving) {
+    // A state dropped on another would hide it: it stands beside instead.
+    const QPointF dropped =
+        layout_.States[static_cast<std::size_t>(pressed_ - 1)].Centre;
+    const QPointF clear = ClearPlace(pressed_, dropped);
+    if (clear != dropped) MoveState(pressed_, clear);
     emit StatePlaced(pressed_);
     return;
   }
