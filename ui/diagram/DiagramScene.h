@@ -85,7 +85,7 @@ class TDiagramScene : public QGraphicsScene {
   // Puts state `state`'s centre at `centre`, its edges routed anew.
   void MoveState(int state, QPointF centre);
   // The place nearest `centre` where `state` covers no other state: pushed
-  // straight away from each one it would overlap.
+  // straight away from each one it would overlap, with room to spare.
   [[nodiscard]] QPointF ClearPlace(int state, QPointF centre) const;
   // Makes the scene at least `area` large, so that a picture smaller than
   // the view does not move in it as it grows.

@@ -119,12 +119,14 @@ QPointF TDiagramScene::ClearPlace(int state, QPointF centre) const {
     for (std::size_t i = 0; i < layout_.States.size(); ++i) {
       if (static_cast<int>(i) + 1 == state) continue;
       const TLaidOutNode& other = layout_.States[i];
-      const double need = Radius(moved) + Radius(other) + kClearGap;
+      // Only a state it covers pushes it, and then far enough for an
+      // arrow between: a state put near another stays where it is put.
+      const double touching = Radius(moved) + Radius(other);
       QLineF away(other.Centre, centre);
-      if (away.length() >= need) continue;
+      if (away.length() >= touching) continue;
       // Dropped right on its centre: to the right of it.
       if (away.length() < 1e-6) away.setP2(other.Centre + QPointF(1, 0));
-      away.setLength(need);
+      away.setLength(touching + kClearGap);
       centre = away.p2();
       pushed = true;
     }
