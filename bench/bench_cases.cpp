@@ -7,10 +7,13 @@
 //   - "Open Cases..." of a file of 100,000 cases: read, parsed, run and
 //     painted (target: under 1 s).
 // Painting is forced with grab(), which draws the widget as the screen
-// would. Runs on the offscreen platform unless another one is asked for.
+// would. The reference's lines are worked out off the window's thread;
+// an edit's time runs until they are in place. Runs on the offscreen
+// platform unless another one is asked for.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -98,6 +101,12 @@ std::vector<TCaseRow> Rows(std::size_t count) {
   return rows;
 }
 
+// Until the window shows the answer of the comparison under way.
+void WaitForComparison(const TfrmTestCases& cases) {
+  while (cases.Busy())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 struct TWindows {
   TImageList images;
   TfrmDfa dfa{images};
@@ -122,12 +131,14 @@ void BM_EditRerunsCasesAndPaints(benchmark::State& state) {
   if (state.range(0) == 1)
     windows.cases->CompareWithRegex(
         {"(a|b)*c[d-j]*", *morvane::RegexDocument("(a|b)*c[d-j]*").Document});
+  WaitForComparison(*windows.cases);
   windows.cases->grab();
   int variant = 0;
   for (auto _ : state) {
     const TDfaDocument edited = MakeAutomaton(++variant);
     const auto start = TClock::now();
     windows.dfa.TakeDocument(edited);
+    WaitForComparison(*windows.cases);
     windows.cases->grab();
     state.SetIterationTime(SecondsSince(start));
   }
@@ -159,12 +170,14 @@ void BM_EditComparesWithReference(benchmark::State& state) {
     return;
   }
   windows.cases->CompareWithReferenceFile(file);
+  WaitForComparison(*windows.cases);
   fs::remove(file);
   int variant = 0;
   for (auto _ : state) {
     const TDfaDocument edited = MakeAutomaton(++variant, states);
     const auto start = TClock::now();
     windows.dfa.TakeDocument(edited);
+    WaitForComparison(*windows.cases);
     windows.cases->grab();
     state.SetIterationTime(SecondsSince(start));
   }

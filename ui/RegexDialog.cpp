@@ -5,11 +5,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <string>
 #include <utility>
@@ -17,6 +15,7 @@
 #include "analysis/RegexSyntax.h"
 #include "ui/text/CodePage.h"
 #include "ui/widgets/Fonts.h"
+#include "ui/widgets/NewestWork.h"
 
 namespace {
 
@@ -24,8 +23,6 @@ namespace {
 // five lines of this width.
 constexpr int kErrorWidth = 380;
 constexpr int kErrorLines = 5;
-// How long a build runs before the dialog says it is building.
-constexpr std::chrono::milliseconds kBuildingNotice{300};
 
 }  // namespace
 
@@ -37,7 +34,8 @@ TfrmRegex::TfrmRegex(TRegexUse use, QWidget* owner)
       lblError(new QLabel(this)),
       cmdOk(new QPushButton(tr("&OK"), this)),
       cmdCancel(new QPushButton(tr("&Cancel"), this)),
-      use_(use) {
+      use_(use),
+      build_(new TNewestWork(this)) {
   setWindowTitle(use == TRegexUse::NewAutomaton
                      ? tr("New from Regular Expression")
                      : tr("Compare with Regular Expression"));
@@ -83,14 +81,7 @@ TfrmRegex::TfrmRegex(TRegexUse use, QWidget* owner)
   txtExpressionChange();
 }
 
-TfrmRegex::~TfrmRegex() {
-  // The build reads nothing of the dialog, but its thread must end first.
-  if (build_ != nullptr) {
-    build_->disconnect(this);
-    build_->wait();
-    delete build_;
-  }
-}
+bool TfrmRegex::Busy() const { return build_->Busy(); }
 
 void TfrmRegex::txtExpressionChange() {
   ++line_;
@@ -105,6 +96,8 @@ void TfrmRegex::txtExpressionReturn() {
 }
 
 void TfrmRegex::CheckLine() {
+  // The automaton of the line before is no longer wanted.
+  build_->Drop();
   document_.reset();
   cmdOk->setEnabled(false);
   const QString typed = txtExpression->text();
@@ -127,34 +120,25 @@ void TfrmRegex::CheckLine() {
   }
   refusal_ = {};
   lblError->clear();
-  // Otherwise the build under way, once it ends, finds the line changed.
-  if (build_ == nullptr) StartBuild(*bytes);
+  StartBuild(*bytes);
 }
 
 void TfrmRegex::StartBuild(std::string expression) {
   auto built = std::make_shared<morvane::TRegexDocument>();
-  build_ = QThread::create([built, expression = std::move(expression)] {
-    *built = morvane::RegexDocument(expression);
-  });
+  build_->Start(
+      [built, expression = std::move(expression)] {
+        *built = morvane::RegexDocument(expression);
+      },
+      [this, built] { BuildEnded(std::move(*built)); });
   const std::uint64_t line = line_;
-  connect(build_, &QThread::finished, this,
-          [this, line, built] { BuildEnded(line, std::move(*built)); });
-  build_->start();
-  // Most builds end long before anyone could read this.
-  QTimer::singleShot(kBuildingNotice, this, [this, line] {
-    if (line == line_ && build_ != nullptr) {
+  QTimer::singleShot(kBusyNotice, this, [this, line] {
+    if (line == line_ && build_->Busy()) {
       lblError->setText(tr("Building the automaton..."));
     }
   });
 }
 
-void TfrmRegex::BuildEnded(std::uint64_t line, morvane::TRegexDocument built) {
-  build_->deleteLater();
-  build_ = nullptr;
-  if (line != line_) {
-    CheckLine();
-    return;
-  }
+void TfrmRegex::BuildEnded(morvane::TRegexDocument built) {
   if (!built.Document) {
     ShowAnswer(RegexRefusal(built.Error));
   } else if (use_ == TRegexUse::NewAutomaton && !built.Unwritable.empty()) {

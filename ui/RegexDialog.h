@@ -8,11 +8,11 @@
 // character of the line is one byte, as everywhere in the program
 // (CodePage.h), so positions count characters.
 //
-// An error of the syntax shows at once. The automaton is built on a thread
-// of its own, one build at a time: some expressions take seconds and
-// hundreds of megabytes, and typing goes on meanwhile. A build that ends
-// after the line has changed is thrown away and the line as it stands is
-// built next.
+// An error of the syntax shows at once. The automaton is built off the
+// dialog's thread, one build at a time (NewestWork.h): some expressions
+// take seconds and hundreds of megabytes, and typing goes on meanwhile. A
+// build that ends after the line has changed is thrown away and the line
+// as it stands is built next.
 //
 // Enter means OK; on a refused line it puts the cursor at the character
 // the refusal names, so the line can be mended there. Escape and the title
@@ -34,7 +34,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QThread;
+class TNewestWork;
 
 // What the automaton of the expression is for.
 enum class TRegexUse {
@@ -54,8 +54,6 @@ class TfrmRegex : public QDialog {
  public:
   explicit TfrmRegex(TRegexUse use, QWidget* owner = nullptr);
 
-  ~TfrmRegex() override;
-
   // The automaton of the expression typed, or none while it is refused,
   // being built, or nothing is typed.
   [[nodiscard]] const std::optional<morvane::TDfaDocument>& Document() const {
@@ -69,7 +67,7 @@ class TfrmRegex : public QDialog {
                                                        TRegexUse use);
 
   // Whether the automaton of the line is still being built.
-  [[nodiscard]] bool Busy() const { return build_ != nullptr; }
+  [[nodiscard]] bool Busy() const;
 
   QLabel* Label1;
   QLineEdit* txtExpression;
@@ -81,18 +79,18 @@ class TfrmRegex : public QDialog {
   void txtExpressionChange();
   // Enter on a refused line: the cursor to the character refused.
   void txtExpressionReturn();
-  // Shows what is wrong with the line, or starts building its automaton
-  // unless a build is under way.
+  // Shows what is wrong with the line, or starts building its automaton.
   void CheckLine();
   void StartBuild(std::string expression);
-  void BuildEnded(std::uint64_t line, morvane::TRegexDocument built);
+  void BuildEnded(morvane::TRegexDocument built);
   // Shows `refusal` under the line and enables cmdOk for a document.
   void ShowAnswer(TRegexRefusal refusal);
 
   TRegexUse use_;
   std::optional<morvane::TDfaDocument> document_;
   TRegexRefusal refusal_;
-  // Counts the changes of the line, so a build knows whether it is stale.
+  // Counts the changes of the line, so the notice of a build knows whether
+  // the line is still the one being built.
   std::uint64_t line_ = 0;
-  QThread* build_ = nullptr;
+  TNewestWork* build_;
 };

@@ -5,15 +5,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "analysis/Feedback.h"
-#include "analysis/LanguageComparison.h"
 #include "storage/AtomicSave.h"
 #include "storage/CasesText.h"
 #include "storage/DfaFile.h"
@@ -24,10 +22,12 @@
 #include "ui/cases/CasesModel.h"
 #include "ui/cases/CasesTable.h"
 #include "ui/cases/PastedCases.h"
+#include "ui/cases/ReferenceLines.h"
 #include "ui/text/CodePage.h"
 #include "ui/text/PathText.h"
 #include "ui/widgets/FileDialog.h"
 #include "ui/widgets/MessageBox.h"
+#include "ui/widgets/NewestWork.h"
 
 namespace {
 
@@ -92,7 +92,11 @@ QString BadLinesText(const QString& file,
 }  // namespace
 
 TfrmTestCases::TfrmTestCases(TfrmDfa* dfa, QWidget* parent)
-    : QWidget(parent), dfa_(dfa), model_(new TCasesModel(this)) {
+    : QWidget(parent),
+      dfa_(dfa),
+      model_(new TCasesModel(this)),
+      comparison_(new TNewestWork(this)),
+      comparingNotice_(new QTimer(this)) {
   setObjectName(QStringLiteral("frmTestCases"));
   setAttribute(Qt::WA_DeleteOnClose);
 
@@ -112,6 +116,9 @@ TfrmTestCases::TfrmTestCases(TfrmDfa* dfa, QWidget* parent)
   lblComparison = Named(new QLabel(this), "lblComparison");
   lblComparison->setTextFormat(Qt::PlainText);
   lblComparison->setWordWrap(true);
+  lblComparing =
+      Named(new QLabel(QStringLiteral("Comparing..."), this), "lblComparing");
+  lblComparing->setAlignment(Qt::AlignRight | Qt::AlignTop);
   lblScore = Named(new QLabel(this), "lblScore");
   lblScore->setTextFormat(Qt::PlainText);
   lblHint = Named(new QLabel(this), "lblHint");
@@ -128,6 +135,8 @@ TfrmTestCases::TfrmTestCases(TfrmDfa* dfa, QWidget* parent)
   sgCases->setColumnWidth(TCasesModel::kStopped, 125);
   lblMessage = Named(new QLabel(this), "lblMessage");
   lblMessage->setTextFormat(Qt::PlainText);
+  // A message naming many pasted lines takes more lines, not more width.
+  lblMessage->setWordWrap(true);
   lblSummary = Named(new QLabel(this), "lblSummary");
   lblSummary->setTextFormat(Qt::PlainText);
 
@@ -143,12 +152,15 @@ TfrmTestCases::TfrmTestCases(TfrmDfa* dfa, QWidget* parent)
   auto* header = new QHBoxLayout();
   header->addWidget(lblReference, 1);
   header->addWidget(lblScore);
+  auto* comparison = new QHBoxLayout();
+  comparison->addWidget(lblComparison, 1);
+  comparison->addWidget(lblComparing);
   auto* hint = new QHBoxLayout();
   hint->addWidget(lblHint, 1);
   hint->addWidget(cmdShowHint);
   column->addLayout(buttons);
   column->addLayout(header);
-  column->addWidget(lblComparison);
+  column->addLayout(comparison);
   column->addLayout(hint);
   column->addWidget(sgCases, 1);
   column->addLayout(bottom);
@@ -181,6 +193,12 @@ TfrmTestCases::TfrmTestCases(TfrmDfa* dfa, QWidget* parent)
           &TfrmTestCases::ShowSummary);
   connect(model_, &TCasesModel::EditRefused, lblMessage, &QLabel::setText);
 
+  comparingNotice_->setSingleShot(true);
+  comparingNotice_->setInterval(kBusyNotice);
+  connect(comparingNotice_, &QTimer::timeout, this, [this] {
+    if (comparison_->Busy()) lblComparing->show();
+  });
+
   connect(dfa, &TfrmDfa::DocumentChanged, this, &TfrmTestCases::RerunAfterEdit);
   connect(dfa, &QWidget::windowTitleChanged, this, &TfrmTestCases::Follow);
   Follow(dfa->windowTitle());
@@ -188,6 +206,8 @@ TfrmTestCases::TfrmTestCases(TfrmDfa* dfa, QWidget* parent)
 }
 
 TfrmTestCases::~TfrmTestCases() = default;
+
+bool TfrmTestCases::Busy() const { return comparison_->Busy(); }
 
 void TfrmTestCases::Follow(const QString& dfaCaption) {
   setWindowTitle(kCaptionPrefix + dfaCaption);
@@ -317,10 +337,9 @@ void TfrmTestCases::CompareWithReferenceFile(
                  read.error().Text + ".");
     return;
   }
-  reference_ = std::make_unique<morvane::TCompiledAutomaton>(*read);
+  reference_ = std::make_shared<const morvane::TCompiledAutomaton>(*read);
   referenceName_ = ShownPath(path);
-  lblReference->setText(QStringLiteral("Reference: ") + referenceName_);
-  lblReference->show();
+  referenceHeader_ = QStringLiteral("Reference: ") + referenceName_;
   Compare();
 }
 
@@ -333,123 +352,58 @@ void TfrmTestCases::cmdCompareRegexClick() {
 }
 
 void TfrmTestCases::CompareWithRegex(const TRegexAnswer& regex) {
-  reference_ = std::make_unique<morvane::TCompiledAutomaton>(regex.Document);
+  reference_ =
+      std::make_shared<const morvane::TCompiledAutomaton>(regex.Document);
   referenceName_ = FromCodePage(regex.Expression);
-  lblReference->setText(QStringLiteral("Reference: the regular expression ") +
-                        VisibleText(regex.Expression));
-  lblReference->show();
+  referenceHeader_ = QStringLiteral("Reference: the regular expression ") +
+                     VisibleText(regex.Expression);
   Compare();
 }
 
 void TfrmTestCases::HideReferenceLines() {
   for (QWidget* line :
        {static_cast<QWidget*>(lblReference),
-        static_cast<QWidget*>(lblComparison), static_cast<QWidget*>(lblScore),
+        static_cast<QWidget*>(lblComparison),
+        static_cast<QWidget*>(lblComparing), static_cast<QWidget*>(lblScore),
         static_cast<QWidget*>(lblHint), static_cast<QWidget*>(cmdShowHint)})
     line->hide();
 }
 
 void TfrmTestCases::Compare() {
   if (reference_ == nullptr || compiled_ == nullptr || dfa_ == nullptr) return;
-  const morvane::TLanguageComparison comparison =
-      morvane::CompareLanguages(*compiled_, *reference_);
-  const QString file = dfa_->windowTitle();
-  std::vector<TCasesModel::TReferenceCase> cases;
-  hintRow_ = hintCol_ = 0;
-  lblHint->hide();
-  cmdShowHint->hide();
-  lblScore->hide();
-  switch (comparison.Verdict) {
-    case morvane::TComparisonVerdict::Equivalent:
-      lblComparison->setText(QStringLiteral("Equivalent to ") + referenceName_);
-      lblScore->setText(QStringLiteral("Score: 100 of 100"));
-      lblScore->show();
-      break;
-    case morvane::TComparisonVerdict::Differs: {
-      const bool fileAccepts =
-          compiled_->Verdict(comparison.Witness).Accepted();
-      lblComparison->setText(QStringLiteral("Differs: %1 %2 \"%3\", %4 %5")
-                                 .arg(file,
-                                      fileAccepts ? QStringLiteral("accepts")
-                                                  : QStringLiteral("rejects"),
-                                      VisibleText(comparison.Witness),
-                                      referenceName_,
-                                      fileAccepts ? QStringLiteral("rejects")
-                                                  : QStringLiteral("accepts")));
-      const morvane::TCounterexamples examples = morvane::Counterexamples(
-          *compiled_, *reference_, kCounterexamplesEachWay);
-      for (const std::string& input : examples.FileOnly)
-        cases.push_back({input, false});
-      for (const std::string& input : examples.ReferenceOnly)
-        cases.push_back({input, true});
-      if (cases.empty()) cases.push_back({comparison.Witness, !fileAccepts});
-      ShowScore();
-      ShowHint(dfa_->Document());
-      break;
-    }
-    case morvane::TComparisonVerdict::TooLarge:
-      lblComparison->setText(
-          QStringLiteral("%1 and %2 are too large to compare.")
-              .arg(file, referenceName_));
-      break;
-  }
+  // The comparison reads copies and shared automata no edit changes.
+  TReferenceComparison comparison{
+      compiled_,
+      std::make_shared<const morvane::TDfaDocument>(dfa_->Document()),
+      reference_, dfa_->windowTitle(), referenceName_};
+  auto lines = std::make_shared<TReferenceLines>();
+  comparison_->Start([comparison = std::move(comparison),
+                      lines] { *lines = ReferenceLines(comparison); },
+                     [this, lines, header = referenceHeader_] {
+                       ShowComparison(*lines, header);
+                     });
+  // Edits in quick succession keep the notice's time from the first.
+  if (!comparingNotice_->isActive() && lblComparing->isHidden())
+    comparingNotice_->start();
+}
+
+void TfrmTestCases::ShowComparison(const TReferenceLines& lines,
+                                   const QString& referenceHeader) {
+  comparingNotice_->stop();
+  lblComparing->hide();
+  lblReference->setText(referenceHeader);
+  lblReference->show();
+  lblComparison->setText(lines.Comparison);
   lblComparison->show();
-  model_->SetReferenceCases(cases);
-}
-
-void TfrmTestCases::ShowScore() {
-  const auto reference = static_cast<std::size_t>(reference_->StateCount());
-  const auto file = static_cast<std::size_t>(compiled_->StateCount());
-  const auto columns = static_cast<std::size_t>(
-      std::max(reference_->ColumnCount(), compiled_->ColumnCount()) + 1);
-  if (2 * reference * (reference + file) * columns > kScoreSteps) {
-    lblScore->setText(QStringLiteral("Score: too large to count"));
-    lblScore->setToolTip(
-        QStringLiteral("morvane-run --against REFERENCE.dfa --score FILE.dfa "
-                       "counts it."));
-  } else {
-    const morvane::TLanguageScore score =
-        morvane::Score(*compiled_, *reference_);
-    lblScore->setText(
-        score.TooLarge ? QStringLiteral("Score: too large to count")
-                       : QStringLiteral("Score: %1 of 100").arg(score.Value));
-    lblScore->setToolTip(QString());
-  }
-  lblScore->show();
-}
-
-void TfrmTestCases::ShowHint(const morvane::TDfaDocument& doc) {
-  const std::size_t cells =
-      static_cast<std::size_t>(doc.StateCount()) * (doc.Alphabet().size() + 1);
-  const morvane::TOneChangeHint hint = morvane::OneChangeHint(
-      doc, *reference_,
-      std::max<std::size_t>(
-          1, std::min(kHintChangesTried, kHintCellsTried / (cells + 1))));
-  switch (hint.Verdict) {
-    case morvane::THintVerdict::Found:
-      hintRow_ = hint.State;
-      hintCol_ = hint.Column;
-      lblHint->setText(
-          QStringLiteral("Hint: change State %1, \"%2\" from \"%3\" to "
-                         "\"%4\".")
-              .arg(hint.State)
-              .arg(ShownText(doc.Cell(0, hint.Column)), ShownText(hint.Was),
-                   ShownText(hint.Text)));
-      cmdShowHint->show();
-      break;
-    case morvane::THintVerdict::None:
-      lblHint->setText(
-          QStringLiteral("No change of a single cell makes it equivalent."));
-      break;
-    case morvane::THintVerdict::GaveUp:
-      lblHint->setText(QStringLiteral(
-          "No change of a single cell was found in the time given to the "
-          "search."));
-      break;
-    case morvane::THintVerdict::Equivalent:
-      return;
-  }
-  lblHint->show();
+  lblScore->setText(lines.Score);
+  lblScore->setToolTip(lines.ScoreTip);
+  lblScore->setVisible(!lines.Score.isEmpty());
+  lblHint->setText(lines.Hint);
+  lblHint->setVisible(!lines.Hint.isEmpty());
+  hintRow_ = lines.HintRow;
+  hintCol_ = lines.HintCol;
+  cmdShowHint->setVisible(hintRow_ != 0);
+  model_->SetReferenceCases(lines.Cases);
 }
 
 void TfrmTestCases::cmdShowHintClick() {

@@ -11,7 +11,13 @@
 // not, adds strings that show it as rows expecting the reference's
 // verdict, names the one cell whose change would make the two alike when
 // there is one ("Show" selects it on the State Transitions page), and
-// scores how much of the language is wrong.
+// scores how much of the language is wrong (ReferenceLines.h).
+//
+// For large automata that takes seconds, so it runs off the window's
+// thread (NewestWork.h) while the user edits on: the lines of the last
+// answer stay, with "Comparing..." beside them, until the answer for the
+// automaton as it now stands replaces them all at once; the answer for an
+// automaton or reference since changed is never shown.
 //
 // Member names: the controls are prefixed by their kind (cmd buttons, lbl
 // labels, sgCases the table); every other member ends in an underscore.
@@ -28,9 +34,12 @@
 
 class QLabel;
 class QPushButton;
+class QTimer;
 class TCasesModel;
 class TCasesTable;
 class TfrmDfa;
+class TNewestWork;
+struct TReferenceLines;
 struct TRegexAnswer;
 
 class TfrmTestCases : public QWidget {
@@ -67,28 +76,19 @@ class TfrmTestCases : public QWidget {
   // "Show": the hint's cell selected on the State Transitions page.
   void cmdShowHintClick();
 
-  // Counterexamples shown each way, and what a hint may try: at most
-  // kHintChangesTried changes, and fewer for a large automaton, since each
-  // test compares the whole of it (kHintCellsTried cells in all), so that
-  // an edit never waits long for the search.
-  static constexpr std::size_t kCounterexamplesEachWay = 3;
-  static constexpr std::size_t kHintChangesTried = 20000;
-  static constexpr std::size_t kHintCellsTried = 1'000'000;
-  // The score counts the strings of every length up to twice the
-  // reference's states, over the pairs of states of both: some
-  // 2 x reference x (both) x columns steps, which for automata of hundreds
-  // of states takes seconds. Past this many steps it is not counted after
-  // every edit, and the window says so.
-  static constexpr std::size_t kScoreSteps = 5'000'000;
+  // Whether a comparison runs whose answer is not shown yet.
+  [[nodiscard]] bool Busy() const;
 
  private:
   void Follow(const QString& dfaCaption);
   // Compiles the automaton as it now stands and runs every case and the
   // comparison again.
   void RerunAfterEdit();
+  // Starts comparing the automaton as it now stands with the reference.
   void Compare();
-  void ShowHint(const morvane::TDfaDocument& doc);
-  void ShowScore();
+  // Puts the lines of the newest comparison's answer in place.
+  void ShowComparison(const TReferenceLines& lines,
+                      const QString& referenceHeader);
   void HideReferenceLines();
   void ShowSummary();
   void CaseSelected(const QModelIndex& current);
@@ -96,9 +96,14 @@ class TfrmTestCases : public QWidget {
   QPointer<TfrmDfa> dfa_;
   TCasesModel* model_ = nullptr;
   std::shared_ptr<const morvane::TCompiledAutomaton> compiled_;
-  // The reference and how the window names it.
-  std::unique_ptr<morvane::TCompiledAutomaton> reference_;
+  // The reference, how the lines name it, and the line that names it,
+  // shown with the first answer of a comparison with it.
+  std::shared_ptr<const morvane::TCompiledAutomaton> reference_;
   QString referenceName_;
+  QString referenceHeader_;
+  TNewestWork* comparison_;
+  // Shows "Comparing..." once a comparison has run a while.
+  QTimer* comparingNotice_;
   // The hint's cell in table coordinates, or 0, 0 without a hint.
   int hintRow_ = 0;
   int hintCol_ = 0;
@@ -109,6 +114,7 @@ class TfrmTestCases : public QWidget {
   QPushButton* cmdCompareRegex = nullptr;
   QLabel* lblReference = nullptr;
   QLabel* lblComparison = nullptr;
+  QLabel* lblComparing = nullptr;
   QLabel* lblScore = nullptr;
   QLabel* lblHint = nullptr;
   QPushButton* cmdShowHint = nullptr;

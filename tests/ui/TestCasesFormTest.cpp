@@ -2,7 +2,8 @@
 // rows whose result changed marked; typing, pasting, dropping and removing
 // cases; CASES files opened past their bad lines and saved; the comparison
 // with a reference; a selected case on the test page and the diagram; and
-// how the main window opens, names and closes it.
+// how the main window opens, names and closes it. The comparison answers
+// later than the edit, so its lines are checked once it has.
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QClipboard>
@@ -18,6 +19,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 #include <functional>
@@ -25,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/LanguageComparison.h"
 #include "analysis/RegexDocument.h"
 #include "core/RunTrace.h"
 #include "storage/CasesText.h"
@@ -69,6 +72,30 @@ TDfaDocument AThenBs() {
   return Automaton({{"State 2", "Error", "Error"},
                     {"Error", "State 3", "Error"},
                     {"Error", "State 3", "Accept"}});
+}
+
+// An automaton of `states` states over "a" to "j", its cells spread over
+// all states by a fixed sequence, every other state accepting; the first
+// `turned` states' "EOS" cells the other way round.
+TDfaDocument Large(int states, int turned) {
+  constexpr int kSymbols = 10;
+  TDfaDocument doc;
+  for (int c = 0; c < kSymbols; ++c)
+    doc.AppendAlphabetItem(std::string(1, static_cast<char>('a' + c)));
+  doc.AddStates(states);
+  unsigned next = 4242;
+  for (int r = 1; r <= states; ++r) {
+    for (int c = 1; c <= kSymbols; ++c) {
+      next = next * 1103515245U + 12345U;
+      (void)doc.SetTransition(
+          r, c,
+          morvane::StateName(
+              1 + static_cast<int>(next % static_cast<unsigned>(states))));
+    }
+    (void)doc.SetTransition(r, kSymbols + 1,
+                            (r % 2 == 1) != (r <= turned) ? "Accept" : "Error");
+  }
+  return doc;
 }
 
 QString Text(const TCasesModel& model, int row, int column) {
@@ -123,6 +150,7 @@ class TestCasesFormTest : public QObject {
   void longStringsShowInPart();
   void pasteTakesCasesOrBareStrings_data();
   void pasteTakesCasesOrBareStrings();
+  void longMessageKeepsTheWindowNarrow();
   void pasteOutsideTheCodePageAddsNothing();
   void tabMovesBetweenEditableCells();
   void dropAddsTextAndFiles();
@@ -135,6 +163,8 @@ class TestCasesFormTest : public QObject {
   void refusedExpressionStaysForMending_data();
   void refusedExpressionStaysForMending();
   void expressionDialogTakesWhatNoFileCouldHold();
+  void staleAnswersAreNeverShown();
+  void largeComparisonLeavesTheWindowResponsive();
   void selectedCaseRunsOnTheTestPageAndDiagram();
   void mainWindowOpensOnePerAutomatonWindow();
 
@@ -156,6 +186,12 @@ class TestCasesFormTest : public QObject {
     morvane::TRegexDocument regex = morvane::RegexDocument(expression);
     QVERIFY(regex.Document);
     cases_->CompareWithRegex({expression, std::move(*regex.Document)});
+    QVERIFY(Compared());
+  }
+
+  // Waits for the answer of the comparison under way, if any.
+  [[nodiscard]] bool Compared() const {
+    return QTest::qWaitFor([&] { return !cases_->Busy(); }, 60000);
   }
 
   // Clicks "Compare with Regular Expression..." with `answer` acting on
@@ -277,8 +313,10 @@ void TestCasesFormTest::modelKeepsItsContract() {
   CompareWith("ab*");
   dfa_->TakeDocument(Automaton(
       {{"State 2", "Error", "Error"}, {"Error", "State 2", "Accept"}}));
+  QVERIFY(Compared());
   model.RemoveCases({0, 2, 3, 99});
   dfa_->TakeDocument(AThenBs());
+  QVERIFY(Compared());
   model.ReplaceCases({});
   QCOMPARE(model.rowCount(), model.ReferenceCount() + 1);
 }
@@ -407,6 +445,24 @@ void TestCasesFormTest::pasteTakesCasesOrBareStrings() {
   paste(QStringLiteral("reject\tb"));
   QCOMPARE(model.CaseCount(), static_cast<int>(cases.size()) + 1);
   QCOMPARE(message->text(), QString());
+}
+
+// A message under the table wider than the window takes more lines, not
+// more width.
+void TestCasesFormTest::longMessageKeepsTheWindowNarrow() {
+  auto* message = FindChild<QLabel>(cases_.get(), "lblMessage");
+  cases_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(cases_.get()));
+  const int narrowest = cases_->minimumSizeHint().width();
+  cases_->PasteCases(QStringLiteral("+\ta\n").repeated(99999) +
+                     QStringLiteral("a\nb\nc\nd\ne\nf\ng\n"));
+  QVERIFY(message->text().startsWith(
+      QLatin1String("Pasted lines 100000, 100001, 100002, 100003, 100004 and "
+                    "2 more ")));
+  QVERIFY(message->fontMetrics().horizontalAdvance(message->text()) >
+          narrowest);
+  QCoreApplication::processEvents();  // the layout takes the new text
+  QCOMPARE(cases_->minimumSizeHint().width(), narrowest);
 }
 
 // A character no byte stands for: a box says so, and nothing is added.
@@ -617,6 +673,7 @@ void TestCasesFormTest::referenceLinesFollowEdits() {
     dialogs.QueueAnswer(reference);
     FindChild<QPushButton>(cases_.get(), "cmdCompareReference")->click();
   }
+  QVERIFY(Compared());
   QCOMPARE(header->text(), QStringLiteral("Reference: ") + reference);
   QCOMPARE(line->text(), QStringLiteral("Differs: mine.dfa rejects \"a\", %1 "
                                         "accepts")
@@ -645,6 +702,7 @@ void TestCasesFormTest::referenceLinesFollowEdits() {
   // An edit that makes them alike: the line says so and the row goes.
   dfa_->TakeDocument(Automaton(
       {{"State 2", "Error", "Error"}, {"Error", "State 2", "Accept"}}));
+  QVERIFY(Compared());
   QCOMPARE(line->text(), QStringLiteral("Equivalent to ") + reference);
   QCOMPARE(model.ReferenceCount(), 0);
   QCOMPARE(score->text(), QStringLiteral("Score: 100 of 100"));
@@ -653,6 +711,7 @@ void TestCasesFormTest::referenceLinesFollowEdits() {
   dfa_->TakeDocument(AThenBs());
   dfa_->SetCaption(QStringLiteral("renamed.dfa"));
   QCOMPARE(cases_->windowTitle(), QStringLiteral("Test Cases - renamed.dfa"));
+  QVERIFY(Compared());
   QVERIFY(line->text().startsWith(QLatin1String("Differs: renamed.dfa ")));
 
   // An expression in its place, as the tool's grading reads it.
@@ -703,6 +762,7 @@ void TestCasesFormTest::expressionDialogHasRoomForItsTitleAndExpression() {
   });
   QCOMPARE(title, QStringLiteral("Compare with Regular Expression"));
   QVERIFY(roomy);
+  QVERIFY(Compared());
   QCOMPARE(FindChild<QLabel>(cases_.get(), "lblReference")->text(),
            QStringLiteral("Reference: the regular expression ") + expression);
 }
@@ -755,6 +815,7 @@ void TestCasesFormTest::refusedExpressionStaysForMending() {
     QTest::keyClick(dialog.txtExpression, Qt::Key_Return);
     QVERIFY(!dialog.isVisible());
   });
+  QVERIFY(Compared());
   QCOMPARE(FindChild<QLabel>(cases_.get(), "lblReference")->text(),
            QStringLiteral("Reference: the regular expression ") + mended);
 }
@@ -768,8 +829,99 @@ void TestCasesFormTest::expressionDialogTakesWhatNoFileCouldHold() {
     QCOMPARE(dialog.lblError->text(), QString());
     dialog.cmdOk->click();
   });
+  QVERIFY(Compared());
   QCOMPARE(FindChild<QLabel>(cases_.get(), "lblReference")->text(),
            QStringLiteral("Reference: the regular expression a."));
+}
+
+// Only the newest comparison's answer is shown: the one asked for just
+// before it, by an edit or with another reference, never is, and neither
+// are its rows.
+void TestCasesFormTest::staleAnswersAreNeverShown() {
+  TCasesModel& model = *cases_->Model();
+  auto* line = FindChild<QLabel>(cases_.get(), "lblComparison");
+  auto* header = FindChild<QLabel>(cases_.get(), "lblReference");
+  CompareWith("ab");
+  QCOMPARE(model.ReferenceCount(), 3);
+  QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+  // "a" alone accepted too, then exactly "ab".
+  dfa_->TakeDocument(Automaton({{"State 2", "Error", "Error"},
+                                {"Error", "State 3", "Accept"},
+                                {"Error", "State 3", "Accept"}}));
+  dfa_->TakeDocument(Automaton({{"State 2", "Error", "Error"},
+                                {"Error", "State 3", "Error"},
+                                {"Error", "Error", "Accept"}}));
+  QVERIFY(Compared());
+  QCOMPARE(line->text(), QStringLiteral("Equivalent to ab"));
+  QCOMPARE(model.ReferenceCount(), 0);
+
+  for (const std::string expression : {"a", "(a)b"}) {
+    morvane::TRegexDocument regex = morvane::RegexDocument(expression);
+    QVERIFY(regex.Document);
+    cases_->CompareWithRegex({expression, std::move(*regex.Document)});
+  }
+  QVERIFY(Compared());
+  QCOMPARE(header->text(),
+           QStringLiteral("Reference: the regular expression (a)b"));
+  QCOMPARE(line->text(), QStringLiteral("Equivalent to (a)b"));
+  QCOMPARE(inserted.count(), 0);
+}
+
+// A comparison of two automata of 2,000 states takes seconds. Meanwhile
+// the window goes on: the last answer's lines stay, "Comparing..." beside
+// them, until the new answer takes their place. A window closed while it
+// compares is gone without waiting, and its answer goes nowhere.
+void TestCasesFormTest::largeComparisonLeavesTheWindowResponsive() {
+  constexpr int kStates = 2000;
+  auto* line = FindChild<QLabel>(cases_.get(), "lblComparison");
+  auto* comparing = FindChild<QLabel>(cases_.get(), "lblComparing");
+  cases_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(cases_.get()));
+  const TDfaDocument reference = Large(kStates, 2);
+  const QString path = dir_.filePath(QStringLiteral("large.dfa"));
+  QVERIFY(morvane::WriteDfaFile(reference, ToPath(path)));
+  cases_->CompareWithReferenceFile(ToPath(path));
+  QVERIFY(Compared());
+  const QString before = line->text();
+  QVERIFY(before.startsWith(QLatin1String("Differs: mine.dfa ")));
+  QVERIFY(comparing->isHidden());
+
+  // Two "EOS" cells and a transition from the reference: no change of a
+  // single cell puts it right, and the hint's search tries all it may.
+  TDfaDocument edited = Large(kStates, 0);
+  (void)edited.SetTransition(1, 1, "State 7");
+  int ticks = 0;
+  QTimer ticking;
+  connect(&ticking, &QTimer::timeout, this, [&] { ++ticks; });
+  ticking.start(10);
+  dfa_->TakeDocument(edited);
+  QVERIFY(cases_->Busy());
+  QTRY_VERIFY(comparing->isVisible());
+  QVERIFY(cases_->Busy());
+  QCOMPARE(comparing->text(), QStringLiteral("Comparing..."));
+  QCOMPARE(line->text(), before);
+  QVERIFY(line->isVisible());
+  QVERIFY(Compared());
+  QVERIFY2(ticks > 10, qPrintable(QString::number(ticks)));
+  QVERIFY(comparing->isHidden());
+  const morvane::TCompiledAutomaton file(edited);
+  const morvane::TLanguageComparison compared =
+      morvane::CompareLanguages(file, morvane::TCompiledAutomaton(reference));
+  QCOMPARE(compared.Verdict, morvane::TComparisonVerdict::Differs);
+  const bool accepts = file.Verdict(compared.Witness).Accepted();
+  QCOMPARE(line->text(), QStringLiteral("Differs: mine.dfa %1 \"%2\", %3 %4")
+                             .arg(accepts ? "accepts" : "rejects",
+                                  QString::fromStdString(compared.Witness),
+                                  path, accepts ? "rejects" : "accepts"));
+  QVERIFY(cases_->Model()->ReferenceCount() > 0);
+
+  dfa_->TakeDocument(Large(kStates, 1));
+  QVERIFY(cases_->Busy());
+  cases_.reset();
+  // The close did not wait for the comparison, which runs on unseen.
+  QVERIFY(QThreadPool::globalInstance()->activeThreadCount() > 0);
+  QThreadPool::globalInstance()->waitForDone();
+  QCoreApplication::processEvents();
 }
 
 void TestCasesFormTest::selectedCaseRunsOnTheTestPageAndDiagram() {
