@@ -413,7 +413,7 @@ void TfrmMain::mnuTestCasesClick() {
   }
   auto* cases = new TfrmTestCases(form);
   QMdiSubWindow* window = mdiArea_->addSubWindow(cases);
-  window->resize(kTestCasesWindowSize);
+  window->resize(kTestCasesWindowSize.expandedTo(window->sizeHint()));
   // The cases go with their automaton window.
   connect(form, &QObject::destroyed, window, &QWidget::close);
   window->show();

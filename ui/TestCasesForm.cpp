@@ -1,12 +1,16 @@
 #include "ui/TestCasesForm.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -43,6 +47,33 @@ constexpr std::size_t kNamedBadLines = 5;
 
 const QString kCasesFilter =
     QStringLiteral("Text Files (*.txt);;All Files (*.*)");
+
+// The string column's width: its texts have no bound.
+constexpr int kStringColumnWidth = 130;
+
+// Sizes each column of `table` for its widest usual text in the bold
+// italics of a changed reference row, so that none is cut short; returns
+// the width of them all.
+int SizeColumns(QTableView* table) {
+  QFont widest = table->font();
+  widest.setBold(true);
+  widest.setItalic(true);
+  const QFontMetrics metrics(widest);
+  // Room for the cell's margins and the ellipsis Qt keeps in reserve.
+  const int margins = 4 * table->style()->pixelMetric(
+                              QStyle::PM_FocusFrameHMargin, nullptr, table) +
+                      metrics.horizontalAdvance(QLatin1Char('m'));
+  int total = 0;
+  for (int column = 0; column < TCasesModel::kColumnCount; ++column) {
+    const QString text = TCasesModel::WidestText(column);
+    const int width = text.isEmpty()
+                          ? kStringColumnWidth
+                          : metrics.horizontalAdvance(text) + margins;
+    table->setColumnWidth(column, width);
+    total += width;
+  }
+  return total;
+}
 
 TFileDialogRequest CasesFileRequest(QFileDialog::AcceptMode mode,
                                     const QString& title) {
@@ -129,10 +160,7 @@ TfrmTestCases::TfrmTestCases(TfrmDfa* dfa, QWidget* parent)
   HideReferenceLines();
   sgCases = Named(new TCasesTable(this), "sgCases");
   sgCases->setModel(model_);
-  sgCases->setColumnWidth(TCasesModel::kExpected, 125);
-  sgCases->setColumnWidth(TCasesModel::kString, 130);
-  sgCases->setColumnWidth(TCasesModel::kResult, 240);
-  sgCases->setColumnWidth(TCasesModel::kStopped, 125);
+  columnsWidth_ = SizeColumns(sgCases);
   lblMessage = Named(new QLabel(this), "lblMessage");
   lblMessage->setTextFormat(Qt::PlainText);
   // A message naming many pasted lines takes more lines, not more width.
@@ -208,6 +236,18 @@ TfrmTestCases::TfrmTestCases(TfrmDfa* dfa, QWidget* parent)
 TfrmTestCases::~TfrmTestCases() = default;
 
 bool TfrmTestCases::Busy() const { return comparison_->Busy(); }
+
+QSize TfrmTestCases::sizeHint() const {
+  // Room for every column beside the row numbers and the scroll bar.
+  const QMargins margins = layout()->contentsMargins();
+  const int table =
+      columnsWidth_ + sgCases->verticalHeader()->sizeHint().width() +
+      2 * sgCases->frameWidth() +
+      style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sgCases);
+  const QSize laidOut = QWidget::sizeHint();
+  return {std::max(laidOut.width(), table + margins.left() + margins.right()),
+          laidOut.height()};
+}
 
 void TfrmTestCases::Follow(const QString& dfaCaption) {
   setWindowTitle(kCaptionPrefix + dfaCaption);

@@ -50,6 +50,9 @@ class TfrmTestCases : public QWidget {
   explicit TfrmTestCases(TfrmDfa* dfa, QWidget* parent = nullptr);
   ~TfrmTestCases() override;
 
+  // Wide enough for every column of the table.
+  [[nodiscard]] QSize sizeHint() const override;
+
   [[nodiscard]] TfrmDfa* Dfa() const { return dfa_; }
   [[nodiscard]] TCasesModel* Model() const { return model_; }
 
@@ -104,6 +107,8 @@ class TfrmTestCases : public QWidget {
   TNewestWork* comparison_;
   // Shows "Comparing..." once a comparison has run a while.
   QTimer* comparingNotice_;
+  // What the table's columns take, as first sized.
+  int columnsWidth_ = 0;
   // The hint's cell in table coordinates, or 0, 0 without a hint.
   int hintRow_ = 0;
   int hintCol_ = 0;

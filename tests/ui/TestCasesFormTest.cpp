@@ -9,12 +9,14 @@
 #include <QClipboard>
 #include <QDropEvent>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -151,6 +153,7 @@ class TestCasesFormTest : public QObject {
   void pasteTakesCasesOrBareStrings_data();
   void pasteTakesCasesOrBareStrings();
   void longMessageKeepsTheWindowNarrow();
+  void columnsHoldTheirWidestTexts();
   void pasteOutsideTheCodePageAddsNothing();
   void tabMovesBetweenEditableCells();
   void dropAddsTextAndFiles();
@@ -466,6 +469,25 @@ void TestCasesFormTest::longMessageKeepsTheWindowNarrow() {
 }
 
 // A character no byte stands for: a box says so, and nothing is added.
+// At the window's own size, no column cuts its widest usual text short,
+// in the bold italics of a changed reference row.
+void TestCasesFormTest::columnsHoldTheirWidestTexts() {
+  cases_->resize(cases_->sizeHint());
+  cases_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(cases_.get()));
+  auto* table = FindChild<QTableView>(cases_.get(), "sgCases");
+  QFont font = table->font();
+  font.setBold(true);
+  font.setItalic(true);
+  const QFontMetrics metrics(font);
+  for (int column = 0; column < TCasesModel::kColumnCount; ++column) {
+    const QString text = TCasesModel::WidestText(column);
+    QVERIFY2(table->columnWidth(column) > metrics.horizontalAdvance(text),
+             qPrintable(text));
+  }
+  QVERIFY(!table->horizontalScrollBar()->isVisible());
+}
+
 void TestCasesFormTest::pasteOutsideTheCodePageAddsNothing() {
   TMessageBoxRecorder boxes;
   cases_->PasteCases(QStringLiteral("ab\n\u4E2D"));

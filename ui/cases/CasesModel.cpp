@@ -43,6 +43,21 @@ QString StoppedText(const morvane::TRunOutcome& outcome) {
 
 TCasesModel::TCasesModel(QObject* parent) : QAbstractTableModel(parent) {}
 
+QString TCasesModel::WidestText(int column) {
+  switch (column) {
+    case kExpected:
+      return QStringLiteral("Reject (reference)");
+    case kResult:
+      return QStringLiteral("ERROR at end of string (REJECTED)");
+    case kStopped:
+      return QStringLiteral("after 8888 characters");
+    case kPass:
+      return kFailText + kChangedMark;
+    default:
+      return {};
+  }
+}
+
 int TCasesModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : CaseCount() + 1;
 }

@@ -52,6 +52,11 @@ class TCasesModel : public QAbstractTableModel {
 
   explicit TCasesModel(QObject* parent = nullptr);
 
+  // The widest text `column` shows in most tables (a run stopped within a
+  // few thousand characters), for sizing it; empty for the string column,
+  // whose texts have no bound.
+  [[nodiscard]] static QString WidestText(int column);
+
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
