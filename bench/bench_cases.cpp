@@ -28,6 +28,7 @@
 #include "core/DfaDocument.h"
 #include "storage/CasesText.h"
 #include "storage/DfaFile.h"
+#include "tests/support/SpreadAutomaton.h"
 #include "ui/DfaForm.h"
 #include "ui/RegexDialog.h"
 #include "ui/TestCasesForm.h"
@@ -41,7 +42,7 @@ namespace fs = std::filesystem;
 using TClock = std::chrono::steady_clock;
 
 constexpr int kStates = 50;
-constexpr int kSymbols = 10;
+constexpr int kSymbols = morvane::test::kSpreadSymbols;
 constexpr std::size_t kEditCases = 10000;
 constexpr std::size_t kOpenCases = 100000;
 const QSize kWindowSize(800, 400);
@@ -50,24 +51,9 @@ double SecondsSince(TClock::time_point start) {
   return std::chrono::duration<double>(TClock::now() - start).count();
 }
 
-// Symbols "a" to "j", transitions spread over all states, every other
-// state accepting; `variant` changes one cell, as an edit does.
+// test::SpreadAutomaton; `variant` changes one cell, as an edit does.
 TDfaDocument MakeAutomaton(int variant, int states = kStates) {
-  TDfaDocument doc;
-  for (int i = 0; i < kSymbols; ++i)
-    doc.AppendAlphabetItem(std::string(1, static_cast<char>('a' + i)));
-  doc.AddStates(states);
-  unsigned next = 4242;
-  for (int r = 1; r <= states; ++r) {
-    for (int c = 1; c <= kSymbols; ++c) {
-      next = next * 1103515245U + 12345U;
-      (void)doc.SetTransition(
-          r, c,
-          morvane::StateName(
-              1 + static_cast<int>(next % static_cast<unsigned>(states))));
-    }
-    (void)doc.SetTransition(r, kSymbols + 1, r % 2 ? "Accept" : "Error");
-  }
+  TDfaDocument doc = morvane::test::SpreadAutomaton(states);
   (void)doc.SetTransition(1, 1, morvane::StateName(1 + variant % states));
   return doc;
 }

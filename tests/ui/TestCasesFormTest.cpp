@@ -34,6 +34,7 @@
 #include "core/RunTrace.h"
 #include "storage/CasesText.h"
 #include "storage/DfaFile.h"
+#include "tests/support/SpreadAutomaton.h"
 #include "tests/ui/WindowTestSupport.h"
 #include "ui/DfaForm.h"
 #include "ui/DiagramForm.h"
@@ -76,26 +77,13 @@ TDfaDocument AThenBs() {
                     {"Error", "State 3", "Accept"}});
 }
 
-// An automaton of `states` states over "a" to "j", its cells spread over
-// all states by a fixed sequence, every other state accepting; the first
-// `turned` states' "EOS" cells the other way round.
+// test::SpreadAutomaton with the first `turned` states' "EOS" cells the
+// other way round.
 TDfaDocument Large(int states, int turned) {
-  constexpr int kSymbols = 10;
-  TDfaDocument doc;
-  for (int c = 0; c < kSymbols; ++c)
-    doc.AppendAlphabetItem(std::string(1, static_cast<char>('a' + c)));
-  doc.AddStates(states);
-  unsigned next = 4242;
-  for (int r = 1; r <= states; ++r) {
-    for (int c = 1; c <= kSymbols; ++c) {
-      next = next * 1103515245U + 12345U;
-      (void)doc.SetTransition(
-          r, c,
-          morvane::StateName(
-              1 + static_cast<int>(next % static_cast<unsigned>(states))));
-    }
-    (void)doc.SetTransition(r, kSymbols + 1,
-                            (r % 2 == 1) != (r <= turned) ? "Accept" : "Error");
+  TDfaDocument doc = morvane::test::SpreadAutomaton(states);
+  for (int r = 1; r <= turned; ++r) {
+    (void)doc.SetTransition(r, morvane::test::kSpreadSymbols + 1,
+                            r % 2 == 1 ? "Error" : "Accept");
   }
   return doc;
 }
