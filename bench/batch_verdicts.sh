@@ -32,14 +32,8 @@ walk="$PWD/$build/bench/c_walk"
 walk_table="$PWD/$build/bench/walk_table"
 [[ -x $walk && -x $walk_table ]] || { echo "No $walk: build first." >&2; exit 1; }
 
-rounds=${MORVANE_BENCH_ROUNDS:-3}
-runs_per_round=${MORVANE_BENCH_RUNS:-3}
 big_mb=${MORVANE_BENCH_BIG_MB:-1024}
-tmp_root=/dev/shm
-[[ -d $tmp_root && -w $tmp_root ]] || tmp_root=${TMPDIR:-/tmp}
-work=$(mktemp -d -p "$tmp_root")
-trap 'rm -rf "$work"' EXIT
-echo "$(nproc) cores; load average $(cut -d' ' -f1-3 /proc/loadavg)"
+memory_work
 
 python3 - "$work" "$big_mb" <<'PY'
 import random, sys
@@ -100,23 +94,11 @@ race() {
     names+=("grep C.UTF-8" "grep C" ripgrep)
   fi
   echo "== $name automaton, $(basename "$file") ($(du -m "$file" | cut -f1) MB)"
-  for ((round = 1; round <= rounds; round++)); do
-    hyperfine --style none --ignore-failure --warmup 1 --runs "$runs_per_round" \
-      --export-json "$work/round$round.json" "${commands[@]}" \
-      >/dev/null 2>"$work/hyperfine.err" ||
-      { cat "$work/hyperfine.err" >&2; exit 1; }
-  done
-  python3 - "$work" "$rounds" "${names[@]}" <<'PY'
-import json, statistics, sys
-work, rounds, names = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
-times = [[] for _ in names]
-for r in range(1, rounds + 1):
-    with open(f"{work}/round{r}.json") as f:
-        for i, result in enumerate(json.load(f)["results"]):
-            times[i].extend(result["times"])
-m = dict(zip(names, (statistics.median(t) for t in times)))
-for name in names:
-    print(f"  {name:22} median {m[name]:8.3f} s over {len(times[0])} runs")
+  race_rounds "${commands[@]}"
+  PYTHONPATH=bench python3 - "$work" "$rounds" "${names[@]}" <<'PY'
+import sys
+from rounds import report_medians
+m = report_medians(sys.argv[1], int(sys.argv[2]), sys.argv[3:])
 print(f"  --jobs 1 / C walk      = {m['morvane-run --jobs 1'] / m['C walk']:.2f}x (target at most 1.0x; 1.1x for traces)")
 print(f"  --jobs 1 / default     = {m['morvane-run --jobs 1'] / m['morvane-run']:.2f}x (target at least 6x on 8+ cores, big file)")
 print(f"  default / wc -l        = {m['morvane-run'] / m['wc -l']:.2f}x (target at most 2x, big file)")

@@ -18,13 +18,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/tool_under_test.sh
 
-rounds=${MORVANE_BENCH_ROUNDS:-3}
-runs_per_round=${MORVANE_BENCH_RUNS:-3}
-tmp_root=/dev/shm
-[[ -d $tmp_root && -w $tmp_root ]] || tmp_root=${TMPDIR:-/tmp}
-work=$(mktemp -d -p "$tmp_root")
-trap 'rm -rf "$work"' EXIT
-echo "$(nproc) cores; load average $(cut -d' ' -f1-3 /proc/loadavg)"
+memory_work
 
 python3 - "$work/cases.txt" <<'PY'
 import random, re, sys
@@ -50,25 +44,12 @@ race() {
     "'$run' --expect '$work/cases.txt'$extra '$work/identifier.dfa' > '$work/out'"
   )
   echo "== $title"
-  for ((round = 1; round <= rounds; round++)); do
-    hyperfine --style none --ignore-failure --warmup 1 --runs "$runs_per_round" \
-      --export-json "$work/round$round.json" "${commands[@]}" \
-      >/dev/null 2>"$work/hyperfine.err" ||
-      { cat "$work/hyperfine.err" >&2; exit 1; }
-  done
-  python3 - "$work" "$rounds" <<'PY'
-import json, statistics, sys
-work, rounds = sys.argv[1], int(sys.argv[2])
-names = ["morvane-run --jobs 1", "morvane-run"]
-times = [[] for _ in names]
-for r in range(1, rounds + 1):
-    with open(f"{work}/round{r}.json") as f:
-        for i, result in enumerate(json.load(f)["results"]):
-            times[i].extend(result["times"])
-m = [statistics.median(t) for t in times]
-for name, median in zip(names, m):
-    print(f"  {name:22} median {median:8.3f} s over {len(times[0])} runs")
-print(f"  --jobs 1 / default     = {m[0] / m[1]:.2f}x")
+  race_rounds "${commands[@]}"
+  PYTHONPATH=bench python3 - "$work" "$rounds" <<'PY'
+import sys
+from rounds import report_medians
+m = report_medians(sys.argv[1], int(sys.argv[2]), ["morvane-run --jobs 1", "morvane-run"])
+print(f"  --jobs 1 / default     = {m['morvane-run --jobs 1'] / m['morvane-run']:.2f}x")
 PY
 }
 

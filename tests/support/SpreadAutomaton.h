@@ -24,7 +24,8 @@ inline TDfaDocument SpreadAutomaton(int states) {
       next = next * 1103515245U + 12345U;
       (void)doc.SetTransition(
           r, c,
-          StateName(1 + static_cast<int>(next % static_cast<unsigned>(states))));
+          StateName(1 +
+                    static_cast<int>(next % static_cast<unsigned>(states))));
     }
     (void)doc.SetTransition(r, kSpreadSymbols + 1,
                             r % 2 == 1 ? "Accept" : "Error");
